@@ -1,0 +1,17 @@
+#pragma once
+// Recycles the memory of coroutine frames. Frames are sorted into 64-byte
+// size classes up to 2 KiB; a freed block goes to its class's free list and
+// serves the next frame of that class, so warm code allocates nothing.
+#include <cstddef>
+
+namespace engine {
+
+class FramePool {
+public:
+    static void* Allocate(std::size_t size);
+    static void Free(void* block, std::size_t size) noexcept;
+    // Blocks taken from the general heap so far (for benchmarks).
+    static std::size_t HeapBlocks();
+};
+
+} // namespace engine
