@@ -1,0 +1,21 @@
+#pragma once
+// Where things live on disk: the read-only asset folder and the writable
+// persistent data folder (SDL's per-user preference path unless overridden,
+// for example by --data-dir or by a test's temporary folder).
+#include <string>
+
+namespace engine {
+
+class Paths {
+public:
+    static const std::string& AssetRoot();
+    static void SetAssetRoot(std::string root);
+    // Joins the asset root and a relative name ("art/egg_weak.svg").
+    static std::string Asset(const std::string& relative);
+
+    // The persistent data folder, created on first use; no trailing slash.
+    static const std::string& PersistentDataPath();
+    static void SetPersistentDataPath(std::string path);
+};
+
+} // namespace engine
