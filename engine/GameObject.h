@@ -24,6 +24,10 @@ public:
     Transform& GetTransform() const { return *_transform; }
     Scene* GetScene() const { return _scene; }
 
+    // The physics layer (0..31) the object's colliders are on; 0 is "Default".
+    int Layer() const { return _layer; }
+    void SetLayer(int layer) { _layer = layer; }
+
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
@@ -72,6 +76,7 @@ private:
     std::vector<std::unique_ptr<Component>> _components;
     Scene* _scene = nullptr;
     bool _activeSelf = true;
+    int _layer = 0;
     bool _dead = false; // removed from the engine's list at the next compaction
 };
 
