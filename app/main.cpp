@@ -1,11 +1,11 @@
 // The clutchbound executable: the game in a window by default, a headless
 // run with --headless, and tool subcommands for QA and support.
+#include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

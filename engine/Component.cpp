@@ -8,7 +8,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled || dynamic_cast<Transform*>(this))
@@ -17,7 +19,9 @@ void Component::SetEnabled(bool enabled) {
     Engine::Current().ComponentEnabledChanged(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return _live; }
+bool Component::IsActiveAndEnabled() const {
+    return _live;
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!_live) {
@@ -33,6 +37,8 @@ void Component::StopRoutine(RoutineHandle& handle) {
     handle.Reset();
 }
 
-void Component::StopAllRoutines() { Engine::Current().Routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    Engine::Current().Routines().StopAll(this);
+}
 
 } // namespace engine

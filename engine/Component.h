@@ -4,10 +4,10 @@
 // first active; OnEnable / OnDisable around every activation; Start once,
 // before the first Update; Update and LateUpdate every frame while active and
 // enabled; OnDestroy once, when the deferred destroy happens (only if Awake ran).
-#include <string>
-
 #include "Object.h"
 #include "Routine.h"
+
+#include <string>
 
 namespace engine {
 
@@ -26,8 +26,7 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
 
-    template <typename T>
-    T* GetComponent() const;
+    template <typename T> T* GetComponent() const;
 
     // Starts a frame routine owned by this component. Logs a warning and
     // returns an empty handle when the component is not active and enabled.

@@ -1,12 +1,12 @@
 #include "Engine.h"
 
-#include <algorithm>
-#include <cassert>
-
 #include "Log.h"
 #include "Task.h"
 #include "Time.h"
 #include "Transform.h"
+
+#include <algorithm>
+#include <cassert>
 
 namespace engine {
 
@@ -50,7 +50,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
     _hooks.push_back({_nextHook, phase, std::move(hook)});
@@ -143,9 +145,13 @@ void Engine::Step(float unscaledDelta) {
 
 // --- creation and lifecycle ----------------------------------------------------
 
-void Engine::Register(std::unique_ptr<GameObject> object) { _objects.push_back(std::move(object)); }
+void Engine::Register(std::unique_ptr<GameObject> object) {
+    _objects.push_back(std::move(object));
+}
 
-void Engine::BeginCreationBatch() { _batches.emplace_back(); }
+void Engine::BeginCreationBatch() {
+    _batches.emplace_back();
+}
 
 void Engine::EndCreationBatch() {
     auto batch = std::move(_batches.back());
@@ -383,7 +389,9 @@ std::vector<GameObject*> Engine::RootObjectsOf(const Scene* scene) const {
     return out;
 }
 
-void Engine::QueueSceneLoad(const std::string& name, LoadSceneMode mode) { _pendingLoads.push_back({name, mode}); }
+void Engine::QueueSceneLoad(const std::string& name, LoadSceneMode mode) {
+    _pendingLoads.push_back({name, mode});
+}
 
 void Engine::UnloadScene(Scene* scene) {
     if (!scene || scene == _persistent.get())
@@ -430,15 +438,29 @@ Scene* Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
 
 // --- facades -------------------------------------------------------------------
 
-void Destroy(Object* object) { Engine::Current().Destroy(object); }
-void Destroy(const Ref<Object>& object) { Engine::Current().Destroy(object.Get()); }
-void DestroyImmediate(Object* object) { Engine::Current().DestroyImmediate(object); }
-void DontDestroyOnLoad(GameObject* object) { Engine::Current().KeepOnLoad(object); }
+void Destroy(Object* object) {
+    Engine::Current().Destroy(object);
+}
+void Destroy(const Ref<Object>& object) {
+    Engine::Current().Destroy(object.Get());
+}
+void DestroyImmediate(Object* object) {
+    Engine::Current().DestroyImmediate(object);
+}
+void DontDestroyOnLoad(GameObject* object) {
+    Engine::Current().KeepOnLoad(object);
+}
 
-std::vector<GameObject*> Scene::RootObjects() const { return Engine::Current().RootObjectsOf(this); }
+std::vector<GameObject*> Scene::RootObjects() const {
+    return Engine::Current().RootObjectsOf(this);
+}
 
-void SceneManager::Register(const std::string& name, Builder builder) { Builders()[name] = std::move(builder); }
-bool SceneManager::IsRegistered(const std::string& name) { return Builders().count(name) > 0; }
+void SceneManager::Register(const std::string& name, Builder builder) {
+    Builders()[name] = std::move(builder);
+}
+bool SceneManager::IsRegistered(const std::string& name) {
+    return Builders().count(name) > 0;
+}
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     Engine::Current().QueueSceneLoad(name, mode);
 }
@@ -449,24 +471,56 @@ void SceneManager::UnloadScene(const std::string& name) {
     auto& e = Engine::Current();
     e.UnloadScene(e.FindScene(name));
 }
-Scene* SceneManager::ActiveScene() { return Engine::Current().ActiveScene(); }
-Scene* SceneManager::GetSceneByName(const std::string& name) { return Engine::Current().FindScene(name); }
-std::vector<Scene*> SceneManager::LoadedScenes() { return Engine::Current().LoadedScenes(); }
-Event<Scene&, LoadSceneMode>& SceneManager::SceneLoaded() { return Engine::Current().SceneLoaded(); }
+Scene* SceneManager::ActiveScene() {
+    return Engine::Current().ActiveScene();
+}
+Scene* SceneManager::GetSceneByName(const std::string& name) {
+    return Engine::Current().FindScene(name);
+}
+std::vector<Scene*> SceneManager::LoadedScenes() {
+    return Engine::Current().LoadedScenes();
+}
+Event<Scene&, LoadSceneMode>& SceneManager::SceneLoaded() {
+    return Engine::Current().SceneLoaded();
+}
 
 // --- time ----------------------------------------------------------------------
 
-float Time::DeltaTime() { return Engine::Current().GetClock().deltaTime; }
-float Time::UnscaledDeltaTime() { return Engine::Current().GetClock().unscaledDeltaTime; }
-float Time::TimeScale() { return Engine::Current().GetClock().timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Current().GetClock().timeScale = scale < 0 ? 0 : scale; }
-float Time::GameTime() { return Engine::Current().GetClock().gameTime; }
-uint64_t Time::FrameCount() { return Engine::Current().GetClock().frame; }
-float Time::TimeSinceLevelLoad() { return Engine::Current().GetClock().sinceLevelLoad; }
-float Time::RealtimeSinceStartup() { return Engine::Current().GetClock().realtime; }
-int Time::TargetFrameRate() { return Engine::Current().GetClock().targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { Engine::Current().GetClock().targetFrameRate = fps; }
-float Time::FixedDeltaTime() { return Engine::Current().GetClock().fixedDeltaTime; }
-void Time::SetFixedDeltaTime(float seconds) { Engine::Current().GetClock().fixedDeltaTime = seconds; }
+float Time::DeltaTime() {
+    return Engine::Current().GetClock().deltaTime;
+}
+float Time::UnscaledDeltaTime() {
+    return Engine::Current().GetClock().unscaledDeltaTime;
+}
+float Time::TimeScale() {
+    return Engine::Current().GetClock().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    Engine::Current().GetClock().timeScale = scale < 0 ? 0 : scale;
+}
+float Time::GameTime() {
+    return Engine::Current().GetClock().gameTime;
+}
+uint64_t Time::FrameCount() {
+    return Engine::Current().GetClock().frame;
+}
+float Time::TimeSinceLevelLoad() {
+    return Engine::Current().GetClock().sinceLevelLoad;
+}
+float Time::RealtimeSinceStartup() {
+    return Engine::Current().GetClock().realtime;
+}
+int Time::TargetFrameRate() {
+    return Engine::Current().GetClock().targetFrameRate;
+}
+void Time::SetTargetFrameRate(int fps) {
+    Engine::Current().GetClock().targetFrameRate = fps;
+}
+float Time::FixedDeltaTime() {
+    return Engine::Current().GetClock().fixedDeltaTime;
+}
+void Time::SetFixedDeltaTime(float seconds) {
+    Engine::Current().GetClock().fixedDeltaTime = seconds;
+}
 
 } // namespace engine

@@ -14,16 +14,16 @@
 //   9. Draw hooks
 // Exactly one Engine is current at a time; the static facades (Time, Random,
 // SceneManager, Object destroy calls) act on it.
+#include "GameObject.h"
+#include "Routine.h"
+#include "Scene.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "GameObject.h"
-#include "Routine.h"
-#include "Scene.h"
 
 namespace engine {
 
@@ -62,8 +62,7 @@ public:
     void BeginCreationBatch();
     void EndCreationBatch();
 
-    template <typename T>
-    T* FindObjectOfType() const {
+    template <typename T> T* FindObjectOfType() const {
         for (auto& o : _objects) {
             if (o->_dead || !o->ActiveInHierarchy())
                 continue;
@@ -72,8 +71,7 @@ public:
         }
         return nullptr;
     }
-    template <typename T>
-    std::vector<T*> FindObjectsOfType() const {
+    template <typename T> std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
         for (auto& o : _objects)
             if (!o->_dead && o->ActiveInHierarchy())
@@ -155,12 +153,10 @@ void Destroy(Object* object);
 void Destroy(const Ref<Object>& object);
 void DestroyImmediate(Object* object);
 void DontDestroyOnLoad(GameObject* object);
-template <typename T>
-T* FindObjectOfType() {
+template <typename T> T* FindObjectOfType() {
     return Engine::Current().FindObjectOfType<T>();
 }
-template <typename T>
-std::vector<T*> FindObjectsOfType() {
+template <typename T> std::vector<T*> FindObjectsOfType() {
     return Engine::Current().FindObjectsOfType<T>();
 }
 

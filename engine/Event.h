@@ -8,8 +8,7 @@
 
 namespace engine {
 
-template <typename... Args>
-class Event {
+template <typename... Args> class Event {
 public:
     using Listener = std::function<void(Args...)>;
     using Id = int;
@@ -57,7 +56,9 @@ private:
         Listener fn;
         bool live;
     };
-    void Compact() { std::erase_if(_listeners, [](const Entry& e) { return !e.live; }); }
+    void Compact() {
+        std::erase_if(_listeners, [](const Entry& e) { return !e.live; });
+    }
     std::vector<Entry> _listeners;
     Id _nextId = 1;
     int _raising = 0;

@@ -22,7 +22,9 @@ Pools& ThreadPools() {
     return pools;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kClassSize - 1) / kClassSize - 1; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kClassSize - 1) / kClassSize - 1;
+}
 } // namespace
 
 void* FramePool::Allocate(std::size_t size) {
@@ -50,6 +52,8 @@ void FramePool::Free(void* block, std::size_t size) noexcept {
     pools.heads[c] = b;
 }
 
-std::size_t FramePool::HeapBlocks() { return ThreadPools().heapBlocks; }
+std::size_t FramePool::HeapBlocks() {
+    return ThreadPools().heapBlocks;
+}
 
 } // namespace engine

@@ -2,12 +2,12 @@
 // A scene object: a name, an active flag, a transform and its components.
 // Created through GameObject::Create (or a Template); owned by the engine;
 // destroyed with Object destroy calls, deferred to the end of the frame.
+#include "Component.h"
+#include "Object.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "Component.h"
-#include "Object.h"
 
 namespace engine {
 
@@ -32,23 +32,20 @@ public:
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
 
-    template <typename T, typename... Args>
-    T* AddComponent(Args&&... args) {
+    template <typename T, typename... Args> T* AddComponent(Args&&... args) {
         auto owned = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
         T* c = owned.get();
         Attach(std::move(owned));
         return c;
     }
 
-    template <typename T>
-    T* GetComponent() const {
+    template <typename T> T* GetComponent() const {
         for (auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroying())
                 return t;
         return nullptr;
     }
-    template <typename T>
-    std::vector<T*> GetComponents() const {
+    template <typename T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroying())
@@ -56,12 +53,9 @@ public:
         return out;
     }
     // Depth first, this object first.
-    template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <typename T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <typename T>
-    T* GetComponentInParent() const;
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <typename T> T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
@@ -85,12 +79,10 @@ private:
 #include "Transform.h"
 
 namespace engine {
-template <typename T>
-T* Component::GetComponent() const {
+template <typename T> T* Component::GetComponent() const {
     return _gameObject->GetComponent<T>();
 }
-template <typename T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <typename T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !ActiveInHierarchy())
         return nullptr;
     if (auto* t = GetComponent<T>())
@@ -100,8 +92,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
             return t;
     return nullptr;
 }
-template <typename T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+template <typename T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !ActiveInHierarchy())
         return out;
@@ -112,8 +103,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
             out.push_back(t);
     return out;
 }
-template <typename T>
-T* GameObject::GetComponentInParent() const {
+template <typename T> T* GameObject::GetComponentInParent() const {
     for (const Transform* t = _transform; t; t = t->Parent())
         if (auto* c = t->GetGameObject().GetComponent<T>())
             return c;

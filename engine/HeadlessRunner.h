@@ -1,11 +1,11 @@
 #pragma once
 // Drives an engine frame by frame at a fixed delta with a fixed seed, so
 // that a run is the same every time. Tests and simulations use it.
-#include <cstdint>
-#include <functional>
-
 #include "Engine.h"
 #include "Random.h"
+
+#include <cstdint>
+#include <functional>
 
 namespace engine {
 

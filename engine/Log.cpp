@@ -35,7 +35,8 @@ void Log::Write(LogLevel level, std::string_view message) {
     auto& s = State();
     if (s.console) {
         std::FILE* out = level == LogLevel::Info ? stdout : stderr;
-        std::fprintf(out, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+        std::fprintf(out, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
+                     message.data());
     }
     if (s.file) {
         *s.file << '[' << LogLevelName(level) << "] " << message << '\n';
@@ -58,8 +59,12 @@ void Log::RemoveSink(int id) {
     std::erase_if(sinks, [id](auto& p) { return p.first == id; });
 }
 
-void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
-bool Log::ConsoleEnabled() { return State().console; }
+void Log::SetConsoleEnabled(bool enabled) {
+    State().console = enabled;
+}
+bool Log::ConsoleEnabled() {
+    return State().console;
+}
 
 bool Log::OpenFile(const std::string& path) {
     auto file = std::make_unique<std::ofstream>(path, std::ios::app);
@@ -69,10 +74,14 @@ bool Log::OpenFile(const std::string& path) {
     return true;
 }
 
-void Log::CloseFile() { State().file.reset(); }
+void Log::CloseFile() {
+    State().file.reset();
+}
 
 LogCapture::LogCapture(bool silenceConsole) : _consoleWas(Log::ConsoleEnabled()) {
-    _sink = Log::AddSink([this](LogLevel level, std::string_view text) { _lines.push_back({level, std::string(text)}); });
+    _sink = Log::AddSink([this](LogLevel level, std::string_view text) {
+        _lines.push_back({level, std::string(text)});
+    });
     if (silenceConsole)
         Log::SetConsoleEnabled(false);
 }
@@ -97,7 +106,9 @@ std::vector<std::string> LogCapture::Texts(LogLevel level) const {
     return out;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 int LogCapture::Count(std::string_view text) const {
     int n = 0;

@@ -5,8 +5,8 @@
 // uses everywhere ("a destroyed fighter counts as absent").
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -59,8 +59,7 @@ inline Object* Resolve(uint32_t slot, uint32_t generation) {
 } // namespace detail
 
 // Weak reference to an Object (or a class derived from it).
-template <typename T>
-class Ref {
+template <typename T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -71,8 +70,7 @@ public:
         }
     }
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const {
         if (_generation == 0)
@@ -93,8 +91,7 @@ private:
 
 // The liveness test for raw pointers that may dangle is not possible; keep a
 // Ref wherever an object can be destroyed under you.
-template <typename T>
-bool IsAlive(const Ref<T>& ref) {
+template <typename T> bool IsAlive(const Ref<T>& ref) {
     return static_cast<bool>(ref);
 }
 

@@ -1,9 +1,9 @@
 #include "Paths.h"
 
+#include "Log.h"
+
 #include <SDL.h>
 #include <filesystem>
-
-#include "Log.h"
 
 #ifndef CLUTCHBOUND_ASSET_DIR
 #define CLUTCHBOUND_ASSET_DIR "assets"
@@ -38,9 +38,15 @@ std::string StripSlash(std::string p) {
 }
 } // namespace
 
-const std::string& Paths::AssetRoot() { return AssetRootSlot(); }
-void Paths::SetAssetRoot(std::string root) { AssetRootSlot() = StripSlash(std::move(root)); }
-std::string Paths::Asset(const std::string& relative) { return AssetRootSlot() + "/" + relative; }
+const std::string& Paths::AssetRoot() {
+    return AssetRootSlot();
+}
+void Paths::SetAssetRoot(std::string root) {
+    AssetRootSlot() = StripSlash(std::move(root));
+}
+std::string Paths::Asset(const std::string& relative) {
+    return AssetRootSlot() + "/" + relative;
+}
 
 const std::string& Paths::PersistentDataPath() {
     auto& path = DataSlot();
@@ -58,6 +64,8 @@ const std::string& Paths::PersistentDataPath() {
     return path;
 }
 
-void Paths::SetPersistentDataPath(std::string path) { DataSlot() = StripSlash(std::move(path)); }
+void Paths::SetPersistentDataPath(std::string path) {
+    DataSlot() = StripSlash(std::move(path));
+}
 
 } // namespace engine

@@ -38,9 +38,13 @@ Generator& Gen() {
 }
 } // namespace
 
-void Random::InitState(uint64_t seed) { Gen().Seed(seed); }
+void Random::InitState(uint64_t seed) {
+    Gen().Seed(seed);
+}
 
-uint64_t Random::NextBits() { return Gen().Next(); }
+uint64_t Random::NextBits() {
+    return Gen().Next();
+}
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min)

@@ -1,10 +1,10 @@
 #include "Routine.h"
 
-#include <exception>
-#include <string>
-
 #include "Component.h"
 #include "Log.h"
+
+#include <exception>
+#include <string>
 
 namespace engine {
 
@@ -71,7 +71,9 @@ std::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(Hand
 
 // --- handle ------------------------------------------------------------------
 
-bool RoutineHandle::IsRunning() const { return _runner && _runner->IsRunning(*this); }
+bool RoutineHandle::IsRunning() const {
+    return _runner && _runner->IsRunning(*this);
+}
 
 void RoutineHandle::Stop() {
     if (_runner)
@@ -80,7 +82,9 @@ void RoutineHandle::Stop() {
 
 // --- runner ------------------------------------------------------------------
 
-RoutineRunner::~RoutineRunner() { StopEverything(); }
+RoutineRunner::~RoutineRunner() {
+    StopEverything();
+}
 
 void RoutineRunner::StopEverything() {
     for (std::size_t i = 0; i < _slots.size(); ++i)

@@ -24,14 +24,14 @@
 // - An exception escaping a routine is logged as an error and ends the whole
 //   chain.
 // The routine phase comes after the per-frame steps and before tweens.
+#include "FramePool.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <utility>
 #include <vector>
-
-#include "FramePool.h"
 
 namespace engine {
 
@@ -107,7 +107,8 @@ public:
 
 private:
     friend class RoutineRunner;
-    RoutineHandle(RoutineRunner* runner, int slot, uint32_t gen) : _runner(runner), _slot(slot), _generation(gen) {}
+    RoutineHandle(RoutineRunner* runner, int slot, uint32_t gen)
+        : _runner(runner), _slot(slot), _generation(gen) {}
     RoutineRunner* _runner = nullptr;
     int _slot = -1;
     uint32_t _generation = 0;
@@ -163,8 +164,12 @@ struct Routine::promise_type {
     WaitAwaiter await_transform(const TimedWait& w) {
         return WaitAwaiter(w.Realtime() ? WaitKind::RealSeconds : WaitKind::Seconds, w.Seconds());
     }
-    WaitAwaiter await_transform(WaitUntil w) { return WaitAwaiter(WaitKind::Until, 0, std::move(w.condition)); }
-    WaitAwaiter await_transform(WaitWhile w) { return WaitAwaiter(WaitKind::While, 0, std::move(w.condition)); }
+    WaitAwaiter await_transform(WaitUntil w) {
+        return WaitAwaiter(WaitKind::Until, 0, std::move(w.condition));
+    }
+    WaitAwaiter await_transform(WaitWhile w) {
+        return WaitAwaiter(WaitKind::While, 0, std::move(w.condition));
+    }
     NestedAwaiter await_transform(Routine& r) { return NestedAwaiter{r}; }
     NestedOwningAwaiter await_transform(Routine&& r) { return NestedOwningAwaiter{std::move(r)}; }
 };

@@ -2,11 +2,11 @@
 // Scenes by name. A scene is built by a registered builder function when it
 // loads; unloading destroys its objects, except those kept on load, which
 // live in the engine's persistent scene.
+#include "Event.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "Event.h"
 
 namespace engine {
 

@@ -25,7 +25,9 @@ void MainThreadScheduler::Clear() {
     _timed.clear();
 }
 
-void Yield::await_suspend(std::coroutine_handle<> h) const { Engine::Current().Scheduler().Post(h); }
+void Yield::await_suspend(std::coroutine_handle<> h) const {
+    Engine::Current().Scheduler().Post(h);
+}
 
 void Delay::await_suspend(std::coroutine_handle<> h) const {
     auto& clock = Engine::Current().GetClock();

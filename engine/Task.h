@@ -4,14 +4,14 @@
 // it at the next pass of the frame loop (after the frame routines). A delay
 // waits real time: the engine's unscaled clock, which is the wall clock in a
 // window and the fixed step in headless runs, so it ignores the time scale.
+#include "FramePool.h"
+
 #include <coroutine>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include "FramePool.h"
 
 namespace engine {
 
@@ -63,8 +63,7 @@ struct TaskPromiseBase {
     static void operator delete(void* p, std::size_t size) noexcept { FramePool::Free(p, size); }
 };
 
-template <typename Promise>
-struct TaskFinalAwaiter {
+template <typename Promise> struct TaskFinalAwaiter {
     bool await_ready() noexcept { return false; }
     std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> h) noexcept {
         auto& p = h.promise();
@@ -78,11 +77,9 @@ struct TaskFinalAwaiter {
 };
 } // namespace detail
 
-template <typename T = void>
-class Task;
+template <typename T = void> class Task;
 
-template <typename T>
-class Task {
+template <typename T> class Task {
 public:
     struct promise_type : detail::TaskPromiseBase {
         std::optional<T> value;
@@ -125,8 +122,7 @@ private:
     Handle _h;
 };
 
-template <>
-class Task<void> {
+template <> class Task<void> {
 public:
     struct promise_type : detail::TaskPromiseBase {
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }

@@ -2,13 +2,13 @@
 // A template (prefab): a named factory that builds a configured object with
 // its components and children. Instantiate builds the copy in one creation
 // batch, so every component's Awake sees the whole copy, as with a prefab.
-#include <functional>
-#include <optional>
-#include <string>
-
 #include "Engine.h"
 #include "Transform.h"
 #include "Vector.h"
+
+#include <functional>
+#include <optional>
+#include <string>
 
 namespace engine {
 
@@ -40,8 +40,7 @@ public:
     GameObject* Instantiate(Vector3 worldPosition, float worldRotation, Transform* parent = nullptr) const {
         return Make(parent, true, worldPosition, worldRotation);
     }
-    template <typename T>
-    T* Instantiate(Transform* parent = nullptr, bool worldPositionStays = false) const {
+    template <typename T> T* Instantiate(Transform* parent = nullptr, bool worldPositionStays = false) const {
         GameObject* go = Instantiate(parent, worldPositionStays);
         return go ? go->GetComponent<T>() : nullptr;
     }

@@ -1,11 +1,11 @@
 #include "Transform.h"
 
+#include "Engine.h"
+#include "GameObject.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-
-#include "Engine.h"
-#include "GameObject.h"
 
 namespace engine {
 
@@ -91,7 +91,9 @@ void Transform::SetPosition(Vector3 world) {
     _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
 }
 
-float Transform::Rotation() const { return _parent ? _parent->Rotation() + _localRotation : _localRotation; }
+float Transform::Rotation() const {
+    return _parent ? _parent->Rotation() + _localRotation : _localRotation;
+}
 
 void Transform::SetRotation(float worldDegrees) {
     _localRotation = _parent ? worldDegrees - _parent->Rotation() : worldDegrees;
@@ -115,8 +117,12 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {safeDiv(p.x, _localScale.x), safeDiv(p.y, _localScale.y), safeDiv(p.z, _localScale.z)};
 }
 
-Vector3 Transform::Right() const { return Rotate({1, 0, 0}, Rotation()); }
-Vector3 Transform::Up() const { return Rotate({0, 1, 0}, Rotation()); }
+Vector3 Transform::Right() const {
+    return Rotate({1, 0, 0}, Rotation());
+}
+Vector3 Transform::Up() const {
+    return Rotate({0, 1, 0}, Rotation());
+}
 
 void Transform::SetRight(Vector3 direction) {
     if (direction.x == 0 && direction.y == 0)

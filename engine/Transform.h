@@ -1,10 +1,10 @@
 #pragma once
 // Placement in the scene: a parent, children, and a local position, rotation
 // about z in degrees and scale. World values are composed through the parents.
-#include <vector>
-
 #include "Component.h"
 #include "Vector.h"
+
+#include <vector>
 
 namespace engine {
 

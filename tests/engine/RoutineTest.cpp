@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -81,8 +80,8 @@ TEST_F(RoutineFrames, NestedRoutineStartsAtOnceAndParentResumesInTheFrameItEnds)
     };
     host->StartRoutine(parent(this));
     run.Frames(3);
-    EXPECT_EQ(events, (std::vector<std::string>{"parent-start@0", "child-start@0", "child-end@1", "parent-after@1",
-                                                "parent-end@2"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"parent-start@0", "child-start@0", "child-end@1",
+                                                "parent-after@1", "parent-end@2"}));
 }
 
 TEST_F(RoutineFrames, ConditionIsTestedAtOnceThenOncePerFrame) {
