@@ -1,0 +1,103 @@
+#include "engine/HeadlessRunner.h"
+#include "engine/Task.h"
+#include "engine/Time.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+struct Recorder : Component {
+    std::vector<std::string>* out = nullptr;
+    void FixedUpdate() override { out->push_back("fixed"); }
+    void Update() override { out->push_back("update"); }
+    void LateUpdate() override { out->push_back("late"); }
+    void OnDestroy() override { out->push_back("destroy"); }
+};
+
+Task<void> AsyncStep(std::vector<std::string>* out) {
+    co_await Yield{};
+    out->push_back("async");
+}
+
+TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
+    HeadlessRunner run(1, 0.02f); // one fixed step per frame
+    std::vector<std::string> out;
+    auto& engine = run.GetEngine();
+    engine.AddHook(FramePhase::Input, [&] { out.push_back("input"); });
+    engine.AddHook(FramePhase::Physics, [&] { out.push_back("physics"); });
+    engine.AddHook(FramePhase::Tweens, [&] { out.push_back("tweens"); });
+    engine.AddHook(FramePhase::Draw, [&] { out.push_back("draw"); });
+    GameObject* go = GameObject::Create("r");
+    auto* r = go->AddComponent<Recorder>();
+    r->out = &out;
+    run.Step(); // Start comes after the fixed steps, so the first frame has no FixedUpdate
+    out.clear();
+    auto routine = [](std::vector<std::string>* o) -> Routine {
+        co_await NextFrame{};
+        o->push_back("routine");
+    };
+    r->StartRoutine(routine(&out));
+    auto task = AsyncStep(&out);
+    Destroy(go);
+    run.Step();
+    EXPECT_EQ(out, (std::vector<std::string>{"input", "fixed", "physics", "update", "routine", "async",
+                                             "tweens", "late", "destroy", "draw"}));
+    EXPECT_TRUE(task.IsCompleted());
+}
+
+TEST(FrameOrder, FixedStepsFollowAccumulatedGameTime) {
+    HeadlessRunner run(1, 0.05f);
+    int steps = 0;
+    run.GetEngine().AddHook(FramePhase::Physics, [&] { ++steps; });
+    run.Frames(4); // 0.2 s of game time at 0.02 s per step
+    EXPECT_EQ(steps, 10);
+    Time::SetTimeScale(0);
+    run.Frames(4);
+    EXPECT_EQ(steps, 10);
+}
+
+Task<int> Delayed(float seconds) {
+    co_await Delay{seconds};
+    co_return 7;
+}
+
+TEST(AsyncTasks, DelayIgnoresTimeScaleAndResultReachesTheAwaiter) {
+    HeadlessRunner run(1, 0.1f);
+    Time::SetTimeScale(0);
+    auto outer = []() -> Task<int> {
+        int v = co_await Delayed(0.25f);
+        co_return v + 1;
+    };
+    Task<int> t = outer();
+    run.Frames(2);
+    EXPECT_FALSE(t.IsCompleted());
+    run.Step();
+    ASSERT_TRUE(t.IsCompleted());
+    EXPECT_EQ(t.Result(), 8);
+}
+
+TEST(AsyncTasks, ErrorFaultsTheTaskAndReachesWhoeverAwaitsIt) {
+    HeadlessRunner run(1);
+    auto failing = []() -> Task<void> {
+        co_await Yield{};
+        throw std::runtime_error("bad");
+    };
+    auto outer = [failing]() -> Task<int> {
+        try {
+            co_await failing();
+        } catch (const std::runtime_error&) {
+            co_return 1;
+        }
+        co_return 0;
+    };
+    Task<int> t = outer();
+    run.Step();
+    ASSERT_TRUE(t.IsCompleted());
+    EXPECT_EQ(t.Result(), 1);
+}
+
+} // namespace
