@@ -1,0 +1,50 @@
+#pragma once
+// The analytics service: game started, game finished and custom events with
+// integer properties. Each event is appended as one JSON line to
+// analytics.jsonl in the persistent data folder and kept in memory (Recorded)
+// for tests. Nothing leaves the device. The player can stop the recording on
+// the privacy screen; that choice is remembered in Preferences, and while it
+// is off nothing is written or kept.
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class AnalyticsEventKind { GameStarted, GameFinished, Custom };
+
+struct AnalyticsEvent {
+    AnalyticsEventKind kind = AnalyticsEventKind::Custom;
+    // "game_started", "game_finished", or the custom event's own name.
+    std::string name;
+    std::map<std::string, int> properties;
+    int level = 0;               // game started
+    bool levelCompleted = false; // game finished
+    float score = 0;             // game finished
+
+    bool operator==(const AnalyticsEvent&) const = default;
+};
+
+class Analytics {
+public:
+    using Properties = std::map<std::string, int>;
+
+    static void GameStarted(int levelNumber = 0, const Properties& properties = {});
+    static void GameFinished(bool levelCompleted, float score, const Properties& properties = {});
+    static void CustomEvent(const std::string& name, const Properties& properties = {});
+
+    // Consent switch; saved to disk at once. On until the player turns it off.
+    static void SetRecording(bool recording);
+    static bool IsRecording();
+
+    // The file events are appended to.
+    static std::string FilePath();
+    // The privacy screen's text: what is recorded, where (the real path), and
+    // how to stop it.
+    static std::string PrivacyStatement();
+
+    static const std::vector<AnalyticsEvent>& Recorded();
+    static void ClearRecorded();
+};
+
+} // namespace engine

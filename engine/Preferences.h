@@ -1,0 +1,34 @@
+#pragma once
+// Key-value preferences, stored as one JSON object in prefs.json in the
+// persistent data folder. Values change in memory; Save writes them (to a
+// temporary file first, then renamed over the old one). The file is read on
+// first use and again whenever the persistent data path changes (unsaved
+// changes for the old folder are saved there first). A broken file is kept
+// aside as prefs.json.broken, with one warning line, and the store starts
+// empty; nothing throws.
+#include <string>
+
+namespace engine {
+
+class Preferences {
+public:
+    // A key holding a value of another kind reads as the fallback.
+    static int GetInt(const std::string& key, int fallback = 0);
+    static void SetInt(const std::string& key, int value);
+    static float GetFloat(const std::string& key, float fallback = 0);
+    static void SetFloat(const std::string& key, float value);
+    static std::string GetString(const std::string& key, const std::string& fallback = "");
+    static void SetString(const std::string& key, const std::string& value);
+
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    // Clears every key and writes the empty store at once.
+    static void DeleteAll();
+    // Writes pending changes; returns false (after a warning) if the file
+    // cannot be written.
+    static bool Save();
+
+    static std::string FilePath();
+};
+
+} // namespace engine
