@@ -1,0 +1,15 @@
+#pragma once
+// Integer math and random helpers of the foundation library.
+
+namespace Brindlecap::BCHelpers::Methods {
+
+class Math {
+public:
+    // Euclid with truncated remainders: no absolute value is taken, so negative
+    // inputs can give a negative result; GCD(a, 0) is a.
+    static int GCD(int a, int b);
+    // Uniform in [0, 1], both ends included.
+    static float RandomPercentage();
+};
+
+} // namespace Brindlecap::BCHelpers::Methods
