@@ -39,6 +39,8 @@ public:
 
     // The file events are appended to.
     static std::string FilePath();
+    // Removes that file (the player's "delete my data"); false if it stayed.
+    static bool DeleteRecordedFile();
     // The privacy screen's text: what is recorded, where (the real path), and
     // how to stop it.
     static std::string PrivacyStatement();

@@ -139,7 +139,7 @@ public:
     RecordReader Element(size_t index) const;
     // The number of elements; fails unless this value is an array.
     size_t ArraySize() const;
-    // The keys of this object, in file order; fails unless it is an object.
+    // The keys of this object, sorted; fails unless it is an object.
     std::vector<std::string> Keys() const;
 
     bool IsNull() const;
@@ -276,9 +276,10 @@ template <class T> std::optional<T> LoadRecord(const std::string& relativePath) 
 }
 
 // The same for the record called name in the AssetDatabase ("levels/one" is
-// assets/data/levels/one.json).
-template <class T> std::optional<T> LoadRecordNamed(const std::string& name) {
-    return LoadRecord<T>(std::string(AssetDatabase::FolderOf(AssetKind::Record)) + "/" + name + ".json");
+// assets/data/levels/one.json); kind Haptic reads from assets/haptics.
+template <class T>
+std::optional<T> LoadRecordNamed(const std::string& name, AssetKind kind = AssetKind::Record) {
+    return LoadRecord<T>(std::string(AssetDatabase::FolderOf(kind)) + "/" + name + ".json");
 }
 
 } // namespace engine

@@ -5,6 +5,8 @@
 // each play writes a single info line and nothing else happens.
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -20,6 +22,23 @@ enum class HapticPreset {
     HeavyImpact,
     RigidImpact,
     SoftImpact,
+};
+
+// Preset names as records write them ("SoftImpact"); see Content.h.
+template <class E> struct EnumNames;
+template <> struct EnumNames<HapticPreset> {
+    static constexpr std::pair<std::string_view, HapticPreset> values[] = {
+        {"None", HapticPreset::None},
+        {"Selection", HapticPreset::Selection},
+        {"Success", HapticPreset::Success},
+        {"Warning", HapticPreset::Warning},
+        {"Failure", HapticPreset::Failure},
+        {"LightImpact", HapticPreset::LightImpact},
+        {"MediumImpact", HapticPreset::MediumImpact},
+        {"HeavyImpact", HapticPreset::HeavyImpact},
+        {"RigidImpact", HapticPreset::RigidImpact},
+        {"SoftImpact", HapticPreset::SoftImpact},
+    };
 };
 
 const char* HapticPresetName(HapticPreset preset);

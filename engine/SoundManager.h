@@ -6,6 +6,8 @@
 // Without a sound device (none present, or SDL cannot open one) Init logs one
 // warning and every Play is a silent no-op; the game runs on.
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -13,6 +15,13 @@ namespace engine {
 enum class SoundTrack { Master, UI, SoundEffects };
 
 const char* SoundTrackName(SoundTrack track);
+
+// Track names as records write them ("UI"); see Content.h.
+template <class E> struct EnumNames;
+template <> struct EnumNames<SoundTrack> {
+    static constexpr std::pair<std::string_view, SoundTrack> values[] = {
+        {"Master", SoundTrack::Master}, {"UI", SoundTrack::UI}, {"SoundEffects", SoundTrack::SoundEffects}};
+};
 
 class SoundManager {
 public:
@@ -39,6 +48,8 @@ public:
     static void Play(const std::string& clipName, float volume = 1,
                      SoundTrack track = SoundTrack::SoundEffects);
     static void StopAll();
+    // Clips sounding now (0 without a device).
+    static int PlayingCount();
 
     // Master mute; this is the game's "music on/off" setting.
     static void SetMuted(bool muted);

@@ -1,0 +1,120 @@
+#include "engine/Analytics.h"
+
+#include "engine/Log.h"
+#include "support/TempFolders.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+struct AnalyticsFile : ::testing::Test {
+    testsupport::TempDataFolder data;
+    LogCapture log;
+    AnalyticsFile() { Analytics::ClearRecorded(); }
+
+    // Every line of the file, parsed, without its time stamp.
+    std::vector<json> Lines() {
+        std::vector<json> out;
+        std::ifstream in(data.File("analytics.jsonl"));
+        for (std::string line; std::getline(in, line);) {
+            json j = json::parse(line);
+            EXPECT_TRUE(j["utc"].is_string());
+            j.erase("utc");
+            out.push_back(j);
+        }
+        return out;
+    }
+};
+
+TEST_F(AnalyticsFile, EachEventIsOneJsonLineAndOneRecordedEvent) {
+    Analytics::GameStarted(0);
+    Analytics::CustomEvent("wave_start", {{"wave", 1}, {"loop", 0}});
+    Analytics::CustomEvent("mute_master");
+    Analytics::GameFinished(false, 12, {{"time", 95}});
+
+    EXPECT_EQ(Lines(), (std::vector<json>{
+                           {{"event", "game_started"}, {"level", 0}, {"properties", json::object()}},
+                           {{"event", "wave_start"}, {"properties", {{"loop", 0}, {"wave", 1}}}},
+                           {{"event", "mute_master"}, {"properties", json::object()}},
+                           {{"event", "game_finished"},
+                            {"level_completed", false},
+                            {"score", 12.0},
+                            {"properties", {{"time", 95}}}},
+                       }));
+    auto& recorded = Analytics::Recorded();
+    ASSERT_EQ(recorded.size(), 4u);
+    EXPECT_EQ(recorded[0].kind, AnalyticsEventKind::GameStarted);
+    EXPECT_EQ(recorded[1],
+              (AnalyticsEvent{AnalyticsEventKind::Custom, "wave_start", {{"wave", 1}, {"loop", 0}}}));
+    EXPECT_EQ(recorded[3].kind, AnalyticsEventKind::GameFinished);
+    EXPECT_EQ(recorded[3].score, 12.0f);
+    EXPECT_EQ(recorded[3].properties.at("time"), 95);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(AnalyticsFile, NamesThatNeedEscapingStayOneValidLine) {
+    Analytics::CustomEvent("quote\" and\nnewline", {{"key\"", -2147483647 - 1}});
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["event"], "quote\" and\nnewline");
+    EXPECT_EQ(lines[0]["properties"]["key\""], -2147483647 - 1);
+}
+
+TEST_F(AnalyticsFile, WithRecordingOffNothingIsWrittenOrKeptAndTheChoiceLasts) {
+    Analytics::CustomEvent("before");
+    Analytics::SetRecording(false);
+    Analytics::GameStarted(0);
+    Analytics::CustomEvent("while_off", {{"x", 1}});
+    Analytics::GameFinished(false, 3);
+    EXPECT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(Analytics::Recorded().size(), 1u);
+    {
+        testsupport::TempDataFolder other;
+        EXPECT_TRUE(Analytics::IsRecording()); // a new player records
+    }
+    Paths::SetPersistentDataPath(data.Path());
+    EXPECT_FALSE(Analytics::IsRecording());
+    Analytics::SetRecording(true);
+    Analytics::CustomEvent("after");
+    EXPECT_EQ(Lines().size(), 2u);
+}
+
+TEST_F(AnalyticsFile, AnUnwritableFileWarnsOnceAndStillRecordsInMemory) {
+    std::filesystem::create_directories(data.File("analytics.jsonl"));
+    Analytics::CustomEvent("a");
+    Analytics::CustomEvent("b");
+    EXPECT_EQ(log.Texts(),
+              std::vector<std::string>{"Could not write analytics to " + data.File("analytics.jsonl")});
+    EXPECT_EQ(Analytics::Recorded().size(), 2u);
+}
+
+TEST_F(AnalyticsFile, AnEventWithoutANameIsDroppedWithAWarning) {
+    Analytics::CustomEvent("");
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"An analytics event without a name was dropped"});
+    EXPECT_TRUE(Analytics::Recorded().empty());
+    EXPECT_FALSE(std::filesystem::exists(data.File("analytics.jsonl")));
+}
+
+TEST_F(AnalyticsFile, ThePrivacyStatementNamesTheRealFileAndTheSwitchState) {
+    std::string on = Analytics::PrivacyStatement();
+    EXPECT_NE(on.find(data.File("analytics.jsonl")), std::string::npos) << on;
+    EXPECT_NE(on.find("Recording is on."), std::string::npos);
+    EXPECT_NE(on.find("nothing is sent anywhere"), std::string::npos);
+    Analytics::SetRecording(false);
+    EXPECT_NE(Analytics::PrivacyStatement().find("Recording is off."), std::string::npos);
+}
+
+TEST_F(AnalyticsFile, DeletingTheRecordedFileRemovesIt) {
+    Analytics::CustomEvent("a");
+    ASSERT_TRUE(std::filesystem::exists(data.File("analytics.jsonl")));
+    EXPECT_TRUE(Analytics::DeleteRecordedFile());
+    EXPECT_FALSE(std::filesystem::exists(data.File("analytics.jsonl")));
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+#include "engine/Preferences.h"
+
+#include "engine/Log.h"
+#include "support/TempFolders.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+using namespace engine;
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct PreferencesStore : ::testing::Test {
+    testsupport::TempDataFolder data;
+    LogCapture log;
+    // What a restart sees: the store is dropped and read again from disk.
+    void Restart() {
+        {
+            testsupport::TempDataFolder elsewhere;
+            Preferences::HasKey("x");
+        }
+        Paths::SetPersistentDataPath(data.Path());
+    }
+};
+
+TEST_F(PreferencesStore, SavedValuesOfEveryKindSurviveARestart) {
+    Preferences::SetInt("Lives", -3);
+    Preferences::SetFloat("Volume", 0.3f);
+    Preferences::SetString("Name", "Ünïcode \"quoted\"");
+    EXPECT_TRUE(Preferences::Save());
+    Restart();
+    EXPECT_EQ(Preferences::GetInt("Lives"), -3);
+    EXPECT_EQ(Preferences::GetFloat("Volume"), 0.3f);
+    EXPECT_EQ(Preferences::GetString("Name"), "Ünïcode \"quoted\"");
+    auto file = nlohmann::json::parse(ReadText(data.File("prefs.json")));
+    EXPECT_EQ(file, (nlohmann::json{{"Lives", -3}, {"Volume", 0.3}, {"Name", "Ünïcode \"quoted\""}}));
+    EXPECT_FALSE(std::filesystem::exists(data.File("prefs.json.tmp")));
+}
+
+TEST_F(PreferencesStore, ChangesReachDiskOnlyOnSaveOrWhenTheFolderChanges) {
+    Preferences::SetInt("A", 1);
+    EXPECT_FALSE(std::filesystem::exists(data.File("prefs.json")));
+    Restart(); // switching folders writes the pending change where it belongs
+    EXPECT_EQ(Preferences::GetInt("A"), 1);
+}
+
+TEST_F(PreferencesStore, AKeyOfAnotherKindReadsAsTheFallback) {
+    Preferences::SetString("S", "7");
+    Preferences::SetFloat("F", 2.5f);
+    Preferences::SetInt("I", 4);
+    EXPECT_EQ(Preferences::GetInt("S", -1), -1);
+    EXPECT_EQ(Preferences::GetInt("F", -1), -1);
+    EXPECT_EQ(Preferences::GetString("I", "none"), "none");
+    EXPECT_EQ(Preferences::GetFloat("I", -1), 4.0f); // an int is a number
+    EXPECT_EQ(Preferences::GetInt("Missing", 9), 9);
+    EXPECT_TRUE(Preferences::HasKey("S"));
+    EXPECT_FALSE(Preferences::HasKey("Missing"));
+}
+
+TEST_F(PreferencesStore, DeleteKeyAndDeleteAllLast) {
+    Preferences::SetInt("Keep", 1);
+    Preferences::SetInt("Drop", 2);
+    Preferences::DeleteKey("Drop");
+    Preferences::Save();
+    Restart();
+    EXPECT_TRUE(Preferences::HasKey("Keep"));
+    EXPECT_FALSE(Preferences::HasKey("Drop"));
+
+    Preferences::DeleteAll(); // written at once, no Save needed
+    Restart();
+    EXPECT_FALSE(Preferences::HasKey("Keep"));
+    EXPECT_EQ(ReadText(data.File("prefs.json")), "{}\n");
+}
+
+TEST_F(PreferencesStore, NonFiniteFloatsAreStoredAsZeroSoTheFileStaysJson) {
+    Preferences::SetFloat("F", std::numeric_limits<float>::infinity());
+    Preferences::Save();
+    Restart();
+    EXPECT_EQ(Preferences::GetFloat("F", -1), 0.0f);
+}
+
+struct BrokenFile {
+    const char* what;
+    const char* text;
+    const char* reason;
+};
+
+class BrokenPreferences : public PreferencesStore, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(BrokenPreferences, AreKeptAsideWithOneWarningAndReplaced) {
+    data.Write("prefs.json", GetParam().text);
+    EXPECT_EQ(Preferences::GetInt("Anything", 5), 5);
+    std::string path = data.File("prefs.json");
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"Preferences file " + path + " is unreadable (" +
+                                                    GetParam().reason + "); kept it as " + path +
+                                                    ".broken and started with empty preferences"});
+    EXPECT_EQ(ReadText(path + ".broken"), GetParam().text);
+    Preferences::SetInt("Fresh", 1);
+    EXPECT_TRUE(Preferences::Save());
+    Restart();
+    EXPECT_EQ(Preferences::GetInt("Fresh"), 1);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+const BrokenFile BrokenFiles[] = {
+    {"Truncated", "{\"Sound.MasterMuted\": 1, \"Haptics", "not valid JSON"},
+    {"Empty", "", "not valid JSON"},
+    {"Binary", "\x00\xff\xfe garbage", "not valid JSON"},
+    {"Array", "[1, 2, 3]", "not a JSON object"},
+    {"String", "\"prefs\"", "not a JSON object"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenPreferences, ::testing::ValuesIn(BrokenFiles),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(PreferencesStore, AnUnwritableFolderWarnsAndKeepsTheValuesInMemory) {
+    // A folder where the temporary file should go: it cannot be opened.
+    std::filesystem::create_directories(data.File("prefs.json.tmp/inside"));
+    Preferences::SetInt("A", 1);
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_EQ(Preferences::GetInt("A"), 1);
+    EXPECT_EQ(log.Count("Could not write the preferences to " + data.File("prefs.json")), 1);
+}
+
+} // namespace
