@@ -65,8 +65,10 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) {
         if (object) {
-            _slot = object->Slot();
-            _generation = object->Generation();
+            // Through the base: a derived class may have a Slot() of its own.
+            const Object* base = object;
+            _slot = base->Slot();
+            _generation = base->Generation();
         }
     }
     template <typename U>
