@@ -68,4 +68,47 @@ void Paths::SetPersistentDataPath(std::string path) {
     DataSlot() = StripSlash(std::move(path));
 }
 
+namespace {
+// The command line is outside input: the folder is made absolute and must be
+// (or become) a directory before anything is written into it.
+bool UseDataDir(const std::string& value) {
+    namespace fs = std::filesystem;
+    if (value.empty()) {
+        Log::Error("--data-dir needs a folder");
+        return false;
+    }
+    std::error_code ec;
+    fs::path folder = fs::absolute(fs::path(value), ec).lexically_normal();
+    if (!ec && !fs::exists(folder, ec))
+        fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder, ec)) {
+        Log::Error("--data-dir " + value + " is not a usable folder; keeping " + Paths::PersistentDataPath());
+        return false;
+    }
+    Paths::SetPersistentDataPath(folder.string());
+    Log::Info("Data folder: " + Paths::PersistentDataPath());
+    return true;
+}
+} // namespace
+
+bool Paths::UseDataDirArgument(std::vector<std::string>& args) {
+    const std::string flag = "--data-dir";
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == flag) {
+            // "--data-dir --headless" is a missing value, not a folder named --headless.
+            bool hasValue = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
+            std::string value = hasValue ? args[i + 1] : "";
+            args.erase(args.begin() + static_cast<long>(i),
+                       args.begin() + static_cast<long>(i + (hasValue ? 2 : 1)));
+            return UseDataDir(value);
+        }
+        if (args[i].rfind(flag + "=", 0) == 0) {
+            std::string value = args[i].substr(flag.size() + 1);
+            args.erase(args.begin() + static_cast<long>(i));
+            return UseDataDir(value);
+        }
+    }
+    return true;
+}
+
 } // namespace engine

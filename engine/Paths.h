@@ -3,6 +3,7 @@
 // persistent data folder (SDL's per-user preference path unless overridden,
 // for example by --data-dir or by a test's temporary folder).
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -16,6 +17,11 @@ public:
     // The persistent data folder, created on first use; no trailing slash.
     static const std::string& PersistentDataPath();
     static void SetPersistentDataPath(std::string path);
+    // Takes "--data-dir <folder>" or "--data-dir=<folder>" out of args and
+    // makes that folder (absolute, created if missing) the persistent data
+    // path. A value that is empty, names a file or cannot be created logs one
+    // error and leaves the path as it was. Returns false only then.
+    static bool UseDataDirArgument(std::vector<std::string>& args);
 };
 
 } // namespace engine
