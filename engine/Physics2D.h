@@ -63,7 +63,8 @@ public:
     // The body this collider moves with; null for a static collider.
     Rigidbody2D* AttachedRigidbody() const;
 
-    // The collider's box in world space: centre, half extents, rotation in degrees.
+    // The collider's shape in world space: centre, half extents and rotation
+    // in degrees; a round collider is the circle of radius halfExtents.x.
     struct WorldBox {
         Vector2 center;
         Vector2 halfExtents;
@@ -73,8 +74,9 @@ public:
 
 protected:
     Collider2D() = default;
-    // The unscaled size of the box about Offset().
+    // The unscaled size of the shape about Offset().
     virtual Vector2 LocalSize() const = 0;
+    virtual bool Round() const { return false; }
     // Asks the world to rebuild the shape at the next sync.
     void ShapeChanged();
 
@@ -105,6 +107,21 @@ protected:
 
 private:
     Vector2 _size{1, 1};
+};
+
+// A circle: round bodies slide past each other where boxes would shove
+// face to face. Scaled by the larger of the object's x and y scales.
+class CircleCollider2D final : public Collider2D {
+public:
+    float Radius() const { return _radius; }
+    void SetRadius(float radius);
+
+protected:
+    Vector2 LocalSize() const override { return {_radius * 2, _radius * 2}; }
+    bool Round() const override { return true; }
+
+private:
+    float _radius = 0.5f;
 };
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
