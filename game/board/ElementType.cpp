@@ -1,0 +1,15 @@
+#include "ElementType.h"
+
+#include "engine/Content.h"
+
+namespace Clutchbound::Gameplay {
+
+void ElementType::Read(engine::RecordReader& r) {
+    _name = r.Required<std::string>("Name");
+    if (_name.empty())
+        r.FailAt("Name", "must not be empty");
+    _sprite = r.Optional("Sprite", "");
+    _minionName = r.Optional("Minion", "");
+}
+
+} // namespace Clutchbound::Gameplay

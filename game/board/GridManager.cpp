@@ -1,0 +1,167 @@
+#include "GridManager.h"
+
+#include "GridSorter.h"
+#include "SortContainer.h"
+#include "Tile.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Physics2D.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Transform.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Clutchbound::Gameplay {
+
+using Brindlecap::BCHelpers::Extensions::IndexOf;
+using Brindlecap::BCHelpers::Extensions::Rotate;
+
+engine::Transform* GridManager::GridTransform() const {
+    return _gridTransform ? _gridTransform : &GetTransform();
+}
+
+engine::Vector2 GridManager::TotalSize() const {
+    const engine::Vector2 tile = TileSize();
+    const engine::Vector2Int size = _config.Size;
+    const GridConfig::Vector4& margin = _config.Margin;
+    return {tile.x * size.x + _config.Padding.x * (size.x - 2) + margin.x + margin.z,
+            tile.y * size.y + _config.Padding.y * (size.y - 2) + margin.y + margin.w};
+}
+
+const GridManager::Matrix<Tile*>& GridManager::Grid() {
+    static const Matrix<Tile*> none;
+    GridManager* grid = Instance();
+    return grid ? grid->_tiles : none;
+}
+
+Tile* GridManager::GetTile(int x, int y) {
+    const Matrix<Tile*>& tiles = Grid();
+    if (x < 0 || y < 0 || x >= tiles.Width() || y >= tiles.Height())
+        return nullptr;
+    return tiles(x, y);
+}
+
+engine::Vector2Int GridManager::GetIndexOfTile(const Tile* tile) {
+    if (!tile)
+        return {-1, -1};
+    return IndexOf(Grid(), tile);
+}
+
+bool GridManager::CanPlace(const Matrix<SortContainer*>& nests, int tileX, int tileY) {
+    for (int i = 0; i < nests.Height(); ++i)
+        for (int j = 0; j < nests.Width(); ++j) {
+            if (!nests(j, i))
+                continue;
+            Tile* tile = GetTile(tileX + j, tileY + i);
+            if (!tile) {
+                engine::Log::Info("Some of my block out of grid!");
+                return false;
+            }
+            if (!tile->IsEmpty()) {
+                engine::Log::Info("Can't place my blocks because some tile isn't empty");
+                return false;
+            }
+        }
+    return true;
+}
+
+bool GridManager::CanPlace(const Matrix<SortContainer*>& nests) {
+    const Matrix<Tile*>& tiles = Grid();
+    for (int tileY = tiles.Height() - 1; tileY >= 0; --tileY)
+        for (int tileX = 0; tileX < tiles.Width(); ++tileX) {
+            if (!tiles(tileX, tileY)->IsEmpty())
+                continue;
+            Matrix<SortContainer*> turned = nests;
+            for (int orientation = 0; orientation < 4; ++orientation) {
+                if (CanPlace(turned, tileX, tileY))
+                    return true;
+                turned = Rotate(turned);
+            }
+        }
+    return false;
+}
+
+void GridManager::EnqueueNestPlacedTile(Tile* tile) {
+    if (GridManager* grid = Instance())
+        grid->_sortTask.push_back(GridSorter::Sort({tile}));
+}
+
+void GridManager::ClearGrid() {
+    for (int x = 0; x < _tiles.Width(); ++x)
+        for (int y = 0; y < _tiles.Height(); ++y)
+            _tiles(x, y)->Clear(false);
+}
+
+void GridManager::Start() {
+    BuildGrid();
+    FitToScreen();
+    StartRoutine(SortTaskRoutine());
+}
+
+void GridManager::BuildGrid() {
+    const engine::Vector2Int size = _config.Size;
+    const engine::Vector2 tileSize = TileSize();
+    const engine::Vector2 padding = _config.Padding;
+    const GridConfig::Vector4& margin = _config.Margin;
+    // 1.
+    _tiles = Matrix<Tile*>(size.x, size.y);
+    // 2. Row 0 is the top row.
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            engine::GameObject* copy = _config.Tile.Template.Instantiate(GridTransform());
+            Tile* tile = copy ? copy->GetComponent<Tile>() : nullptr;
+            if (!tile) {
+                engine::Log::Error("The tile template builds no Tile; the grid stays unbuilt");
+                _tiles = Matrix<Tile*>();
+                return;
+            }
+            copy->GetTransform().SetLocalPosition(
+                {(x - (size.x - 1) * 0.5f - (margin.x - margin.z) * 0.5f) * (tileSize.x + padding.x),
+                 ((size.y - 1 - y) - (size.y - 1) * 0.5f - (margin.y - margin.w) * 0.5f) *
+                     (tileSize.y + padding.y),
+                 0});
+            copy->SetName(engine::Format("Tile ({0}, {1})", {std::to_string(x), std::to_string(y)}));
+            _tiles(x, y) = tile;
+            const std::string& background = (x + y) % 2 == 0 ? _config.EvenTileBG : _config.OddTileBG;
+            if (tile->SpriteRenderer() && !background.empty())
+                tile->SpriteRenderer()->SetSprite(background);
+            if (tile->BoxCollider2D())
+                tile->BoxCollider2D()->SetSize(tileSize + padding);
+            if (x > 0) {
+                tile->Left = _tiles(x - 1, y);
+                _tiles(x - 1, y)->Right = tile;
+            }
+            if (y > 0) {
+                tile->Down = _tiles(x, y - 1);
+                _tiles(x, y - 1)->Up = tile;
+            }
+        }
+    // 3.
+    if (gridSpriteRenderer)
+        gridSpriteRenderer->SetSize(TotalSize());
+}
+
+void GridManager::FitToScreen() {}
+
+engine::Routine GridManager::SortTaskRoutine() {
+    for (;;) {
+        if (!_sortTask.empty()) {
+            // Tasks queued meanwhile run in the same batch.
+            _sorting = true;
+            while (!_sortTask.empty()) {
+                engine::Routine task = std::move(_sortTask.front());
+                _sortTask.pop_front();
+                co_await task;
+            }
+            _sorting = false;
+            co_await engine::NextFrame{};
+            _sortBatchEnded.Invoke();
+            co_await engine::NextFrame{};
+        } else {
+            co_await engine::NextFrame{};
+        }
+    }
+}
+
+} // namespace Clutchbound::Gameplay

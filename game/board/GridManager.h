@@ -1,0 +1,80 @@
+#pragma once
+// The board: builds the grid of tiles from its record when the scene starts,
+// fits it to the screen, answers placement questions and runs the sort tasks
+// of placed nests strictly one after another.
+#include "GridConfig.h"
+#include "MatrixExtensions.h"
+#include "core/Singleton.h"
+#include "engine/Event.h"
+#include "engine/Routine.h"
+#include "engine/Vector.h"
+
+#include <deque>
+
+namespace engine {
+class SpriteRenderer;
+class Transform;
+} // namespace engine
+
+namespace Clutchbound::Gameplay {
+
+class SortContainer;
+class Tile;
+
+class GridManager : public Brindlecap::BCHelpers::Base::Singleton<GridManager> {
+public:
+    template <typename T> using Matrix = Brindlecap::BCHelpers::Extensions::Matrix<T>;
+
+    const GridConfig& Config() const { return _config; }
+    void SetConfig(GridConfig config) { _config = std::move(config); }
+    // The parent of every tile; the manager's own transform when none is set.
+    engine::Transform* GridTransform() const;
+    void SetGridTransform(engine::Transform* transform) { _gridTransform = transform; }
+    // The board background, drawn sliced at TotalSize.
+    void SetGridSpriteRenderer(engine::SpriteRenderer* renderer) { gridSpriteRenderer = renderer; }
+
+    // The world size of the tile template's sprite.
+    engine::Vector2 TileSize() const { return _config.Tile.Size; }
+    // The background's size; the padding counts Size - 2 times.
+    engine::Vector2 TotalSize() const;
+
+    // The singleton's tiles, indexed [x, y]; empty without a grid.
+    static const Matrix<Tile*>& Grid();
+    // Null outside the grid.
+    static Tile* GetTile(int x, int y);
+    // (-1, -1) for a tile that is not in the grid.
+    static engine::Vector2Int GetIndexOfTile(const Tile* tile);
+    // Whether the nest in cell [j, i] of nests fits onto tile (tileX + j, tileY + i), for every nest.
+    static bool CanPlace(const Matrix<SortContainer*>& nests, int tileX, int tileY);
+    // Whether nests fit anywhere, in any of four orientations.
+    static bool CanPlace(const Matrix<SortContainer*>& nests);
+    // Queues the sort task of a tile that has just received a nest.
+    static void EnqueueNestPlacedTile(Tile* tile);
+
+    // Clears every tile without completion: nothing is summoned.
+    void ClearGrid();
+
+    // Raised once after each batch of sort tasks, a frame after the last one
+    // ended: the moment for the out-of-moves check. Never while a task runs.
+    engine::Event<>& SortBatchEnded() { return _sortBatchEnded; }
+    // A sort task is running or waiting.
+    bool IsSorting() const { return _sorting || !_sortTask.empty(); }
+
+protected:
+    void Start() override;
+
+private:
+    void BuildGrid();
+    void FitToScreen();
+    engine::Routine SortTaskRoutine();
+
+    GridConfig _config;
+    engine::Transform* _gridTransform = nullptr;
+    engine::SpriteRenderer* gridSpriteRenderer = nullptr;
+    Matrix<Tile*> _tiles;
+    std::deque<engine::Routine> _sortTask;
+    bool _sorting = false;
+    engine::Event<> _sortBatchEnded;
+};
+
+} // namespace Clutchbound::Gameplay

@@ -1,0 +1,48 @@
+#pragma once
+// The egg sorting that follows each placed nest: eggs of one kind flow along
+// chains of neighbouring nests that hold the kind, so that they gather in one
+// nest; a nest that ends with four eggs of one kind is completed.
+#include "engine/Routine.h"
+
+#include <functional>
+#include <vector>
+
+namespace Clutchbound::Gameplay {
+
+class ElementType;
+class Tile;
+
+class GridSorter {
+public:
+    // Numbers the nests completed by one task: 0, 1, 2, ...
+    class ComboCounter {
+    public:
+        int Next() { return _next++; }
+
+    private:
+        int _next = 0;
+    };
+
+    // The tiles a request has marked visited: a tile is marked when it starts
+    // asking its own neighbours.
+    using VisitedTiles = std::vector<Tile*>;
+    // Credits a requester with the number of eggs a donor promised to send.
+    using OnReceive = std::function<void(int)>;
+
+    // The sort task: sorts around each placed tile in turn, with one combo counter.
+    static engine::Routine Sort(std::vector<Tile*> placedTiles);
+    // Sorts around one placed tile.
+    static engine::Routine Sort(Tile* tile, ComboCounter* comboCounter);
+    // Fewest distinct kinds first, then priorityTile, then most eggs of priorityElement.
+    static std::vector<Tile*> OrderByPriority(std::vector<Tile*> tiles, const Tile* priorityTile,
+                                              const ElementType* priorityElement);
+    // Fills one nest with one kind and completes it.
+    static engine::Routine FillTile(Tile* tile, const ElementType* element, ComboCounter* comboCounter);
+    // Pulls count eggs of element towards requester, through tile's neighbours.
+    // The first call gives only requester, element and count.
+    static engine::Routine RequestEgg(Tile* requester, const ElementType* element, int count,
+                                      Tile* tile = nullptr, VisitedTiles* visitedTiles = nullptr,
+                                      std::vector<Tile*> way = {}, OnReceive onReceive = {});
+};
+
+} // namespace Clutchbound::Gameplay

@@ -1,0 +1,28 @@
+#include "SortElement.h"
+
+#include "ElementType.h"
+#include "engine/SpriteRenderer.h"
+
+namespace Clutchbound::Gameplay {
+
+void SortElement::Set(const ElementType* type) {
+    _type = type;
+    if (spriteRenderer && type && !type->Sprite().empty())
+        spriteRenderer->SetSprite(type->Sprite());
+}
+
+void SortElement::SetSortingLayer(SortingLayers layer) {
+    _sortingLayer = layer;
+    if (spriteRenderer)
+        spriteRenderer->SetSortingLayerName(SortingLayerName(layer));
+}
+
+void SortElement::SetSortingOrder(int32_t order) {
+    _sortingOrder = order;
+    if (spriteRenderer)
+        spriteRenderer->SetSortingOrder(order);
+}
+
+void SortElement::PlayMovingEffect() {}
+
+} // namespace Clutchbound::Gameplay

@@ -1,0 +1,123 @@
+#include "Tile.h"
+
+#include "AllySummoner.h"
+#include "ElementType.h"
+#include "GridManager.h"
+#include "SortContainer.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+
+#include <algorithm>
+
+namespace Clutchbound::Gameplay {
+
+engine::Vector2 Tile::Size() const {
+    return spriteRenderer ? spriteRenderer->Bounds().Size() : engine::Vector2{};
+}
+
+SortContainer* Tile::Slot() const {
+    return _slot.Get();
+}
+
+bool Tile::IsEmpty() const {
+    return !_slot;
+}
+
+bool Tile::IsCompleted() const {
+    return !IsEmpty() && _slot->IsCompleted();
+}
+
+std::vector<Tile*> Tile::Neighbours() const {
+    std::vector<Tile*> set;
+    for (Tile* neighbour : {Up, Down, Left, Right})
+        if (std::find(set.begin(), set.end(), neighbour) == set.end())
+            set.push_back(neighbour);
+    return set;
+}
+
+std::vector<Tile*> Tile::NeighboursHasItem() const {
+    std::vector<Tile*> set = Neighbours();
+    std::erase_if(set, [](Tile* tile) { return !tile || tile->IsEmpty(); });
+    return set;
+}
+
+std::vector<Tile*> Tile::NeighboursHas(const std::vector<const ElementType*>& eggs) const {
+    std::vector<Tile*> set = NeighboursHasItem();
+    std::erase_if(set, [&eggs](Tile* tile) {
+        std::vector<const ElementType*> kinds = tile->Slot()->ElementTypes();
+        return std::none_of(eggs.begin(), eggs.end(), [&kinds](const ElementType* egg) {
+            return std::find(kinds.begin(), kinds.end(), egg) != kinds.end();
+        });
+    });
+    return set;
+}
+
+bool Tile::Spawn(const std::vector<const ElementType*>& eggs) {
+    if (!IsEmpty())
+        return false;
+    SortContainer* nest = sortContainerReference.Instantiate<SortContainer>();
+    if (!nest)
+        return false;
+    _slot = nest;
+    nest->Bind(*this);
+    nest->Spawn(eggs);
+    return true;
+}
+
+engine::RoutineHandle Tile::Place(SortContainer* sortContainer) {
+    if (!IsEmpty() || !sortContainer)
+        return {};
+    return StartRoutine(Placing(sortContainer));
+}
+
+engine::Routine Tile::Placing(engine::Ref<SortContainer> sortContainer) {
+    _slot = sortContainer;
+    sortContainer->Bind(*this);
+    engine::Tween grow = engine::Tweens::Scale(sortContainer->GetTransform(), engine::Vector3::One(), 0.3f)
+                             .SetEase(engine::Ease::OutBack);
+    co_await grow.WaitForCompletion();
+    GridManager::EnqueueNestPlacedTile(this);
+}
+
+void Tile::Highlight(bool) {}
+
+void Tile::Clear(bool isCompleted) {
+    // 1. and 2.
+    if (IsEmpty())
+        return;
+    SortContainer* nest = _slot.Get();
+    _slot.Reset();
+    NestCleared().Invoke(*this, *nest, isCompleted);
+    // 3. The tween is bound to the nest's transform, so it dies quietly if the
+    // nest goes some other way first.
+    engine::Ref<engine::GameObject> nestObject(&nest->GetGameObject());
+    engine::Tweens::Scale(nest->GetTransform(), 0.0f, 0.3f)
+        .SetEase(engine::Ease::InBack)
+        .OnComplete([nestObject] { engine::Destroy(nestObject); });
+    // 4.
+    if (isCompleted) {
+        std::vector<const ElementType*> kinds = nest->ElementTypes();
+        if (!kinds.empty())
+            AllySummoner::Summon(GetTransform().Position(), kinds.front()->Minion());
+    }
+}
+
+void Tile::PlayCombo(std::optional<int> combo) {
+    if (combo)
+        ComboPlayed().Invoke(*this, *combo);
+}
+
+engine::Event<Tile&, SortContainer&, bool>& Tile::NestCleared() {
+    static engine::Event<Tile&, SortContainer&, bool> event;
+    return event;
+}
+
+engine::Event<Tile&, int>& Tile::ComboPlayed() {
+    static engine::Event<Tile&, int> event;
+    return event;
+}
+
+} // namespace Clutchbound::Gameplay

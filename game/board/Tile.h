@@ -1,0 +1,82 @@
+#pragma once
+// One cell of the grid: knows its four neighbours, receives a placed nest,
+// highlights itself as a drop target, and clears its nest, summoning an ally
+// when the nest was completed.
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Template.h"
+#include "engine/Vector.h"
+
+#include <optional>
+#include <vector>
+
+namespace engine {
+class BoxCollider2D;
+class SpriteRenderer;
+} // namespace engine
+
+namespace Clutchbound::Gameplay {
+
+class ElementType;
+class SortContainer;
+
+class Tile : public engine::Component {
+public:
+    // Neighbours by row and column index: Left (x - 1), Right (x + 1),
+    // Down (y - 1), Up (y + 1). Row 0 is drawn on top, so Down is drawn above.
+    Tile* Up = nullptr;
+    Tile* Down = nullptr;
+    Tile* Left = nullptr;
+    Tile* Right = nullptr;
+
+    // World size of the tile sprite's bounds.
+    engine::Vector2 Size() const;
+    SortContainer* Slot() const;
+    // No nest, or its nest's object is gone.
+    bool IsEmpty() const;
+    bool IsCompleted() const;
+
+    // Up, Down, Left, Right as a set: every missing neighbour shares one null entry.
+    std::vector<Tile*> Neighbours() const;
+    // The neighbours that exist and carry a nest, in the order Up, Down, Left, Right.
+    std::vector<Tile*> NeighboursHasItem() const;
+    // Those of NeighboursHasItem whose nest holds an egg of any of eggs.
+    std::vector<Tile*> NeighboursHas(const std::vector<const ElementType*>& eggs) const;
+
+    // Puts a fresh nest with eggs on an empty tile, at the template's own size;
+    // no sort task follows.
+    bool Spawn(const std::vector<const ElementType*>& eggs);
+    // Binds the nest, grows it onto the tile, then queues its sort task.
+    // Returns an empty handle when the tile is occupied.
+    engine::RoutineHandle Place(SortContainer* sortContainer);
+    void Highlight(bool isHighlighted);
+    // Takes the nest off (the tile is empty at once) and shrinks it away;
+    // a completed nest summons its ally.
+    void Clear(bool isCompleted);
+    // The combo hook: the number of a completion within its sort task.
+    void PlayCombo(std::optional<int> combo);
+
+    // Authored parts, wired by the tile template.
+    void SetNestTemplate(engine::Template nest) { sortContainerReference = std::move(nest); }
+    engine::SpriteRenderer* SpriteRenderer() const { return spriteRenderer; }
+    void SetSpriteRenderer(engine::SpriteRenderer* renderer) { spriteRenderer = renderer; }
+    engine::BoxCollider2D* BoxCollider2D() const { return boxCollider2D; }
+    void SetBoxCollider2D(engine::BoxCollider2D* collider) { boxCollider2D = collider; }
+
+    // Observers for tools and tests; the game itself does not listen.
+    // Raised when a nest is taken off a tile, before it shrinks.
+    static engine::Event<Tile&, SortContainer&, bool>& NestCleared();
+    static engine::Event<Tile&, int>& ComboPlayed();
+
+private:
+    engine::Routine Placing(engine::Ref<SortContainer> sortContainer);
+
+    engine::Template sortContainerReference;
+    engine::SpriteRenderer* spriteRenderer = nullptr;
+    engine::BoxCollider2D* boxCollider2D = nullptr;
+    engine::Ref<SortContainer> _slot;
+};
+
+} // namespace Clutchbound::Gameplay
