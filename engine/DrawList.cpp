@@ -33,13 +33,21 @@ void DrawList::AddQuad(const Texture* texture, const Vector2 corners[4], Rect uv
     if (color.a <= 0)
         return;
     const uint8_t rgba[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    // uv y runs down the texture while corner order runs up the quad.
+    const DrawVertex v[4] = {Map(corners[0], {uv.x, uv.YMax()}, rgba),
+                             Map(corners[1], {uv.XMax(), uv.YMax()}, rgba),
+                             Map(corners[2], {uv.XMax(), uv.y}, rgba), Map(corners[3], {uv.x, uv.y}, rgba)};
+    if (_culling) {
+        float x0 = std::min({v[0].x, v[1].x, v[2].x, v[3].x}),
+              x1 = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
+        float y0 = std::min({v[0].y, v[1].y, v[2].y, v[3].y}),
+              y1 = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
+        if (x1 < _cull.x || x0 > _cull.XMax() || y1 < _cull.y || y0 > _cull.YMax())
+            return;
+    }
     Batch& batch = BatchFor(texture);
     int base = static_cast<int>(_vertices.size());
-    // uv y runs down the texture while corner order runs up the quad.
-    _vertices.push_back(Map(corners[0], {uv.x, uv.YMax()}, rgba));
-    _vertices.push_back(Map(corners[1], {uv.XMax(), uv.YMax()}, rgba));
-    _vertices.push_back(Map(corners[2], {uv.XMax(), uv.y}, rgba));
-    _vertices.push_back(Map(corners[3], {uv.x, uv.y}, rgba));
+    _vertices.insert(_vertices.end(), v, v + 4);
     const int quad[6] = {0, 1, 2, 0, 2, 3};
     for (int i : quad)
         _indices.push_back(base + i);

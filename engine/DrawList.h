@@ -19,6 +19,11 @@ namespace engine {
 
 class Texture;
 
+// Component-wise product of two colours: a tint applied to a colour.
+constexpr Color Modulate(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
 // One vertex as the renderer consumes it: pixel position, 8-bit colour
 // (straight alpha), texture coordinate in 0..1.
 struct DrawVertex {
@@ -46,6 +51,14 @@ public:
     }
     Vector2 ViewScale() const { return _scale; }
     Vector2 ViewOffset() const { return _offset; }
+    // Quads that fall wholly outside rect (in pixels) are dropped; the
+    // renderer sets the target's bounds. Off by default.
+    void SetCullRect(Rect rect) {
+        _cull = rect;
+        _culling = true;
+    }
+    void ClearCullRect() { _culling = false; }
+
     // Pixels per unit of the current view along x, for art that picks a
     // raster size (text, re-rasterised sprites).
     float PixelsPerUnit() const { return _scale.x < 0 ? -_scale.x : _scale.x; }
@@ -80,6 +93,8 @@ private:
     std::vector<Batch> _batches;
     Vector2 _scale{1, 1};
     Vector2 _offset{0, 0};
+    Rect _cull;
+    bool _culling = false;
 };
 
 } // namespace engine

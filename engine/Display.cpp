@@ -1,0 +1,219 @@
+#include "Display.h"
+
+#include "GraphicsInternal.h"
+#include "Log.h"
+#include "Screen.h"
+
+#include <SDL_image.h>
+#include <algorithm>
+#include <cstddef>
+
+namespace engine {
+
+static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(DrawVertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(DrawVertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+std::vector<Display*>& Open() {
+    static std::vector<Display*> open;
+    return open;
+}
+uint64_t g_nextId = 1;
+
+SDL_Window* Win(void* p) {
+    return static_cast<SDL_Window*>(p);
+}
+SDL_Renderer* Ren(void* p) {
+    return static_cast<SDL_Renderer*>(p);
+}
+
+int SoftwareDriverIndex() {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, "software") == 0)
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
+SDL_Renderer* CurrentRenderer() {
+    Display* d = Display::Current();
+    return d ? Ren(d->NativeRenderer()) : nullptr;
+}
+uint64_t CurrentDisplayId() {
+    Display* d = Display::Current();
+    return d ? d->Id() : 0;
+}
+
+Display* Display::Current() {
+    auto& open = Open();
+    return open.empty() ? nullptr : open.back();
+}
+
+void Display::MakeCurrent() {
+    _id = g_nextId++;
+    Open().push_back(this);
+    Refresh();
+}
+
+std::unique_ptr<Display> Display::OpenWindow(const DisplayOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("Cannot start video: ") + SDL_GetError());
+        return nullptr;
+    }
+    // The environment (SDL_RENDER_DRIVER) still wins over this default.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "opengl", SDL_HINT_DEFAULT);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!window) {
+        Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_Renderer* renderer = nullptr;
+    Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (!options.software)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!renderer) {
+        if (!options.software)
+            Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() +
+                         "); drawing in software.");
+        renderer = SDL_CreateRenderer(window, SoftwareDriverIndex(), SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    std::unique_ptr<Display> d(new Display());
+    d->_window = window;
+    d->_renderer = renderer;
+    SDL_RendererInfo info;
+    d->_accelerated =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0)
+        Screen::SetDpi(ddpi);
+    d->MakeCurrent();
+    return d;
+}
+
+std::unique_ptr<Display> Display::OpenOffscreen(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        Log::Error(std::string("Cannot create an offscreen surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        Log::Error(std::string("Cannot create an offscreen renderer: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    std::unique_ptr<Display> d(new Display());
+    d->_surface = surface;
+    d->_renderer = renderer;
+    d->MakeCurrent();
+    return d;
+}
+
+Display::~Display() {
+    auto& open = Open();
+    open.erase(std::remove(open.begin(), open.end(), this), open.end());
+    TextureAccess::ReleaseDisplay(_id);
+    if (_renderer)
+        SDL_DestroyRenderer(Ren(_renderer));
+    if (_surface)
+        SDL_FreeSurface(static_cast<SDL_Surface*>(_surface));
+    if (_window) {
+        SDL_DestroyWindow(Win(_window));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (Display* now = Current())
+        now->Refresh();
+}
+
+std::string Display::RendererName() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(Ren(_renderer), &info) != 0)
+        return {};
+    return info.name;
+}
+
+uint32_t Display::WindowId() const {
+    return _window ? SDL_GetWindowID(Win(_window)) : 0;
+}
+
+Vector2Int Display::PixelSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(Ren(_renderer), &w, &h);
+    return {w, h};
+}
+
+float Display::PixelScale() const {
+    if (!_window)
+        return 1;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(Win(_window), &w, &h);
+    return w > 0 ? static_cast<float>(PixelSize().x) / static_cast<float>(w) : 1.0f;
+}
+
+void Display::Refresh() {
+    if (Current() != this)
+        return;
+    Vector2Int size = PixelSize();
+    Screen::SetSize(size.x, size.y);
+}
+
+void Display::Clear(Color color) {
+    auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    SDL_SetRenderDrawColor(Ren(_renderer), byte(color.r), byte(color.g), byte(color.b), byte(color.a));
+    SDL_RenderClear(Ren(_renderer));
+    _drawCalls = 0;
+}
+
+void Display::Submit(const DrawList& list) {
+    const auto& vertices = list.Vertices();
+    const auto& indices = list.Indices();
+    auto* sdlVertices = reinterpret_cast<const SDL_Vertex*>(vertices.data());
+    for (const DrawList::Batch& batch : list.Batches()) {
+        if (batch.indexCount == 0)
+            continue;
+        SDL_RenderGeometry(Ren(_renderer), TextureAccess::Native(batch.texture), sdlVertices,
+                           static_cast<int>(vertices.size()), indices.data() + batch.firstIndex,
+                           batch.indexCount);
+        ++_drawCalls;
+    }
+}
+
+void Display::Present() {
+    SDL_RenderPresent(Ren(_renderer));
+}
+
+std::vector<uint8_t> Display::ReadPixels() const {
+    Vector2Int size = PixelSize();
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+    if (SDL_RenderReadPixels(Ren(_renderer), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), size.x * 4) != 0)
+        Log::Error(std::string("Cannot read the frame back: ") + SDL_GetError());
+    return pixels;
+}
+
+bool Display::SavePng(const std::string& path) const {
+    Vector2Int size = PixelSize();
+    std::vector<uint8_t> pixels = ReadPixels();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size.x, size.y, 32, size.x * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok)
+        Log::Error("Cannot write the screenshot " + path + ": " + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+} // namespace engine

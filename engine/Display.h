@@ -1,0 +1,79 @@
+#pragma once
+// Where frames go: a window with its renderer, or an offscreen software
+// renderer drawing into memory (tests, --screenshot in headless runs). The
+// display opened last is current; textures, sprites and text rasterise for
+// it, and Screen follows its pixel size.
+#include "DrawList.h"
+#include "Vector.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct DisplayOptions {
+    int width = 540; // window size in points; the pixel size is larger on high-DPI screens
+    int height = 960;
+    std::string title = "Clutchbound";
+    bool software = false; // SDL's software renderer instead of the accelerated one
+    bool hidden = false;
+    bool vsync = false;
+};
+
+class Display {
+public:
+    // A resizable, high-DPI aware window. The renderer is accelerated
+    // (OpenGL unless SDL_RENDER_DRIVER says otherwise), with SDL's software
+    // renderer as the fallback. Null, after an error line, when no window
+    // can be opened.
+    static std::unique_ptr<Display> OpenWindow(const DisplayOptions& options);
+    // A software renderer into a memory surface; needs no video driver.
+    static std::unique_ptr<Display> OpenOffscreen(int width, int height);
+    // The display opened last and still open, or null.
+    static Display* Current();
+
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    uint64_t Id() const { return _id; }
+    bool IsWindow() const { return _window != nullptr; }
+    bool IsAccelerated() const { return _accelerated; }
+    std::string RendererName() const;
+    // The SDL window id, for routing window events; 0 offscreen.
+    uint32_t WindowId() const;
+
+    Vector2Int PixelSize() const;
+    // Renderer pixels per window point (2 on a doubled high-DPI screen).
+    float PixelScale() const;
+    // Re-reads the output size after the window changed; updates Screen.
+    void Refresh();
+
+    void Clear(Color color);
+    // Draws every batch of the list, one SDL_RenderGeometry call per batch.
+    void Submit(const DrawList& list);
+    void Present();
+    int DrawCallsSinceClear() const { return _drawCalls; }
+    // The SDL_Renderer, for engine code that draws directly.
+    void* NativeRenderer() const { return _renderer; }
+
+    // The current frame as RGBA bytes, top row first.
+    std::vector<uint8_t> ReadPixels() const;
+    // Writes the current frame as a PNG; false (after an error line) on failure.
+    bool SavePng(const std::string& path) const;
+
+private:
+    Display() = default;
+    void MakeCurrent();
+
+    void* _window = nullptr;   // SDL_Window
+    void* _renderer = nullptr; // SDL_Renderer
+    void* _surface = nullptr;  // SDL_Surface of an offscreen display
+    bool _accelerated = false;
+    uint64_t _id = 0;
+    int _drawCalls = 0;
+};
+
+} // namespace engine

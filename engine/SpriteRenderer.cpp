@@ -1,0 +1,63 @@
+#include "SpriteRenderer.h"
+
+#include "Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void SpriteRenderer::SetSprite(std::shared_ptr<engine::Sprite> sprite) {
+    _sprite = std::move(sprite);
+}
+
+Vector2 SpriteRenderer::Size() const {
+    if (_hasSize)
+        return _size;
+    return _sprite ? _sprite->Size() : Vector2{};
+}
+
+Rect SpriteRenderer::LocalBounds() const {
+    if (!_sprite)
+        return {};
+    if (_drawMode == SpriteDrawMode::Simple)
+        return _sprite->Bounds();
+    Vector2 size = Size(), pivot = _sprite->Pivot();
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Affine2 SpriteRenderer::LocalToWorld() const {
+    const Transform& t = GetTransform();
+    Vector3 scale = t.LossyScale();
+    return Affine2::TRS(t.Position(), t.Rotation(), {scale.x, scale.y});
+}
+
+Rect SpriteRenderer::Bounds() const {
+    Rect local = LocalBounds();
+    Affine2 m = LocalToWorld();
+    Vector2 c[4] = {m.Apply(local.Min()), m.Apply({local.XMax(), local.y}), m.Apply(local.Max()),
+                    m.Apply({local.x, local.YMax()})};
+    Vector2 lo = c[0], hi = c[0];
+    for (auto& p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return Rect::MinMax(lo, hi);
+}
+
+void SpriteRenderer::Draw(DrawList& list) const {
+    if (!_sprite)
+        return;
+    Affine2 m = LocalToWorld();
+    // Raster at the pixels this sprite covers on screen. The object's scale
+    // counts only above 1 and in steps of a half octave, so that a scale
+    // tween does not redo the raster at every step.
+    float objectScale = std::max({1.0f, std::hypot(m.a, m.b), std::hypot(m.c, m.d)});
+    objectScale = std::exp2(std::ceil(std::log2(objectScale) * 2) / 2);
+    float screenPerArtPixel = list.PixelsPerUnit() / _sprite->PixelsPerUnit();
+    const Texture* texture = _sprite->TextureFor(screenPerArtPixel * objectScale);
+    AddSpriteQuads(list, texture, *_sprite, LocalBounds(), _drawMode, 1.0f / _sprite->PixelsPerUnit(), m,
+                   Color(), _flipX, _flipY);
+}
+
+} // namespace engine

@@ -1,0 +1,124 @@
+#include "Canvas.h"
+
+#include "../GameObject.h"
+#include "../Screen.h"
+#include "Graphic.h"
+#include "RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+std::vector<Canvas*>& Canvases() {
+    static std::vector<Canvas*> all; // creation order
+    return all;
+}
+
+// Walks a canvas's elements in drawing order, handing each graphic its
+// rectangle, its map into canvas space, the group alpha above it and
+// whether the groups above let pointers reach it.
+template <typename Visit>
+void Walk(const GameObject& go, const Affine2& toCanvas, const Rect& rect, float alpha, bool blocks,
+          Visit& visit) {
+    if (auto* group = go.GetComponent<CanvasGroup>(); group && group->Enabled()) {
+        alpha *= group->Alpha();
+        blocks = blocks && group->BlocksRaycasts();
+    }
+    for (Graphic* g : go.GetComponents<Graphic>())
+        if (g->Enabled())
+            visit(*g, rect, toCanvas, alpha, blocks);
+    for (Transform* child : go.GetTransform().Children()) {
+        const GameObject& c = child->GetGameObject();
+        if (!c.ActiveSelf())
+            continue;
+        auto* rt = c.GetComponent<RectTransform>();
+        if (!rt)
+            continue; // not a UI element
+        Walk(c, toCanvas * rt->LocalToParent(rect), rt->RectIn(rect), alpha, blocks, visit);
+    }
+}
+
+std::vector<Canvas*> RootCanvasesInOrder() {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : Canvases()) {
+        if (!c->IsActiveAndEnabled())
+            continue;
+        Transform* parent = c->GetTransform().Parent();
+        if (parent && parent->GetGameObject().GetComponentInParent<Canvas>())
+            continue; // nested: drawn as part of its root
+        roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    return roots;
+}
+} // namespace
+
+Canvas::Canvas() {
+    Canvases().push_back(this);
+}
+
+Canvas::~Canvas() {
+    std::erase(Canvases(), this);
+}
+
+float Canvas::ScaleFactor() const {
+    float sw = static_cast<float>(Screen::Width()) / _reference.x;
+    float sh = static_cast<float>(Screen::Height()) / _reference.y;
+    float m = std::clamp(_match, 0.0f, 1.0f);
+    return std::exp2(std::log2(sw) * (1 - m) + std::log2(sh) * m);
+}
+
+Vector2 Canvas::Size() const {
+    float sf = ScaleFactor();
+    return {static_cast<float>(Screen::Width()) / sf, static_cast<float>(Screen::Height()) / sf};
+}
+
+Rect Canvas::PixelRect() const {
+    return {0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+}
+
+void Canvas::Draw(DrawList& list) const {
+    float sf = ScaleFactor();
+    // Canvas space: origin bottom-left, y up; pixels: origin top-left, y down.
+    list.SetView({sf, -sf}, {0, static_cast<float>(Screen::Height())});
+    Vector2 size = Size();
+    auto visit = [&](const Graphic& g, const Rect& rect, const Affine2& toCanvas, float alpha, bool) {
+        Color c = Modulate(g.Color(), g.Tint());
+        c.a *= alpha;
+        if (c.a > 0)
+            g.Populate(list, rect, toCanvas, sf, c);
+    };
+    Walk(GetGameObject(), Affine2::Translation(size / 2), Rect(-size.x / 2, -size.y / 2, size.x, size.y),
+         1.0f, true, visit);
+}
+
+Graphic* Canvas::Raycast(Vector2 screen) const {
+    Vector2 point = ScreenToCanvasPoint(screen);
+    Vector2 size = Size();
+    Graphic* top = nullptr;
+    auto visit = [&](Graphic& g, const Rect& rect, const Affine2& toCanvas, float, bool blocks) {
+        if (blocks && g.RaycastTarget() && rect.Contains(toCanvas.Inverse().Apply(point)))
+            top = &g; // later in drawing order lies on top
+    };
+    Walk(GetGameObject(), Affine2::Translation(size / 2), Rect(-size.x / 2, -size.y / 2, size.x, size.y),
+         1.0f, true, visit);
+    return top;
+}
+
+void Canvas::DrawAll(DrawList& list) {
+    for (Canvas* c : RootCanvasesInOrder())
+        c->Draw(list);
+}
+
+Graphic* Canvas::RaycastAll(Vector2 screen) {
+    auto roots = RootCanvasesInOrder();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if (Graphic* g = (*it)->Raycast(screen))
+            return g;
+    return nullptr;
+}
+
+} // namespace engine
