@@ -1,0 +1,176 @@
+// 10,000 live frame routines cycling through the shared waits and nested
+// helper routines. Reports the time of one frame and the heap allocations
+// per steady-state frame (counted by the global operator new below; the goal
+// is none: coroutine frames come from the frame pool).
+#include "core/FrameRoutineHelper.h"
+#include "engine/FramePool.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Time.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::size_t g_allocations = 0;
+
+void* Counted(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* CountedAligned(std::size_t size, std::align_val_t align) {
+    ++g_allocations;
+    std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
+        return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size) {
+    return Counted(size);
+}
+void* operator new[](std::size_t size) {
+    return Counted(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++g_allocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    ++g_allocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return CountedAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return CountedAligned(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using Brindlecap::BCHelpers::Methods::FrameRoutineHelper;
+using engine::NextFrame;
+using engine::Routine;
+using engine::TimedWait;
+
+constexpr int kRoutines = 10000;
+
+const TimedWait* const kWaits[] = {
+    &FrameRoutineHelper::WaitFor50MilliSeconds,  &FrameRoutineHelper::WaitFor100MilliSeconds,
+    &FrameRoutineHelper::WaitFor200MilliSeconds, &FrameRoutineHelper::WaitFor300MilliSeconds,
+    &FrameRoutineHelper::WaitFor400MilliSeconds, &FrameRoutineHelper::WaitFor500MilliSeconds,
+    &FrameRoutineHelper::WaitFor600MilliSeconds, &FrameRoutineHelper::WaitFor700MilliSeconds,
+    &FrameRoutineHelper::WaitFor800MilliSeconds, &FrameRoutineHelper::WaitFor900MilliSeconds,
+    &FrameRoutineHelper::WaitFor1Second,
+};
+constexpr int kWaitCount = static_cast<int>(std::size(kWaits));
+
+struct Unit : engine::Component {};
+
+// A unit's tick: a shared wait, nested helper routines, a frame.
+Routine Tick(int index) {
+    for (int turn = index;; ++turn) {
+        co_await *kWaits[turn % kWaitCount];
+        co_await FrameRoutineHelper::WaitForSeconds(0.1f);
+        co_await FrameRoutineHelper::DoAfterFrames(1, {});
+        co_await NextFrame{};
+    }
+}
+
+// The same pacing with the shared waits alone, to show what nesting costs.
+Routine SharedWaitsOnly(int index) {
+    for (int turn = index;; ++turn) {
+        co_await *kWaits[turn % kWaitCount];
+        co_await NextFrame{};
+    }
+}
+
+// Whole engine frames, or only the routine phase of each frame (the resume
+// walk without the per-frame steps of the 20,000 components around it).
+enum class Measure { WholeFrame, RoutinePhase };
+
+void RunFrames(benchmark::State& state, Routine (*body)(int), Measure measure) {
+    engine::HeadlessRunner run{1};
+    for (int i = 0; i < kRoutines; ++i)
+        engine::GameObject::Create("unit")->AddComponent<Unit>()->StartRoutine(body(i));
+    // The frame pool grows to the most frames ever alive at once, which the
+    // drifting phases of the routines reach only after a while.
+    run.Seconds(20);
+    auto& routines = run.GetEngine().Routines();
+    uint64_t frame = engine::Time::FrameCount();
+    const float delta = run.Delta();
+    const std::size_t poolBlocksBefore = engine::FramePool::HeapBlocks();
+    const std::size_t allocationsBefore = g_allocations;
+    for (auto _ : state) {
+        if (measure == Measure::WholeFrame) {
+            run.Step();
+        } else {
+            routines.BeginFrame(++frame);
+            routines.ResumeAll(delta, delta);
+        }
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations - allocationsBefore) / frames;
+    state.counters["pool_blocks_added"] =
+        static_cast<double>(engine::FramePool::HeapBlocks() - poolBlocksBefore);
+    state.counters["pool_blocks"] = static_cast<double>(engine::FramePool::HeapBlocks());
+    state.counters["live_routines"] = static_cast<double>(run.GetEngine().Routines().LiveCount());
+    state.counters["routine_frames_per_s"] =
+        benchmark::Counter(frames * kRoutines, benchmark::Counter::kIsRate);
+}
+
+void BM_FrameWithNestedHelpers(benchmark::State& state) {
+    RunFrames(state, Tick, Measure::WholeFrame);
+}
+void BM_RoutinePhaseWithNestedHelpers(benchmark::State& state) {
+    RunFrames(state, Tick, Measure::RoutinePhase);
+}
+void BM_FrameOnSharedWaits(benchmark::State& state) {
+    RunFrames(state, SharedWaitsOnly, Measure::WholeFrame);
+}
+void BM_RoutinePhaseOnSharedWaits(benchmark::State& state) {
+    RunFrames(state, SharedWaitsOnly, Measure::RoutinePhase);
+}
+BENCHMARK(BM_FrameWithNestedHelpers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoutinePhaseWithNestedHelpers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOnSharedWaits)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoutinePhaseOnSharedWaits)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
