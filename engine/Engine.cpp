@@ -42,6 +42,8 @@ Engine::~Engine() {
     _routines.StopEverything();
     _scheduler->Clear();
     _objects.clear();
+    while (!_services.empty())
+        _services.pop_back();
     g_current = _previous;
 }
 

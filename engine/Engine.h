@@ -47,6 +47,21 @@ public:
     int AddHook(FramePhase phase, std::function<void()> hook);
     void RemoveHook(int id);
 
+    // Services that live as long as this engine (the tween manager, ...):
+    // made on first use from the engine, destroyed with it after its objects,
+    // newest first.
+    template <typename T>
+    T& Service() {
+        static const char key = 0;
+        for (auto& s : _services)
+            if (s.key == &key)
+                return *static_cast<T*>(s.object.get());
+        auto object = std::make_shared<T>(*this);
+        T& service = *object;
+        _services.push_back({&key, std::move(object)});
+        return service;
+    }
+
     RoutineRunner& Routines() { return _routines; }
     MainThreadScheduler& Scheduler() { return *_scheduler; }
 
@@ -145,6 +160,11 @@ private:
     };
     std::vector<PendingLoad> _pendingLoads;
     Event<Scene&, LoadSceneMode> _sceneLoaded;
+    struct ServiceSlot {
+        const void* key;
+        std::shared_ptr<void> object;
+    };
+    std::vector<ServiceSlot> _services;
     Engine* _previous = nullptr;
 };
 
