@@ -15,6 +15,12 @@ namespace {
 
 struct Host : Component {};
 
+// Runs routine as a nested one and writes the frame in which it ends.
+Routine EndsAt(Routine routine, int* frame) {
+    co_await routine;
+    *frame = static_cast<int>(Time::FrameCount());
+}
+
 struct FrameHelpers : ::testing::Test {
     HeadlessRunner run{1};
     Host* host = GameObject::Create("host")->AddComponent<Host>();
@@ -22,13 +28,7 @@ struct FrameHelpers : ::testing::Test {
     std::vector<float> reports;
 
     // Runs routine on the host and records the frame in which it ends.
-    void Track(Routine routine) {
-        auto watch = [](Routine r, int* end) -> Routine {
-            co_await r;
-            *end = static_cast<int>(Time::FrameCount());
-        };
-        host->StartRoutine(watch(std::move(routine), &endFrame));
-    }
+    void Track(Routine routine) { host->StartRoutine(EndsAt(std::move(routine), &endFrame)); }
     FrameRoutineHelper::Report Recorder() {
         return [this](float v) { reports.push_back(v); };
     }
@@ -89,11 +89,7 @@ TEST_F(FrameHelpers, WaitsEndOnTheExpectedFrame) {
         HeadlessRunner fresh{1};
         Host* h = GameObject::Create("host")->AddComponent<Host>();
         int end = -1;
-        auto watch = [](Routine r, int* out) -> Routine {
-            co_await r;
-            *out = static_cast<int>(Time::FrameCount());
-        };
-        h->StartRoutine(watch(c.make(), &end));
+        h->StartRoutine(EndsAt(c.make(), &end));
         fresh.Frames(10);
         EXPECT_EQ(end, c.frame) << c.name;
     }
@@ -186,13 +182,9 @@ TEST_F(FrameHelpers, ConditionWaitsReportTheTimeWaitedOnce) {
 
 TEST_F(FrameHelpers, TimeScaleZeroHaltsEveryGameTimeWait) {
     int waitEnd = -1, doEnd = -1, reportEnd = -1;
-    auto watch = [](Routine r, int* out) -> Routine {
-        co_await r;
-        *out = static_cast<int>(Time::FrameCount());
-    };
-    host->StartRoutine(watch(FrameRoutineHelper::WaitForSeconds(0.05f), &waitEnd));
-    host->StartRoutine(watch(FrameRoutineHelper::DoForSeconds(0.05f, Recorder()), &doEnd));
-    host->StartRoutine(watch(FrameRoutineHelper::DoAfterSeconds(0.05f, {}), &reportEnd));
+    host->StartRoutine(EndsAt(FrameRoutineHelper::WaitForSeconds(0.05f), &waitEnd));
+    host->StartRoutine(EndsAt(FrameRoutineHelper::DoForSeconds(0.05f, Recorder()), &doEnd));
+    host->StartRoutine(EndsAt(FrameRoutineHelper::DoAfterSeconds(0.05f, {}), &reportEnd));
     Time::SetTimeScale(0);
     run.Frames(100);
     EXPECT_EQ(waitEnd, -1);
