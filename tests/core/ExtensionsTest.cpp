@@ -1,6 +1,7 @@
 #include "core/ArrayExtensions.h"
 #include "core/BoolExtensions.h"
 #include "core/EnumHelper.h"
+#include "core/ImageExtensions.h"
 #include "core/IntegerExtensions.h"
 #include "core/ListExtensions.h"
 #include "core/Math.h"
@@ -9,6 +10,8 @@
 #include "core/TransformExtensions.h"
 #include "core/VectorExtensions.h"
 #include "engine/HeadlessRunner.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 #include <array>
 #include <climits>
@@ -246,6 +249,49 @@ TEST(SerializedMap, ListsRoundTripAndReadBackPairsOnly) {
     read.OnAfterDeserialize();
     EXPECT_EQ(read.size(), 1u);
     EXPECT_EQ(read.at("k"), 2);
+}
+
+} // namespace
+
+namespace {
+
+using UIHelpers = Seeded;
+
+TEST_F(UIHelpers, InsetSettersMoveOneEdgeEach) {
+    RectTransform* rect = CreateUIObject("panel", nullptr);
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetOffsetMin({0, 0});
+    rect->SetOffsetMax({0, 0});
+
+    TransformExtensions::SetLeft(*rect, 10);
+    TransformExtensions::SetRight(*rect, 20);
+    EXPECT_EQ(rect->OffsetMin(), Vector2(10, 0));
+    EXPECT_EQ(rect->OffsetMax(), Vector2(-20, 0));
+
+    TransformExtensions::SetVertical(*rect, 30, 40);
+    EXPECT_EQ(rect->OffsetMin(), Vector2(10, 40));
+    EXPECT_EQ(rect->OffsetMax(), Vector2(-20, -30));
+
+    TransformExtensions::SetTop(*rect, 5);
+    TransformExtensions::SetBottom(*rect, 6);
+    EXPECT_EQ(rect->OffsetMin(), Vector2(10, 6));
+    EXPECT_EQ(rect->OffsetMax(), Vector2(-20, -5));
+}
+
+TEST_F(UIHelpers, SetSizeDeltaKeepsTheDimensionLeftOut) {
+    RectTransform* rect = CreateUIObject("box", nullptr);
+    rect->SetSizeDelta({100, 200});
+    TransformExtensions::SetSizeDelta(*rect, {}, 50.0f);
+    EXPECT_EQ(rect->SizeDelta(), Vector2(100, 50));
+    TransformExtensions::SetSizeDelta(*rect, 70.0f);
+    EXPECT_EQ(rect->SizeDelta(), Vector2(70, 50));
+}
+
+TEST_F(UIHelpers, SetAlphaKeepsTheColour) {
+    Image* image = CreateUIObject("icon", nullptr)->GetGameObject().AddComponent<Image>();
+    image->SetColor({0.2f, 0.4f, 0.6f, 1});
+    ImageExtensions::SetAlpha(*image, 0.25f);
+    EXPECT_EQ(image->Color(), Color(0.2f, 0.4f, 0.6f, 0.25f));
 }
 
 } // namespace
