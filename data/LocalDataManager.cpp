@@ -1,0 +1,140 @@
+#include "LocalDataManager.h"
+
+#include "NrbfFormat.h"
+#include "SaveFile.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/Preferences.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace Brindlecap::BCLocalDataManager {
+
+namespace fs = std::filesystem;
+
+std::string LocalDataManager::DefaultDirectory() {
+    return (fs::path(engine::Paths::PersistentDataPath()) / Directory).string();
+}
+
+std::string LocalDataManager::FilePath() {
+    return (_fullPath.empty() ? DefaultDirectory() : _fullPath) + "/" + File;
+}
+
+engine::Routine LocalDataManager::Wait() {
+    for (;;) {
+        LocalDataManager* manager = Instance();
+        if (manager && manager->_isCompleted)
+            co_return;
+        engine::Log::Info("Waiting Local DataManager...");
+        co_await engine::NextFrame{};
+    }
+}
+
+void LocalDataManager::Start() {
+    // A second manager is on its way out (the first one persists); it must not load.
+    if (Instance() != this)
+        return;
+    StartRoutine(StartUp());
+}
+
+void LocalDataManager::OnDestroy() {
+    // The folder belonged to this run's manager; the next one finds its own.
+    if (_ownsFullPath)
+        _fullPath.clear();
+}
+
+engine::Routine LocalDataManager::StartUp() {
+    _fullPath = DefaultDirectory();
+    _ownsFullPath = true;
+    if (CreateDatabase() == 0)
+        CreateDatabase();
+    else
+        Load();
+    if (!_userData) {
+        // Neither the folder nor the file could be had: play on with a new
+        // record; every Save will report its failure.
+        engine::Log::Warning("No save file can be used; this play starts from a new record.");
+        _userData.emplace(_version);
+    }
+    UpdateDatabase();
+    _isCompleted = true;
+    co_return;
+}
+
+int LocalDataManager::CreateDatabase() {
+    try {
+        if (fs::exists(FilePath()))
+            return 1;
+        fs::create_directories(_fullPath);
+        _userData.emplace(_version);
+        return Save() ? 2 : 0;
+    } catch (const std::exception& e) {
+        engine::Log::Error(e.what());
+        return 0;
+    }
+}
+
+void LocalDataManager::Load() {
+    std::string path = FilePath();
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (SaveFile::Read(path, bytes, error)) {
+        if (bytes.empty()) {
+            DeleteDatabase();
+            CreateDatabase();
+            return;
+        }
+        auto restored = Nrbf::Restore(bytes);
+        if (restored.data) {
+            _userData = std::move(*restored.data);
+            return;
+        }
+        error = restored.error;
+    }
+    engine::Log::Error(error);
+    // The player's progress may still be in there: keep the bytes for support
+    // before a new record takes the file's place.
+    std::string keptError;
+    std::string kept = SaveFile::KeepAside(path, keptError);
+    if (kept.empty())
+        engine::Log::Error(keptError);
+    else
+        engine::Log::Warning("The unreadable save file was kept as " + kept);
+    DeleteDatabase();
+    CreateDatabase();
+}
+
+void LocalDataManager::UpdateDatabase() {
+    if (_userData->Version() == _version)
+        return;
+    // No other field changes: an older record keeps all its values.
+    _userData->SetVersion(_version);
+    Save();
+}
+
+bool LocalDataManager::Save() {
+    if (!_userData)
+        return false;
+    std::string error;
+    if (!SaveFile::WriteDurably(FilePath(), Nrbf::Save(*_userData), error)) {
+        engine::Log::Error(error);
+        return false;
+    }
+    return true;
+}
+
+void LocalDataManager::Overwrite(const BCLocalDataManager::UserData& userData) {
+    _userData = userData.Clone();
+    Save();
+}
+
+void LocalDataManager::DeleteDatabase() {
+    std::error_code ec;
+    fs::remove(FilePath(), ec);
+    if (ec)
+        engine::Log::Error("Could not delete " + FilePath() + ": " + ec.message());
+    engine::Preferences::DeleteAll();
+}
+
+} // namespace Brindlecap::BCLocalDataManager

@@ -1,0 +1,71 @@
+#pragma once
+// Holds the player's record and keeps it in the save file
+// <persistent data>/Brindlecap/data.bcd. A persistent singleton: it loads or
+// creates the record on its first frame, and others read and change the
+// record in memory and call Save() after each change that must last.
+//
+//     co_await LocalDataManager::Wait();   // before the first read
+//     LocalDataManager::Instance()->UserData()->GainCoins(5);
+//     LocalDataManager::Instance()->Save();
+#include "UserData.h"
+#include "core/Singleton.h"
+#include "engine/Routine.h"
+
+#include <optional>
+#include <string>
+
+namespace Brindlecap::BCLocalDataManager {
+
+class LocalDataManager : public BCHelpers::Base::Singleton<LocalDataManager> {
+public:
+    static constexpr const char* Directory = "Brindlecap";
+    static constexpr const char* File = "data.bcd";
+    // The record version the game's scene gives its manager.
+    static constexpr int kAuthoredVersion = 1;
+
+    explicit LocalDataManager(int version = kAuthoredVersion) : _version(version) {}
+
+    int Version() const { return _version; }
+    // The record; null until start-up has run. It stays at this address for
+    // the manager's life (Overwrite copies into it).
+    BCLocalDataManager::UserData* UserData() { return _userData ? &*_userData : nullptr; }
+
+    // Completes once the live manager has loaded the record; logs one line
+    // per frame it waits. Static, so that it also waits for a manager that
+    // does not exist yet.
+    static engine::Routine Wait();
+
+    // Writes the record; false (after logging why) if there is none or the
+    // write failed. The old file stays whole when a write fails.
+    bool Save();
+    // Replaces the record by a member-wise copy of userData and writes it.
+    void Overwrite(const BCLocalDataManager::UserData& userData);
+    // Deletes the save file and clears every stored preference.
+    static void DeleteDatabase();
+
+    // The save folder; empty until a manager started.
+    static const std::string& FullPath() { return _fullPath; }
+    // The save file: in the started manager's folder, else where it will be.
+    static std::string FilePath();
+    static std::string DefaultDirectory();
+
+protected:
+    bool DontDestroy() const override { return true; }
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine StartUp();
+    // 0 failed, 1 the file exists, 2 a new file was written.
+    int CreateDatabase();
+    void Load();
+    void UpdateDatabase();
+
+    static inline std::string _fullPath;
+    int _version;
+    std::optional<BCLocalDataManager::UserData> _userData;
+    bool _isCompleted = false;
+    bool _ownsFullPath = false; // this manager's start-up set _fullPath
+};
+
+} // namespace Brindlecap::BCLocalDataManager

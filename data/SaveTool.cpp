@@ -1,0 +1,253 @@
+#include "SaveTool.h"
+
+#include "LocalDataManager.h"
+#include "NrbfFormat.h"
+#include "SaveFile.h"
+#include "engine/Paths.h"
+
+#include <charconv>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+
+namespace Brindlecap::BCLocalDataManager {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clutchbound::General::Data::Save::UpgradeData;
+
+constexpr const char* kUsage = "usage: clutchbound save [--data-dir DIR] show [FILE]\n"
+                               "       clutchbound save [--data-dir DIR] write FILE Key=Value ...\n"
+                               "       clutchbound save [--data-dir DIR] reset\n";
+
+// The fields of a record being written, before it becomes a UserData.
+struct Fields {
+    int version = LocalDataManager::kAuthoredVersion;
+    bool isFirstPlay = true;
+    int loopCount = 0;
+    int checkPointIndex = 0;
+    int coins = 0;
+    bool hasUpgrades = true;
+    bool upgradesNamed = false; // a count was given
+    UpgradeData upgrades;
+};
+
+struct Key {
+    const char* name;
+    std::function<bool(Fields&, const std::string&, std::string&)> set;
+};
+
+bool ParseInt(const std::string& text, int& value, std::string& error) {
+    const char* end = text.data() + text.size();
+    auto [at, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || at != end) {
+        error = "'" + text + "' is not a whole number from -2147483648 to 2147483647";
+        return false;
+    }
+    return true;
+}
+
+template <typename Setter> Key IntKey(const char* name, Setter setter) {
+    return {name, [setter](Fields& f, const std::string& text, std::string& error) {
+                int value = 0;
+                if (!ParseInt(text, value, error))
+                    return false;
+                setter(f, value);
+                return true;
+            }};
+}
+
+template <void (UpgradeData::*Set)(int)> Key CountKey(const char* name) {
+    return IntKey(name, [](Fields& f, int v) {
+        (f.upgrades.*Set)(v);
+        f.upgradesNamed = true;
+    });
+}
+
+const std::vector<Key>& Keys() {
+    static const std::vector<Key> keys = {
+        IntKey("Version", [](Fields& f, int v) { f.version = v; }),
+        {"IsFirstPlay",
+         [](Fields& f, const std::string& text, std::string& error) {
+             if (text != "true" && text != "false") {
+                 error = "'" + text + "' is not true or false";
+                 return false;
+             }
+             f.isFirstPlay = text == "true";
+             return true;
+         }},
+        IntKey("LoopCount", [](Fields& f, int v) { f.loopCount = v; }),
+        IntKey("CheckPointIndex", [](Fields& f, int v) { f.checkPointIndex = v; }),
+        IntKey("Coins", [](Fields& f, int v) { f.coins = v; }),
+        {"UpgradeData",
+         [](Fields& f, const std::string& text, std::string& error) {
+             if (text != "null") {
+                 error = "only null can be given (set the counts by their own keys)";
+                 return false;
+             }
+             f.hasUpgrades = false;
+             return true;
+         }},
+        CountKey<&UpgradeData::SetRefreshRateUpgradeAmount>("RefreshRateUpgradeAmount"),
+        CountKey<&UpgradeData::SetMinionHealthUpgradeAmount>("MinionHealthUpgradeAmount"),
+        CountKey<&UpgradeData::SetMinionDamageUpgradeAmount>("MinionDamageUpgradeAmount"),
+        CountKey<&UpgradeData::SetPlayerHealthUpgradeAmount>("PlayerHealthUpgradeAmount"),
+        CountKey<&UpgradeData::SetPlayerDamageUpgradeAmount>("PlayerDamageUpgradeAmount"),
+    };
+    return keys;
+}
+
+std::string KeyNames() {
+    std::string names;
+    for (const auto& key : Keys())
+        names += (names.empty() ? "" : ", ") + std::string(key.name);
+    return names;
+}
+
+int Show(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    if (words.size() > 1) {
+        err << "save show: takes at most one FILE\n" << kUsage;
+        return kSaveToolUsage;
+    }
+    std::string path = words.empty() ? LocalDataManager::FilePath() : words[0];
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        err << "save show: no save file at " << path << "\n";
+        return kSaveToolNoFile;
+    }
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!SaveFile::Read(path, bytes, error)) {
+        err << "save show: " << error << "\n";
+        return kSaveToolUnreadable;
+    }
+    if (bytes.empty()) {
+        err << "save show: " << path << " is empty; the game replaces it by a new record\n";
+        return kSaveToolUnreadable;
+    }
+    auto restored = Nrbf::Restore(bytes);
+    if (!restored.data) {
+        err << "save show: " << path << " is no save record: " << restored.error << "\n";
+        return kSaveToolUnreadable;
+    }
+    out << ToJson(*restored.data).dump(2) << "\n";
+    return kSaveToolDone;
+}
+
+int Write(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    if (words.empty()) {
+        err << "save write: needs a FILE\n" << kUsage;
+        return kSaveToolUsage;
+    }
+    Fields fields;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        auto eq = word.find('=');
+        if (eq == std::string::npos) {
+            err << "save write: '" << word << "' is not Key=Value\n";
+            return kSaveToolUsage;
+        }
+        std::string name = word.substr(0, eq);
+        const Key* key = nullptr;
+        for (const auto& k : Keys())
+            if (name == k.name)
+                key = &k;
+        if (!key) {
+            err << "save write: unknown key '" << name << "' (keys: " << KeyNames() << ")\n";
+            return kSaveToolUsage;
+        }
+        std::string error;
+        if (!key->set(fields, word.substr(eq + 1), error)) {
+            err << "save write: bad value for " << name << ": " << error << "\n";
+            return kSaveToolUsage;
+        }
+    }
+    if (!fields.hasUpgrades && fields.upgradesNamed) {
+        err << "save write: upgrade counts were given, but UpgradeData=null stores none\n";
+        return kSaveToolUsage;
+    }
+    auto data = UserData::FromFields(
+        fields.version, fields.isFirstPlay, fields.loopCount, fields.checkPointIndex, fields.coins,
+        fields.hasUpgrades ? std::make_shared<UpgradeData>(fields.upgrades) : nullptr);
+    const std::string& path = words[0];
+    std::error_code ec;
+    if (fs::path parent = fs::path(path).parent_path(); !parent.empty())
+        fs::create_directories(parent, ec);
+    std::string error;
+    if (!SaveFile::WriteDurably(path, Nrbf::Save(data), error)) {
+        err << "save write: " << error << "\n";
+        return kSaveToolWriteFailed;
+    }
+    out << "Wrote " << path << "\n";
+    return kSaveToolDone;
+}
+
+int Reset(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    if (!words.empty()) {
+        err << "save reset: takes no arguments\n" << kUsage;
+        return kSaveToolUsage;
+    }
+    std::string path = LocalDataManager::FilePath();
+    std::error_code ec;
+    bool existed = fs::exists(path, ec);
+    LocalDataManager::DeleteDatabase();
+    if (fs::exists(path, ec)) {
+        err << "save reset: could not delete " << path << "\n";
+        return kSaveToolWriteFailed;
+    }
+    out << (existed ? "Deleted " + path : "No save file at " + path)
+        << "; the stored preferences are cleared\n";
+    return kSaveToolDone;
+}
+
+} // namespace
+
+nlohmann::ordered_json ToJson(const UserData& data) {
+    nlohmann::ordered_json json;
+    json["Version"] = data.Version();
+    json["IsFirstPlay"] = data.IsFirstPlay();
+    json["LoopCount"] = data.LoopCount();
+    json["CheckPointIndex"] = data.CheckPointIndex();
+    json["Coins"] = data.Coins();
+    if (const auto& u = data.UpgradeData()) {
+        nlohmann::ordered_json counts;
+        counts["RefreshRateUpgradeAmount"] = u->RefreshRateUpgradeAmount();
+        counts["MinionHealthUpgradeAmount"] = u->MinionHealthUpgradeAmount();
+        counts["MinionDamageUpgradeAmount"] = u->MinionDamageUpgradeAmount();
+        counts["PlayerHealthUpgradeAmount"] = u->PlayerHealthUpgradeAmount();
+        counts["PlayerDamageUpgradeAmount"] = u->PlayerDamageUpgradeAmount();
+        json["UpgradeData"] = counts;
+    } else {
+        json["UpgradeData"] = nullptr;
+    }
+    return json;
+}
+
+int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> words = args;
+    if (words.size() >= 2 && words[0] == "--data-dir") {
+        engine::Paths::SetPersistentDataPath(words[1]);
+        words.erase(words.begin(), words.begin() + 2);
+    }
+    if (words.empty()) {
+        err << kUsage;
+        return kSaveToolUsage;
+    }
+    std::string command = words[0];
+    words.erase(words.begin());
+    if (command == "show")
+        return Show(words, out, err);
+    if (command == "write")
+        return Write(words, out, err);
+    if (command == "reset")
+        return Reset(words, out, err);
+    if (command == "help" || command == "--help") {
+        out << kUsage;
+        return kSaveToolDone;
+    }
+    err << "save: unknown command '" << command << "'\n" << kUsage;
+    return kSaveToolUsage;
+}
+
+} // namespace Brindlecap::BCLocalDataManager

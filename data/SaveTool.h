@@ -1,0 +1,36 @@
+#pragma once
+// The `clutchbound save` subcommand, for QA and support:
+//   save show [FILE]               prints the record as JSON (default: the player's file)
+//   save write FILE Key=Value ...  writes a new record; keys not named keep a new
+//                                  record's values; UpgradeData=null stores no counts
+//   save reset                     deletes the player's record and the stored
+//                                  preferences, as the game's DeleteDatabase does
+//   --data-dir DIR, before the command, names the persistent data folder.
+// Keys are the record's property names (Version, IsFirstPlay, LoopCount,
+// CheckPointIndex, Coins, UpgradeData and the five *UpgradeAmount counts).
+#include "UserData.h"
+
+#include <iosfwd>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace Brindlecap::BCLocalDataManager {
+
+// Exit codes scripts can test.
+enum SaveToolExit : int {
+    kSaveToolDone = 0,
+    kSaveToolWriteFailed = 1, // the file could not be written or deleted
+    kSaveToolUsage = 2,       // unknown command or key, bad value
+    kSaveToolNoFile = 3,
+    kSaveToolUnreadable = 4, // the file is no save record
+};
+
+// args are the words after "save".
+int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The record in the tool's JSON shape: the properties in file order, the
+// counts as an object under UpgradeData (or null).
+nlohmann::ordered_json ToJson(const UserData& data);
+
+} // namespace Brindlecap::BCLocalDataManager

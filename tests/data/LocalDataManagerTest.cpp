@@ -1,0 +1,257 @@
+// The save-data manager on real files: start-up in every state the folder
+// may be in, the wait for loading, and the writes.
+#include "data/LocalDataManager.h"
+
+#include "NrbfBuilder.h"
+#include "SaveTestSupport.h"
+#include "data/NrbfFormat.h"
+#include "engine/GameObject.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Brindlecap::BCLocalDataManager::LocalDataManager;
+using Brindlecap::BCLocalDataManager::UserData;
+namespace Nrbf = Brindlecap::BCLocalDataManager::Nrbf;
+using namespace save_test;
+
+constexpr const char* kWaiting = "Waiting Local DataManager...";
+
+class LocalDataManagerTest : public ::testing::Test {
+protected:
+    LocalDataManager* AddManager(int version = 1) {
+        return engine::GameObject::Create("LocalDataManager")->AddComponent<LocalDataManager>(version);
+    }
+    // The manager loads on its first frame.
+    LocalDataManager* StartManager(int version = 1) {
+        auto* manager = AddManager(version);
+        runner.Step();
+        return manager;
+    }
+    UserData OnDisk() {
+        auto restored = Nrbf::Restore(ReadBytes(folder.SaveFile()));
+        EXPECT_TRUE(restored.data) << restored.error;
+        return restored.data.value_or(UserData(-1));
+    }
+    static void ExpectNewRecord(const UserData& data, int version) {
+        EXPECT_TRUE(data.SameValues(UserData(version)));
+        ASSERT_TRUE(data.UpgradeData());
+    }
+
+    DataFolder folder;
+    engine::LogCapture log;
+    engine::HeadlessRunner runner;
+};
+
+TEST_F(LocalDataManagerTest, FirstRunCreatesTheFolderAndANewRecord) {
+    ASSERT_FALSE(fs::exists(folder.SaveDirectory()));
+    auto* manager = StartManager(4);
+    ASSERT_TRUE(manager->UserData());
+    ExpectNewRecord(*manager->UserData(), 4);
+    EXPECT_EQ(ReadBytes(folder.SaveFile()), Nrbf::Save(UserData(4)));
+    EXPECT_EQ(LocalDataManager::FullPath(), folder.SaveDirectory().string());
+    EXPECT_TRUE(folder.Others().empty()) << "no temporary file is left behind";
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
+}
+
+TEST_F(LocalDataManagerTest, LoadsTheStoredRecordAndLeavesTheFileAlone) {
+    auto stored = nrbf_test::GameFile(1, false, 3, 2, 450, {1, 2, 2, 2, 2});
+    WriteBytes(folder.SaveFile(), stored);
+    auto* manager = StartManager();
+    EXPECT_TRUE(manager->UserData()->SameValues(*Nrbf::Restore(stored).data));
+    EXPECT_EQ(ReadBytes(folder.SaveFile()), stored);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(LocalDataManagerTest, AnEmptyFileGivesANewRecordAndClearsThePreferences) {
+    WriteBytes(folder.SaveFile(), {});
+    engine::Preferences::SetInt("Music", 0);
+    engine::Preferences::Save();
+    auto* manager = StartManager();
+    ExpectNewRecord(*manager->UserData(), 1);
+    ExpectNewRecord(OnDisk(), 1);
+    EXPECT_FALSE(engine::Preferences::HasKey("Music"));
+    EXPECT_TRUE(folder.Others().empty()) << "an empty file holds nothing worth keeping";
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
+}
+
+TEST_F(LocalDataManagerTest, AnUnreadableFileIsKeptAsideAndReplacedByANewRecord) {
+    auto truncated = Seed("peer-values.bcd");
+    truncated.resize(300);
+    const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+        {"truncated", truncated},
+        {"foreign", Seed("foreign-dictionary.bcd")},
+        {"not a stream at all", {'{', '"', 'c', 'o', 'i', 'n', 's', '"', ':', '5', '}'}},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        DataFolder caseFolder;
+        engine::HeadlessRunner caseRunner;
+        log.Clear();
+        WriteBytes(caseFolder.SaveFile(), bytes);
+        engine::Preferences::SetInt("Haptics", 1);
+        engine::Preferences::Save();
+
+        auto* manager = AddManager();
+        caseRunner.Step();
+
+        ExpectNewRecord(*manager->UserData(), 1);
+        EXPECT_EQ(ReadBytes(caseFolder.SaveFile()), Nrbf::Save(UserData(1)));
+        EXPECT_FALSE(engine::Preferences::HasKey("Haptics"));
+        auto errors = log.Texts(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("Unreadable save data: ", 0), 0u) << errors[0];
+        // The bytes survive beside the new file, and the log says where.
+        auto kept = caseFolder.Others();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].filename().string().rfind("data.bcd.unreadable-", 0), 0u);
+        EXPECT_EQ(ReadBytes(kept[0]), bytes);
+        EXPECT_TRUE(log.Contains("The unreadable save file was kept as " + kept[0].string()));
+    }
+}
+
+TEST_F(LocalDataManagerTest, AnUnreadableFileNeverOverwritesOneKeptEarlier) {
+    const std::vector<std::vector<uint8_t>> broken = {{1, 2, 3}, {4, 5, 6}};
+    for (const auto& bytes : broken) {
+        engine::HeadlessRunner run; // a new run of the game, within the same second
+        WriteBytes(folder.SaveFile(), bytes);
+        AddManager();
+        run.Step();
+    }
+    auto kept = folder.Others();
+    ASSERT_EQ(kept.size(), 2u);
+    std::vector<std::vector<uint8_t>> contents = {ReadBytes(kept[0]), ReadBytes(kept[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, broken);
+}
+
+TEST_F(LocalDataManagerTest, AVersionChangeKeepsEveryValueAndRewritesTheFile) {
+    WriteBytes(folder.SaveFile(), nrbf_test::GameFile(1, false, 5, 3, 980, {2, 4, 1, 4, 1}));
+    auto* manager = StartManager(2);
+    const UserData& data = *manager->UserData();
+    auto expected = Nrbf::Restore(nrbf_test::GameFile(2, false, 5, 3, 980, {2, 4, 1, 4, 1})).data;
+    EXPECT_TRUE(data.SameValues(*expected));
+    EXPECT_TRUE(OnDisk().SameValues(*expected));
+}
+
+TEST_F(LocalDataManagerTest, WaitPollsOncePerFrameUntilTheRecordIsLoaded) {
+    struct Waiter : engine::Component {
+        int finishedAtFrame = -1;
+        engine::Routine Run() {
+            co_await LocalDataManager::Wait();
+            finishedAtFrame = static_cast<int>(engine::Engine::Current().GetClock().frame);
+        }
+    };
+    auto* early = engine::GameObject::Create("Early")->AddComponent<Waiter>();
+    runner.Step();
+    early->StartRoutine(early->Run()); // no manager yet: polls at once
+    runner.Frames(3);
+    EXPECT_EQ(log.Count(kWaiting), 4);
+    EXPECT_EQ(early->finishedAtFrame, -1);
+
+    AddManager();
+    runner.Step(); // the manager starts, then the waiter resumes in the same frame
+    EXPECT_EQ(early->finishedAtFrame, static_cast<int>(engine::Engine::Current().GetClock().frame));
+    EXPECT_EQ(log.Count(kWaiting), 4);
+    for (const auto& line : log.Lines()) {
+        if (line.text == kWaiting)
+            EXPECT_EQ(line.level, engine::LogLevel::Info);
+    }
+
+    // Once loaded, waiting takes no frame and says nothing.
+    auto* late = engine::GameObject::Create("Late")->AddComponent<Waiter>();
+    runner.Step();
+    late->StartRoutine(late->Run());
+    EXPECT_EQ(late->finishedAtFrame, static_cast<int>(engine::Engine::Current().GetClock().frame));
+    EXPECT_EQ(log.Count(kWaiting), 4);
+}
+
+TEST_F(LocalDataManagerTest, SaveWritesTheRecordAsItIsNow) {
+    auto* manager = StartManager();
+    UserData& data = *manager->UserData();
+    data.SetLoopCount(2);
+    data.SetIsFirstPlay(false);
+    data.UpgradeData()->SetMinionDamageUpgradeAmount(3);
+    EXPECT_TRUE(manager->Save());
+    EXPECT_TRUE(OnDisk().SameValues(data));
+    EXPECT_TRUE(folder.Others().empty());
+}
+
+TEST_F(LocalDataManagerTest, AFailedSaveReportsFalseAndLeavesTheOldFileWhole) {
+    auto* manager = StartManager();
+    auto before = ReadBytes(folder.SaveFile());
+    manager->UserData()->SetLoopCount(9);
+    // A folder where the temporary file must go makes the write fail.
+    fs::create_directory(folder.SaveDirectory() / "data.bcd.tmp");
+    EXPECT_FALSE(manager->Save());
+    EXPECT_EQ(ReadBytes(folder.SaveFile()), before);
+    EXPECT_EQ(manager->UserData()->LoopCount(), 9);
+    auto errors = log.Texts(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("data.bcd.tmp"), std::string::npos) << errors[0];
+}
+
+TEST_F(LocalDataManagerTest, OverwriteCopiesTheRecordIntoPlaceAndWritesIt) {
+    auto* manager = StartManager();
+    UserData* record = manager->UserData();
+    auto replacement = UserData::FromFields(
+        1, false, 4, 2, 75, std::make_shared<Clutchbound::General::Data::Save::UpgradeData>());
+    manager->Overwrite(replacement);
+    EXPECT_EQ(manager->UserData(), record) << "holders of the record keep a valid pointer";
+    EXPECT_TRUE(record->SameValues(replacement));
+    EXPECT_EQ(record->UpgradeData(), replacement.UpgradeData()) << "the copy shares the counts";
+    EXPECT_TRUE(OnDisk().SameValues(replacement));
+}
+
+TEST_F(LocalDataManagerTest, DeleteDatabaseRemovesTheFileAndThePreferences) {
+    StartManager();
+    engine::Preferences::SetString("Language", "en");
+    LocalDataManager::DeleteDatabase();
+    EXPECT_FALSE(fs::exists(folder.SaveFile()));
+    EXPECT_FALSE(engine::Preferences::HasKey("Language"));
+    LocalDataManager::DeleteDatabase(); // nothing left to delete: no error
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
+}
+
+TEST_F(LocalDataManagerTest, ALaterManagerLeavesTheFirstOneAndItsRecord) {
+    auto* first = StartManager();
+    first->UserData()->SetLoopCount(6); // in memory only
+    WriteBytes(folder.SaveFile(), {});  // a second start-up would replace the record
+    AddManager();
+    runner.Frames(2);
+    EXPECT_EQ(LocalDataManager::Instance(), first);
+    EXPECT_EQ(first->UserData()->LoopCount(), 6);
+    EXPECT_TRUE(ReadBytes(folder.SaveFile()).empty());
+}
+
+TEST_F(LocalDataManagerTest, WithoutAUsableFolderThePlayGoesOnFromANewRecord) {
+    // A file where the save folder should be.
+    WriteBytes(folder.root / "Brindlecap", {0});
+    auto* manager = StartManager();
+    ASSERT_TRUE(manager->UserData());
+    ExpectNewRecord(*manager->UserData(), 1);
+    EXPECT_FALSE(log.Texts(engine::LogLevel::Error).empty());
+    EXPECT_TRUE(log.Contains("No save file can be used; this play starts from a new record."));
+    EXPECT_FALSE(manager->Save());
+
+    struct Waiter : engine::Component {
+        bool done = false;
+        engine::Routine Run() {
+            co_await LocalDataManager::Wait();
+            done = true;
+        }
+    };
+    auto* waiter = engine::GameObject::Create("Waiter")->AddComponent<Waiter>();
+    runner.Step();
+    waiter->StartRoutine(waiter->Run());
+    EXPECT_TRUE(waiter->done);
+}
+
+} // namespace
