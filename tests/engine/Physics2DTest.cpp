@@ -293,7 +293,7 @@ TEST_F(TileQueries, DestroyingTheObjectRemovesItsBodiesAtTheEndOfTheFrame) {
     run.Frames(3); // stepping goes on without the bodies
 }
 
-TEST_F(TileQueries, ACollilderLeftWithoutItsBodyBecomesStatic) {
+TEST_F(TileQueries, AColliderLeftWithoutItsBodyBecomesStatic) {
     Rigidbody2D* rb = RoundBody("fighter", {0, 10}, 1);
     auto* collider = rb->GetGameObject().GetComponent<CircleCollider2D>();
     Destroy(rb);
