@@ -53,6 +53,8 @@ Display* Display::Current() {
 }
 
 void Display::MakeCurrent() {
+    // Untextured triangles blend by the draw blend mode; textures carry their own.
+    SDL_SetRenderDrawBlendMode(Ren(_renderer), SDL_BLENDMODE_BLEND);
     _id = g_nextId++;
     Open().push_back(this);
     Refresh();

@@ -3,6 +3,7 @@
 #include "AssetDatabase.h"
 #include "GraphicsInternal.h"
 #include "Log.h"
+#include "Paths.h"
 #include "Screen.h"
 #include "Texture.h"
 
@@ -111,7 +112,9 @@ Sprite::~Sprite() = default;
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& name) {
     auto& cache = Cache();
-    if (auto it = cache.find(name); it != cache.end())
+    // Keyed by asset root too, so that a test pointing elsewhere is not served stale art.
+    std::string key = Paths::AssetRoot() + "|" + name;
+    if (auto it = cache.find(key); it != cache.end())
         return it->second;
     std::shared_ptr<Sprite> sprite;
     std::string path = AssetDatabase::PathOf(AssetKind::Sprite, name);
@@ -140,7 +143,7 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& name) {
     }
     if (!sprite)
         Log::Warning("Sprite \"" + name + "\" could not be loaded.");
-    cache[name] = sprite; // a missing sprite is reported once
+    cache[key] = sprite; // a missing sprite is reported once
     return sprite;
 }
 

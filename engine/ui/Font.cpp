@@ -3,6 +3,7 @@
 #include "../AssetDatabase.h"
 #include "../GraphicsInternal.h"
 #include "../Log.h"
+#include "../Paths.h"
 #include "../Texture.h"
 
 #include <SDL_ttf.h>
@@ -29,7 +30,9 @@ int TextWidth(TTF_Font* face, const std::string& s) {
 
 std::shared_ptr<FontAsset> FontAsset::Load(const std::string& name) {
     auto& cache = Cache();
-    if (auto it = cache.find(name); it != cache.end())
+    // Keyed by asset root too, so that a test pointing elsewhere is not served stale art.
+    std::string key = Paths::AssetRoot() + "|" + name;
+    if (auto it = cache.find(key); it != cache.end())
         return it->second;
     std::shared_ptr<FontAsset> font;
     if (!TTF_WasInit() && TTF_Init() != 0)
@@ -45,7 +48,7 @@ std::shared_ptr<FontAsset> FontAsset::Load(const std::string& name) {
     }
     if (!font)
         Log::Warning("Font \"" + name + "\" could not be loaded.");
-    cache[name] = font;
+    cache[key] = font;
     return font;
 }
 

@@ -18,13 +18,13 @@ int Row(TextAlignment a) {
 }
 } // namespace
 
-Text::Text() : _font(FontAsset::Default()) {}
+Text::Text() = default;
 Text::~Text() = default;
 
-int Text::FittingPixelSize(Vector2 box, float pixelsPerUnit) const {
+int Text::FittingPixelSize(const FontAsset& font, Vector2 box, float pixelsPerUnit) const {
     int wrap = _wrap ? static_cast<int>(box.x) : 0;
     auto fits = [&](int px) {
-        FontAsset::Layout l = _font->LayOut(_text, px, wrap);
+        FontAsset::Layout l = font.LayOut(_text, px, wrap);
         return !l.overflows && l.width <= box.x && l.height <= box.y;
     };
     int lo = std::max(1, static_cast<int>(std::floor(_fontSizeMin * pixelsPerUnit)));
@@ -42,30 +42,31 @@ int Text::FittingPixelSize(Vector2 box, float pixelsPerUnit) const {
 }
 
 Vector2 Text::PreferredSize() const {
-    if (!_font)
+    std::shared_ptr<FontAsset> font = Font();
+    if (!font)
         return {};
     float ppu = 1;
     if (auto* rt = GetRectTransform())
         if (Canvas* c = rt->RootCanvas())
             ppu = c->ScaleFactor();
-    FontAsset::Layout l =
-        _font->LayOut(_text, std::max(1, static_cast<int>(std::lround(_fontSize * ppu))), 0);
+    FontAsset::Layout l = font->LayOut(_text, std::max(1, static_cast<int>(std::lround(_fontSize * ppu))), 0);
     return Vector2{static_cast<float>(l.width), static_cast<float>(l.height)} / ppu;
 }
 
 void Text::Populate(DrawList& list, Rect rect, const Affine2& toList, float pixelsPerUnit,
                     engine::Color color) const {
-    if (!_font || _text.empty())
+    std::shared_ptr<FontAsset> font = Font();
+    if (!font || _text.empty())
         return;
     Vector2 boxPixels = rect.Size() * pixelsPerUnit;
     int pixelSize;
     if (_autoSize) {
         // Fitting lays the text out several times; do it only when the box or text changed.
-        if (_cache.box == boxPixels && _cache.text == _text && _cache.font == _font.get() &&
+        if (_cache.box == boxPixels && _cache.text == _text && _cache.font == font.get() &&
             _cache.boxPixelSize > 0 && _cache.fitMin == _fontSizeMin && _cache.fitMax == _fontSizeMax)
             pixelSize = _cache.boxPixelSize;
         else
-            pixelSize = FittingPixelSize(boxPixels, pixelsPerUnit);
+            pixelSize = FittingPixelSize(*font, boxPixels, pixelsPerUnit);
         _cache.box = boxPixels;
         _cache.fitMin = _fontSizeMin;
         _cache.fitMax = _fontSizeMax;
@@ -75,15 +76,15 @@ void Text::Populate(DrawList& list, Rect rect, const Affine2& toList, float pixe
     }
     int wrap = _wrap ? static_cast<int>(std::ceil(boxPixels.x)) : 0;
     int align = Column(_alignment);
-    if (!_cache.texture || !_cache.texture->Valid() || _cache.text != _text || _cache.font != _font.get() ||
+    if (!_cache.texture || !_cache.texture->Valid() || _cache.text != _text || _cache.font != font.get() ||
         _cache.pixelSize != pixelSize || _cache.wrapWidth != wrap || _cache.align != align) {
         _cache.text = _text;
-        _cache.font = _font.get();
+        _cache.font = font.get();
         _cache.pixelSize = pixelSize;
         _cache.wrapWidth = wrap;
         _cache.align = align;
-        _cache.layout = _font->LayOut(_text, pixelSize, wrap);
-        _cache.texture = _font->Render(_cache.layout, pixelSize, align);
+        _cache.layout = font->LayOut(_text, pixelSize, wrap);
+        _cache.texture = font->Render(_cache.layout, pixelSize, align);
     }
     _renderedSize = static_cast<float>(pixelSize) / pixelsPerUnit;
     if (!_cache.texture)

@@ -24,7 +24,8 @@ public:
 
     const std::string& GetText() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
-    const std::shared_ptr<FontAsset>& Font() const { return _font; }
+    // The font set, or FontAsset::Default() when none is.
+    std::shared_ptr<FontAsset> Font() const { return _font ? _font : FontAsset::Default(); }
     void SetFont(std::shared_ptr<FontAsset> font) { _font = std::move(font); }
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size) { _fontSize = size; }
@@ -48,7 +49,7 @@ public:
                   engine::Color color) const override;
 
 private:
-    int FittingPixelSize(Vector2 boxPixels, float pixelsPerUnit) const;
+    int FittingPixelSize(const FontAsset& font, Vector2 boxPixels, float pixelsPerUnit) const;
 
     std::string _text;
     std::shared_ptr<FontAsset> _font;

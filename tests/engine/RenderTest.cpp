@@ -1,0 +1,362 @@
+// Frames drawn offscreen through the real renderer and read back: sorting,
+// tint, sliced sprites, the camera mapping, UI images and text.
+#include "engine/Camera.h"
+#include "engine/Display.h"
+#include "engine/GameObject.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Renderer.h"
+#include "engine/Screen.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "support/TempFolders.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+std::shared_ptr<Sprite> Solid(const std::string& name, int w, int h, Rgba c, float ppu = 100) {
+    std::vector<uint8_t> px;
+    for (int i = 0; i < w * h; ++i)
+        px.insert(px.end(), {static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b),
+                             static_cast<uint8_t>(c.a)});
+    return Sprite::FromPixels(name, std::move(px), w, h, {0.5f, 0.5f}, ppu);
+}
+
+// 200 x 200 pixels showing world -1..1 on both axes (100 pixels per unit),
+// on black.
+class RenderFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display = Display::OpenOffscreen(200, 200);
+        ASSERT_TRUE(display);
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->GetTransform().SetPosition({0, 0, -10});
+        camera = cam->AddComponent<Camera>();
+        camera->SetOrthographicSize(1);
+        camera->SetBackgroundColor({0, 0, 0, 1});
+        Renderer::Install(run.GetEngine(), *display, false);
+    }
+
+    SpriteRenderer* Square(const std::string& name, Vector2 at, Rgba color, int pixels = 40) {
+        GameObject* go = GameObject::Create(name);
+        go->GetTransform().SetPosition(at);
+        auto* r = go->AddComponent<SpriteRenderer>();
+        r->SetSprite(Solid(name, pixels, pixels, color));
+        return r;
+    }
+
+    // Pixel at column x, row y counted from the top.
+    Rgba At(int x, int y) {
+        auto px = display->ReadPixels();
+        std::size_t i = (static_cast<std::size_t>(y) * 200 + static_cast<std::size_t>(x)) * 4;
+        return {px[i], px[i + 1], px[i + 2], px[i + 3]};
+    }
+    void ExpectColor(int x, int y, Rgba want, int tolerance = 2) {
+        Rgba got = At(x, y);
+        EXPECT_NEAR(got.r, want.r, tolerance) << "at " << x << "," << y;
+        EXPECT_NEAR(got.g, want.g, tolerance) << "at " << x << "," << y;
+        EXPECT_NEAR(got.b, want.b, tolerance) << "at " << x << "," << y;
+    }
+    int CountBright(int x0, int y0, int x1, int y1) {
+        auto px = display->ReadPixels();
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (px[(static_cast<std::size_t>(y) * 200 + static_cast<std::size_t>(x)) * 4] > 128)
+                    ++n;
+        return n;
+    }
+
+    testsupport::RealAssets assets;
+    HeadlessRunner run;
+    std::unique_ptr<Display> display;
+    Camera* camera = nullptr;
+};
+
+constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255},
+    kWhite{255, 255, 255, 255};
+
+TEST_F(RenderFixture, SortsByLayerThenOrderThenCreation) {
+    struct Case {
+        const char* firstLayer;
+        int firstOrder;
+        const char* secondLayer;
+        int secondOrder;
+        bool firstOnTop;
+    };
+    const Case cases[] = {
+        {"ActiveNest", 0, "Default", 100, true}, // a higher layer beats any order
+        {"Nest", -5, "Default", 5, true},
+        {"Default", 3, "Default", 2, true},  // same layer: the higher order
+        {"Default", 0, "Default", 0, false}, // full tie: the later one
+        {"Nest", 0, "ActiveNest", -100, false},
+    };
+    for (const Case& c : cases) {
+        SpriteRenderer* first = Square("first", {0, 0}, kRed);
+        SpriteRenderer* second = Square("second", {0, 0}, kGreen);
+        first->SetSortingLayerName(c.firstLayer);
+        first->SetSortingOrder(c.firstOrder);
+        second->SetSortingLayerName(c.secondLayer);
+        second->SetSortingOrder(c.secondOrder);
+        run.Step();
+        ExpectColor(100, 100, c.firstOnTop ? kRed : kGreen);
+        Destroy(&first->GetGameObject());
+        Destroy(&second->GetGameObject());
+        run.Step();
+    }
+}
+
+TEST(SortingLayers, StartWithTheGameLayersAndRegisterMoreOnTop) {
+    EXPECT_EQ(SortingLayer::NameToID("Default"), 0);
+    EXPECT_EQ(SortingLayer::NameToID("Nest"), 1);
+    EXPECT_EQ(SortingLayer::NameToID("ActiveNest"), 2);
+    int fx = SortingLayer::Register("Effects");
+    EXPECT_GT(SortingLayer::GetLayerValueFromID(fx), SortingLayer::GetLayerValueFromID(2));
+    EXPECT_EQ(SortingLayer::Register("Effects"), fx);
+    EXPECT_EQ(SortingLayer::IDToName(fx), "Effects");
+    EXPECT_EQ(SortingLayer::NameToID("NoSuchLayer"), 0);
+}
+
+TEST_F(RenderFixture, TintEnabledFlagAndActiveObject) {
+    SpriteRenderer* s = Square("white", {0, 0}, kWhite);
+    s->SetColor({1, 0, 0, 1});
+    run.Step();
+    ExpectColor(100, 100, kRed);
+
+    s->SetColor({0, 0, 1, 0.5f}); // half transparent blue over black
+    run.Step();
+    ExpectColor(100, 100, {0, 0, 128, 255}, 3);
+
+    s->SetEnabled(false);
+    run.Step();
+    ExpectColor(100, 100, kBlack);
+
+    s->SetEnabled(true);
+    s->GetGameObject().SetActive(false);
+    run.Step();
+    ExpectColor(100, 100, kBlack);
+}
+
+TEST_F(RenderFixture, CameraMapsWorldToPixels) {
+    // A 10-pixel square at world (0.5, 0.5): pixel column 150, row 50 from the top.
+    Square("dot", {0.5f, 0.5f}, kGreen, 10);
+    run.Step();
+    ExpectColor(150, 50, kGreen);
+    ExpectColor(150, 150, kBlack);
+    ExpectColor(50, 50, kBlack);
+
+    // Moving the camera right moves the world left on screen.
+    camera->GetTransform().SetPosition({0.5f, 0, -10});
+    run.Step();
+    ExpectColor(100, 50, kGreen);
+}
+
+TEST_F(RenderFixture, SlicedSpriteKeepsItsBordersAtAnySize) {
+    // 30 x 30 art: a 10-pixel blue frame around a red middle.
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            bool frame = x < 10 || x >= 20 || y < 10 || y >= 20;
+            px.insert(px.end(),
+                      {static_cast<uint8_t>(frame ? 0 : 255), 0, static_cast<uint8_t>(frame ? 255 : 0), 255});
+        }
+    auto art = Sprite::FromPixels("frame", px, 30, 30);
+    art->SetBorder({10, 10, 10, 10});
+    GameObject* go = GameObject::Create("panel");
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->SetSprite(art);
+    r->SetDrawMode(SpriteDrawMode::Sliced);
+    r->SetSize({1.6f, 1.0f}); // 160 x 100 pixels: columns 20..180, rows 50..150
+    run.Step();
+    ExpectColor(25, 100, kBlue); // inside the left border
+    ExpectColor(35, 100, kRed);  // past it: the middle stretches
+    ExpectColor(100, 55, kBlue); // top border
+    ExpectColor(100, 65, kRed);
+    ExpectColor(175, 145, kBlue); // corner
+    ExpectColor(10, 100, kBlack); // outside
+    ExpectColor(100, 40, kBlack);
+    EXPECT_FLOAT_EQ(r->Bounds().width, 1.6f);
+
+    // The same sprite in simple mode stretches its border with it.
+    r->SetDrawMode(SpriteDrawMode::Simple);
+    go->GetTransform().SetLocalScale({160.0f / 30, 100.0f / 30, 1});
+    run.Step();
+    ExpectColor(35, 100, kBlue);
+}
+
+TEST_F(RenderFixture, VectorArtRasterisesAtTheDrawnSizeAndAgainAfterAResize) {
+    auto art = Sprite::FromSvg("disc", "<svg xmlns='http://www.w3.org/2000/svg' width='50' height='50'>"
+                                       "<circle cx='25' cy='25' r='25' fill='#00ff00'/></svg>");
+    ASSERT_TRUE(art);
+    EXPECT_EQ(art->PixelSize(), Vector2(50, 50));
+    GameObject* go = GameObject::Create("disc");
+    go->AddComponent<SpriteRenderer>()->SetSprite(art);
+    camera->SetOrthographicSize(0.5f); // 200 pixels per unit: the 50-pixel art covers 100 pixels
+    run.Step();
+    EXPECT_FLOAT_EQ(art->RasterScale(), 2.0f);
+    ExpectColor(100, 100, kGreen);
+    ExpectColor(100, 52, kGreen); // near the top of the disc: crisp, not a blurred upscale
+    ExpectColor(52, 52, kBlack);  // outside the disc, in the corner of its box
+
+    // A smaller screen rasterises smaller again, not just once larger.
+    auto small = Display::OpenOffscreen(100, 100);
+    Renderer::RenderFrame(*small);
+    EXPECT_FLOAT_EQ(art->RasterScale(), 1.0f);
+}
+
+TEST_F(RenderFixture, SpritesSharingATextureDrawInOneBatch) {
+    auto shared = Solid("shared", 8, 8, kWhite);
+    auto other = Solid("other", 8, 8, kRed);
+    for (int i = 0; i < 50; ++i) {
+        auto* r = GameObject::Create("s")->AddComponent<SpriteRenderer>();
+        r->SetSprite(shared);
+        r->GetTransform().SetPosition({-0.9f + 0.036f * static_cast<float>(i), 0});
+    }
+    Renderer::Stats stats = Renderer::RenderFrame(*display);
+    EXPECT_EQ(stats.batches, 1u);
+
+    // Another texture sorted between them splits the run: before, other, after.
+    auto* between = GameObject::Create("between")->AddComponent<SpriteRenderer>();
+    between->SetSprite(other);
+    auto* after = GameObject::Create("after")->AddComponent<SpriteRenderer>();
+    after->SetSprite(shared);
+    after->SetSortingOrder(2);
+    between->SetSortingOrder(1);
+    stats = Renderer::RenderFrame(*display);
+    EXPECT_EQ(stats.batches, 3u);
+}
+
+TEST_F(RenderFixture, OffscreenSpritesAreCulled) {
+    Square("far", {50, 50}, kRed);
+    Renderer::Stats stats = Renderer::RenderFrame(*display);
+    EXPECT_EQ(stats.vertices, 0u);
+}
+
+// UI on a 200 x 200 screen: the canvas is scaled from 1080 x 1920.
+class UiFixture : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        GameObject* go = GameObject::Create("Canvas");
+        go->AddComponent<RectTransform>();
+        canvas = go->AddComponent<Canvas>();
+        canvas->SetReferenceResolution({200, 200}); // one canvas unit per pixel here
+    }
+    // An element at pixel rect (x, y from the bottom, w, h).
+    RectTransform* Element(const std::string& name, Rect r, Component* parent = nullptr) {
+        RectTransform* rt = CreateUIObject(name, parent ? parent : canvas);
+        rt->SetAnchors({0, 0}, {0, 0});
+        rt->SetPivot({0, 0});
+        rt->SetAnchoredPosition(r.Min());
+        rt->SetSizeDelta(r.Size());
+        return rt;
+    }
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(UiFixture, ImagesDrawOverTheWorldInHierarchyOrder) {
+    Square("world", {0, 0}, kRed, 200);
+    auto* back = Element("back", {50, 50, 100, 100})->GetGameObject().AddComponent<Image>();
+    back->SetColor({0, 0, 1, 1});
+    auto* front = Element("front", {50, 50, 50, 50})->GetGameObject().AddComponent<Image>();
+    front->SetColor({0, 1, 0, 1});
+    run.Step();
+    ExpectColor(10, 10, kRed);    // world outside the UI
+    ExpectColor(120, 80, kBlue);  // back only (row 80 from the top = 120 from the bottom)
+    ExpectColor(70, 130, kGreen); // front, the later sibling, on top
+}
+
+TEST_F(UiFixture, AnchorsStretchWithTheCanvasAndInsetsHold) {
+    RectTransform* bar = CreateUIObject("bar", canvas);
+    bar->SetInsets(10, 20, 30, 150); // left, bottom, right, top
+    bar->GetGameObject().AddComponent<Image>()->SetColor({0, 1, 0, 1});
+    run.Step();
+    EXPECT_EQ(bar->Size(), Vector2(160, 30));
+    ExpectColor(12, 165, kGreen); // x 10..170, y from the bottom 20..50 = rows 150..180
+    ExpectColor(8, 165, kBlack);
+    ExpectColor(168, 152, kGreen);
+    ExpectColor(172, 165, kBlack);
+    EXPECT_EQ(bar->ScreenRect(), Rect(10, 20, 160, 30));
+}
+
+TEST_F(UiFixture, FilledImageShowsItsFillAmount) {
+    auto* image = Element("fill", {0, 0, 200, 200})->GetGameObject().AddComponent<Image>();
+    image->SetSprite(Solid("bar", 4, 4, kWhite));
+    image->SetType(Image::Type::Filled);
+    image->SetFillAmount(0.25f);
+    run.Step();
+    ExpectColor(40, 100, kWhite);
+    ExpectColor(60, 100, kBlack);
+
+    image->SetFillMethod(Image::FillMethod::Radial360);
+    image->SetFillAmount(0.5f); // the right half, swept clockwise from the top
+    run.Step();
+    ExpectColor(150, 60, kWhite);
+    ExpectColor(150, 140, kWhite);
+    ExpectColor(50, 100, kBlack);
+}
+
+TEST_F(UiFixture, GroupAlphaFadesTheSubtree) {
+    RectTransform* panel = Element("panel", {0, 0, 200, 200});
+    auto* group = panel->GetGameObject().AddComponent<CanvasGroup>();
+    Element("child", {0, 0, 200, 200}, panel)->GetGameObject().AddComponent<Image>()->SetColor({1, 1, 1, 1});
+    group->SetAlpha(0.5f);
+    run.Step();
+    ExpectColor(100, 100, {128, 128, 128, 255}, 3);
+    group->SetAlpha(0);
+    run.Step();
+    ExpectColor(100, 100, kBlack);
+}
+
+TEST_F(UiFixture, TextIsDrawnInsideItsBoxByAlignment) {
+    auto* text = Element("label", {0, 100, 200, 100})->GetGameObject().AddComponent<Text>();
+    text->SetText("Hi");
+    text->SetFontSize(40);
+    text->SetAlignment(TextAlignment::TopLeft);
+    run.Step();
+    EXPECT_GT(CountBright(0, 0, 60, 50), 40);    // the glyphs, at the top left of the upper half
+    EXPECT_EQ(CountBright(100, 0, 200, 100), 0); // nothing on the right
+    EXPECT_EQ(CountBright(0, 100, 200, 200), 0); // nor below the box
+
+    text->SetAlignment(TextAlignment::BottomRight);
+    text->SetColor({1, 0, 0, 1});
+    run.Step();
+    EXPECT_EQ(CountBright(0, 0, 100, 100), 0);
+    EXPECT_GT(CountBright(140, 50, 200, 100), 40);
+    EXPECT_EQ(At(199, 99).g, 0); // coloured red, not white
+}
+
+TEST_F(UiFixture, AutoSizeShrinksTextToFitItsBox) {
+    auto* text = Element("label", {0, 0, 120, 60})->GetGameObject().AddComponent<Text>();
+    text->SetText("Checkpoint Cleared!");
+    text->SetAutoSize(true);
+    text->SetFontSizeMin(8);
+    text->SetFontSizeMax(100);
+    run.Step();
+    float fitted = text->RenderedFontSize();
+    EXPECT_LT(fitted, 60.0f);
+    EXPECT_GE(fitted, 8.0f);
+    EXPECT_GT(CountBright(0, 140, 120, 200), 20);
+    EXPECT_EQ(CountBright(125, 0, 200, 200), 0); // wrapped and shrunk, never past the box
+
+    // A short text in the same box grows to a larger size.
+    text->SetText("9");
+    run.Step();
+    EXPECT_GT(text->RenderedFontSize(), fitted);
+}
+
+} // namespace
