@@ -231,7 +231,8 @@ void TweenManager::Write(uint32_t index, float e) {
     for (int i = 0; i < 4; ++i)
         v[i] = Lerp(s.from.v[i], s.to.v[i], e);
     auto* transform = static_cast<Transform*>(s.target.Get());
-    Accessor& a = _extras[index].accessor;
+    // Only the generic kinds touch the cold extras.
+    auto a = [this, index]() -> Accessor& { return _extras[index].accessor; };
     switch (s.kind) {
     case Kind::Position:
         if (transform)
@@ -254,19 +255,19 @@ void TweenManager::Write(uint32_t index, float e) {
             transform->SetLocalScale({v[0], v[1], v[2]});
         break;
     case Kind::Float:
-        std::get<Access<float>>(a).set(v[0]);
+        std::get<Access<float>>(a()).set(v[0]);
         break;
     case Kind::Vector2:
-        std::get<Access<engine::Vector2>>(a).set({v[0], v[1]});
+        std::get<Access<engine::Vector2>>(a()).set({v[0], v[1]});
         break;
     case Kind::Vector3:
-        std::get<Access<engine::Vector3>>(a).set({v[0], v[1], v[2]});
+        std::get<Access<engine::Vector3>>(a()).set({v[0], v[1], v[2]});
         break;
     case Kind::Color:
-        std::get<Access<engine::Color>>(a).set({v[0], v[1], v[2], v[3]});
+        std::get<Access<engine::Color>>(a()).set({v[0], v[1], v[2], v[3]});
         break;
     case Kind::Text: {
-        auto& text = std::get<TextAccess>(a);
+        auto& text = std::get<TextAccess>(a());
         int count =
             std::clamp(static_cast<int>(std::floor(e * static_cast<float>(text.length))), 0, text.length);
         if (count == text.count)
