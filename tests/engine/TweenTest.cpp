@@ -363,6 +363,35 @@ TEST_F(TweenSequence, LoopsRestartFromTheRecordedStartOrPlayBackwards) {
     }
 }
 
+TEST_F(TweenSequence, EndlessYoyoKeepsItsPhaseOverManyCycles) {
+    GameObject* b = GameObject::Create("b");
+    Tweens::LocalMove(t, {1, 0, 0}, 0.1f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    Sequence seq = Tweens::NewSequence();
+    seq.Append(Tweens::LocalMove(b->GetTransform(), {1, 0, 0}, 0.1f).SetEase(Ease::Linear));
+    seq.SetLoops(-1, LoopType::Yoyo);
+    run.Frames(1203); // 100 cycles of there and back, then 0.05 s
+    EXPECT_NEAR(X(), 0.5f, 0.02f);
+    EXPECT_NEAR(b->GetTransform().LocalPosition().x, 0.5f, 0.02f);
+    run.Frames(6); // on the way back
+    EXPECT_NEAR(X(), 0.5f, 0.02f);
+    EXPECT_NEAR(b->GetTransform().LocalPosition().x, 0.5f, 0.02f);
+    seq.Complete(); // the end of the leg it is in: back at the start
+    EXPECT_EQ(b->GetTransform().LocalPosition().x, 0.0f);
+}
+
+TEST_F(TweenSequence, ANestedTweenWhoseTargetDiesIsSkipped) {
+    GameObject* doomed = GameObject::Create("doomed");
+    Sequence seq = Tweens::NewSequence();
+    seq.Append(Tweens::LocalMove(doomed->GetTransform(), {1, 0, 0}, 0.1f).OnComplete(Marker("doomed")))
+        .Append(Tweens::LocalMove(t, {2, 0, 0}, 0.1f));
+    seq.OnComplete(Marker("sequence"));
+    run.Frames(2);
+    Destroy(doomed);
+    run.Frames(10);
+    EXPECT_EQ(X(), 2.0f);
+    EXPECT_EQ(events, (std::vector<std::string>{"sequence@12"}));
+}
+
 TEST_F(TweenSequence, KillEndsItsTweensAndLateChangesAreRefused) {
     LogCapture log;
     Tween inner = Tweens::LocalMove(t, {1, 0, 0}, 1).OnComplete(Marker("inner"));
