@@ -83,6 +83,11 @@ std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t offset) {
 std::string ParseProblem(const std::string& what) {
     auto pos = what.find(": ");
     std::string problem = pos == std::string::npos ? what : what.substr(pos + 2);
+    // The parser quotes the bytes it last read, which may be anything; the
+    // message must stay one printable line.
+    for (char& c : problem)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f)
+            c = '?';
     return "invalid JSON: " + problem;
 }
 

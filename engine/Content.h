@@ -35,7 +35,7 @@
 #include <concepts>
 #include <map>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp> // Json() gives the raw value to readers that need it
 #include <optional>
 #include <stdexcept>
 #include <string>

@@ -67,6 +67,7 @@ TEST_F(AnalyticsFile, NamesThatNeedEscapingStayOneValidLine) {
 }
 
 TEST_F(AnalyticsFile, WithRecordingOffNothingIsWrittenOrKeptAndTheChoiceLasts) {
+    EXPECT_TRUE(Analytics::IsRecording()); // a new player records
     Analytics::CustomEvent("before");
     Analytics::SetRecording(false);
     Analytics::GameStarted(0);
@@ -74,11 +75,7 @@ TEST_F(AnalyticsFile, WithRecordingOffNothingIsWrittenOrKeptAndTheChoiceLasts) {
     Analytics::GameFinished(false, 3);
     EXPECT_EQ(Lines().size(), 1u);
     EXPECT_EQ(Analytics::Recorded().size(), 1u);
-    {
-        testsupport::TempDataFolder other;
-        EXPECT_TRUE(Analytics::IsRecording()); // a new player records
-    }
-    Paths::SetPersistentDataPath(data.Path());
+    data.Restart();
     EXPECT_FALSE(Analytics::IsRecording());
     Analytics::SetRecording(true);
     Analytics::CustomEvent("after");

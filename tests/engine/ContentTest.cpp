@@ -112,6 +112,9 @@ struct Broken {
     const char* text; // nullptr: the file does not exist
     const char* line;
 };
+void PrintTo(const Broken& b, std::ostream* os) {
+    *os << b.what;
+}
 
 const Broken BrokenFiles[] = {
     {"missing file", nullptr, "assets/data/board.json: file not found"},
@@ -122,6 +125,10 @@ const Broken BrokenFiles[] = {
     {"empty file", "",
      "assets/data/board.json: line 1, column 1: invalid JSON: syntax error while parsing value - "
      "unexpected end of input; expected '[', '{', or a literal"},
+    {"broken UTF-8", "{\"Tile\": \"ti\xffle\"}",
+     "assets/data/board.json: line 1, column 13: invalid JSON: syntax error while parsing value - invalid "
+     "string: "
+     "ill-formed UTF-8 byte; last read: '\"ti?'"},
     {"root not an object", "[1, 2]", "assets/data/board.json: (root): expected an object, found an array"},
     {"missing field", R"({"Size": {"x": 5, "y": 3}, "First": "Weak", "Rows": []})",
      "assets/data/board.json: /Tile: missing required field"},

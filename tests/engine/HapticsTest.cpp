@@ -53,15 +53,10 @@ TEST_F(HapticsSwitch, OffMeansNothingIsFeltOrLogged) {
 TEST_F(HapticsSwitch, IsRememberedAcrossARestart) {
     EXPECT_TRUE(Haptics::IsEnabled()); // on for a new player
     Haptics::SetEnabled(false);
-    {
-        testsupport::TempDataFolder other;
-        EXPECT_TRUE(Haptics::IsEnabled());
-    }
-    Paths::SetPersistentDataPath(data.Path());
+    data.Restart();
     EXPECT_FALSE(Haptics::IsEnabled());
     Haptics::SetEnabled(true);
-    { testsupport::TempDataFolder other; }
-    Paths::SetPersistentDataPath(data.Path());
+    data.Restart();
     EXPECT_TRUE(Haptics::IsEnabled());
 }
 

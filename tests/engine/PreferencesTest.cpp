@@ -23,14 +23,7 @@ std::string ReadText(const std::string& path) {
 struct PreferencesStore : ::testing::Test {
     testsupport::TempDataFolder data;
     LogCapture log;
-    // What a restart sees: the store is dropped and read again from disk.
-    void Restart() {
-        {
-            testsupport::TempDataFolder elsewhere;
-            Preferences::HasKey("x");
-        }
-        Paths::SetPersistentDataPath(data.Path());
-    }
+    void Restart() { data.Restart(); }
 };
 
 TEST_F(PreferencesStore, SavedValuesOfEveryKindSurviveARestart) {
@@ -91,9 +84,12 @@ TEST_F(PreferencesStore, NonFiniteFloatsAreStoredAsZeroSoTheFileStaysJson) {
 
 struct BrokenFile {
     const char* what;
-    const char* text;
+    std::string text;
     const char* reason;
 };
+void PrintTo(const BrokenFile& b, std::ostream* os) {
+    *os << b.what;
+}
 
 class BrokenPreferences : public PreferencesStore, public ::testing::WithParamInterface<BrokenFile> {};
 
@@ -115,7 +111,7 @@ TEST_P(BrokenPreferences, AreKeptAsideWithOneWarningAndReplaced) {
 const BrokenFile BrokenFiles[] = {
     {"Truncated", "{\"Sound.MasterMuted\": 1, \"Haptics", "not valid JSON"},
     {"Empty", "", "not valid JSON"},
-    {"Binary", "\x00\xff\xfe garbage", "not valid JSON"},
+    {"Binary", std::string("\x00\xff\xfe garbage", 12), "not valid JSON"},
     {"Array", "[1, 2, 3]", "not a JSON object"},
     {"String", "\"prefs\"", "not a JSON object"},
 };

@@ -51,6 +51,10 @@ struct Mix {
     float volume;
     float heard;
 };
+void PrintTo(const Mix& m, std::ostream* os) {
+    *os << "master " << m.master << ", UI " << m.ui << ", effects " << m.effects << ", play " << m.volume
+        << " on " << SoundTrackName(m.track);
+}
 
 class TrackVolumes : public Sound, public ::testing::WithParamInterface<Mix> {};
 
@@ -97,12 +101,7 @@ TEST_F(Sound, SavedSettingsAreThereAfterARestart) {
     SoundManager::SetVolume(SoundTrack::UI, 0.25f);
     SoundManager::SaveSettings();
     SoundManager::Shutdown();
-    {
-        // Another folder and back: preferences are read from disk again.
-        testsupport::TempDataFolder other;
-        EXPECT_FALSE(SoundManager::IsMuted());
-    }
-    Paths::SetPersistentDataPath(data.Path());
+    data.Restart();
     SoundManager::Init();
     EXPECT_TRUE(SoundManager::IsMuted());
     EXPECT_EQ(SoundManager::Volume(SoundTrack::UI), 0.25f);

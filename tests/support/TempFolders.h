@@ -4,6 +4,7 @@
 // one folder per test process, removed at exit, so tests never touch the
 // player's real data folder nor each other's files.
 #include "engine/Paths.h"
+#include "engine/Preferences.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -58,6 +59,17 @@ public:
     std::string File(const std::string& name) const { return _path + "/" + name; }
     void Write(const std::string& name, const std::string& text) const {
         detail::WriteText(File(name), text);
+    }
+
+    // What the next start of the game sees: the data path moves away (the
+    // preferences store saves pending changes, as it does for any move) and
+    // back, so everything is read from disk again.
+    void Restart() const {
+        {
+            TempDataFolder elsewhere;
+            engine::Preferences::HasKey("");
+        }
+        engine::Paths::SetPersistentDataPath(_path);
     }
 
 private:
