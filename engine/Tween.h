@@ -23,13 +23,15 @@
 //   would resume: waiting for a tween takes as long as waiting its length.
 // - Loops: one loop is one leg of the duration. Restart plays every leg from
 //   the start value to the end value; Yoyo plays even legs forward and odd legs
-//   back (the eased motion mirrored in time). -1 loops forever. The final value
-//   is the end of the last leg: the start value after an even count of Yoyo
-//   legs (and, for the Flash eases, after an even swing count).
+//   back (the eased motion mirrored in time). -1 loops forever, 0 plays
+//   once. The final value is the end of the last leg: the start value after
+//   an even count of Yoyo legs (and, for the Flash eases, after an even swing
+//   count). An endless tween completed by hand ends at the end of its leg.
 // - A time scale of 0 halts game-time tweens; unscaled ones keep going.
 // - A tween bound to a target (the transform, for the transform shortcuts;
-//   SetTarget for the generic forms) ends silently, without callbacks, on its
-//   first advance after the target was destroyed.
+//   SetTarget for the generic forms) reads inactive once the target is
+//   destroyed (at the end of the frame of the destroy call) and ends
+//   silently, without callbacks; a routine awaiting it resumes.
 // - Kill() stops the tween where it is and runs OnKill; Kill(true) and
 //   Complete() jump to the final value and run OnComplete, then OnKill. A
 //   tween that ends frees its slot: its handle reads inactive and every call
@@ -113,7 +115,8 @@ public:
     static Tween Scale(Transform& transform, Vector3 end, float duration);
 
     // Generic forms, for the shortcuts of other layers (anchored position,
-    // alpha, colour, ...); bind them with SetTarget.
+    // alpha, colour, ...). Unbound, they outlive any scene object: a shortcut
+    // whose setter touches an object binds the tween to it with SetTarget.
     static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end,
                     float duration);
     static Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
