@@ -1,0 +1,72 @@
+// The save file: encoding and decoding the record, the reader on the largest
+// hostile input it accepts to read, and one durable save on this disk.
+#include "AllocationCounter.h"
+#include "data/NrbfFormat.h"
+#include "data/SaveFile.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+using Brindlecap::BCLocalDataManager::UserData;
+namespace Nrbf = Brindlecap::BCLocalDataManager::Nrbf;
+namespace SaveFile = Brindlecap::BCLocalDataManager::SaveFile;
+
+void BM_SaveRecord(benchmark::State& state) {
+    UserData data(1);
+    data.GainCoins(1234);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Nrbf::Save(data));
+}
+BENCHMARK(BM_SaveRecord);
+
+void BM_RestoreRecord(benchmark::State& state) {
+    auto bytes = Nrbf::Save(UserData(1));
+    std::size_t before = benchsupport::AllocationCount();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Nrbf::Restore(bytes));
+    state.counters["allocs"] = benchmark::Counter(
+        static_cast<double>(benchsupport::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_RestoreRecord);
+
+// A file of the largest size read (1 MiB) packed with the smallest objects:
+// strings of one byte, each a table entry. Bounds the reader's time and memory.
+void BM_RestoreMaximalFile(benchmark::State& state) {
+    std::vector<uint8_t> bytes = {0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0};
+    for (uint32_t id = 2; bytes.size() + 7 < SaveFile::kMaxBytes; ++id) {
+        bytes.push_back(6);
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>(id >> (8 * i)));
+        bytes.push_back(1);
+        bytes.push_back('x');
+    }
+    bytes.push_back(11);
+    std::size_t before = benchsupport::AllocationCount();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Nrbf::Restore(bytes));
+    state.counters["allocs"] = benchmark::Counter(
+        static_cast<double>(benchsupport::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_RestoreMaximalFile)->Unit(benchmark::kMillisecond);
+
+// Temporary file, flush to disk, rename: the cost of one Save().
+void BM_DurableWrite(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / ("clutchbound-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto bytes = Nrbf::Save(UserData(1));
+    std::string error;
+    for (auto _ : state)
+        if (!SaveFile::WriteDurably((dir / "data.bcd").string(), bytes, error))
+            state.SkipWithError(error.c_str());
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_DurableWrite)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
