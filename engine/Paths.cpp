@@ -59,8 +59,14 @@ const std::string& Paths::PersistentDataPath() {
             Log::Warning("No per-user data folder is available; using " + path);
         }
     }
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
+    // Created once per path: preferences and sound settings ask for the path
+    // on every read, and a file-system call each time costs microseconds.
+    static std::string created;
+    if (created != path) {
+        std::error_code ec;
+        std::filesystem::create_directories(path, ec);
+        created = path;
+    }
     return path;
 }
 
