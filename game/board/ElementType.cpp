@@ -8,7 +8,7 @@ void ElementType::Read(engine::RecordReader& r) {
     _name = r.Required<std::string>("Name");
     if (_name.empty())
         r.FailAt("Name", "must not be empty");
-    _sprite = r.Optional("Sprite", "");
+    _sprite = r.Optional("Sprite", engine::SpriteName{}).value;
     _minionName = r.Optional("Minion", "");
 }
 

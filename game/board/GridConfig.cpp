@@ -12,7 +12,7 @@ void GridConfig::Vector4::Read(engine::RecordReader& r) {
 }
 
 void GridConfig::Read(engine::RecordReader& r) {
-    TileName = r.Required<std::string>("Tile");
+    TileName = r.Required<engine::RecordName>("Tile").value;
     Size = r.Required<engine::Vector2Int>("Size");
     if (Size.x < 1 || Size.y < 1)
         r.FailAt("Size", "needs at least one column and one row");
@@ -23,8 +23,8 @@ void GridConfig::Read(engine::RecordReader& r) {
         r.FailAt("ScreenFitRatio", "must be positive on both axes");
     ScreenPositionRatio = r.Required<engine::Vector2>("ScreenPositionRatio");
     ScreenPivot = r.Optional("ScreenPivot", engine::Vector2{0.5f, 0.5f});
-    EvenTileBG = r.Optional("EvenTileBG", "");
-    OddTileBG = r.Optional("OddTileBG", "");
+    EvenTileBG = r.Optional("EvenTileBG", engine::SpriteName{}).value;
+    OddTileBG = r.Optional("OddTileBG", engine::SpriteName{}).value;
 }
 
 } // namespace Clutchbound::Gameplay

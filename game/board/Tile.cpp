@@ -56,15 +56,28 @@ std::vector<Tile*> Tile::NeighboursHas(const std::vector<const ElementType*>& eg
 }
 
 bool Tile::Spawn(const std::vector<const ElementType*>& eggs) {
+    SortContainer* nest = PutFreshNest();
+    if (nest)
+        nest->Spawn(eggs);
+    return nest != nullptr;
+}
+
+bool Tile::SpawnAsGiven(const std::vector<const ElementType*>& eggs) {
+    SortContainer* nest = PutFreshNest();
+    if (nest)
+        nest->SpawnAsGiven(eggs);
+    return nest != nullptr;
+}
+
+SortContainer* Tile::PutFreshNest() {
     if (!IsEmpty())
-        return false;
+        return nullptr;
     SortContainer* nest = sortContainerReference.Instantiate<SortContainer>();
     if (!nest)
-        return false;
+        return nullptr;
     _slot = nest;
     nest->Bind(*this);
-    nest->Spawn(eggs);
-    return true;
+    return nest;
 }
 
 engine::RoutineHandle Tile::Place(SortContainer* sortContainer) {

@@ -48,6 +48,9 @@ public:
     // Puts a fresh nest with eggs on an empty tile, at the template's own size;
     // no sort task follows.
     bool Spawn(const std::vector<const ElementType*>& eggs);
+    // The same with the eggs in exactly the given slot order, for tools and
+    // tests that set up a board as it may stand during play.
+    bool SpawnAsGiven(const std::vector<const ElementType*>& eggs);
     // Binds the nest, grows it onto the tile, then queues its sort task.
     // Returns an empty handle when the tile is occupied.
     engine::RoutineHandle Place(SortContainer* sortContainer);
@@ -72,6 +75,7 @@ public:
 
 private:
     engine::Routine Placing(engine::Ref<SortContainer> sortContainer);
+    SortContainer* PutFreshNest();
 
     engine::Template sortContainerReference;
     engine::SpriteRenderer* spriteRenderer = nullptr;

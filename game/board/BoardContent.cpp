@@ -1,0 +1,144 @@
+#include "BoardContent.h"
+
+#include "GridManager.h"
+#include "SortContainer.h"
+#include "SortElement.h"
+#include "Tile.h"
+#include "engine/Content.h"
+#include "engine/GameObject.h"
+#include "engine/Physics2D.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+
+#include <string>
+
+namespace Clutchbound::Gameplay {
+
+namespace {
+
+struct KindsRecord {
+    std::vector<ElementType> Kinds;
+    void Read(engine::RecordReader& r) {
+        Kinds = r.Array<ElementType>("Kinds");
+        for (std::size_t i = 0; i < Kinds.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (Kinds[i].Name() == Kinds[j].Name())
+                    r.Field("Kinds").Element(i).FailAt("Name", "another kind already has this name");
+    }
+};
+
+engine::Vector2 SpriteSize(const std::string& name) {
+    if (name.empty())
+        return {};
+    std::shared_ptr<engine::Sprite> sprite = engine::Sprite::Load(name);
+    return sprite ? sprite->Size() : engine::Vector2{};
+}
+
+engine::SpriteRenderer* AddSprite(engine::GameObject& go, const std::string& name) {
+    auto* renderer = go.AddComponent<engine::SpriteRenderer>();
+    if (!name.empty())
+        renderer->SetSprite(name);
+    return renderer;
+}
+
+std::string RecordPath(const std::string& name) {
+    return std::string(engine::AssetDatabase::FolderOf(engine::AssetKind::Record)) + "/" + name + ".json";
+}
+
+} // namespace
+
+void NestRecord::Read(engine::RecordReader& r) {
+    Sprite = r.Optional("Sprite", engine::SpriteName{}).value;
+    Slots = r.Array<engine::Vector2>("Slots");
+    if (Slots.size() != SortContainer::MaxElementCount)
+        r.FailAt("Slots", "a nest has exactly " + std::to_string(SortContainer::MaxElementCount) +
+                              " slots, found " + std::to_string(Slots.size()));
+}
+
+void TileRecord::Read(engine::RecordReader& r) {
+    Sprite = r.Optional("Sprite", engine::SpriteName{}).value;
+    Nest = r.Required<engine::RecordName>("Nest").value;
+}
+
+std::optional<BoardContent> BoardContent::Load() {
+    std::string file = RecordPath("board/egg_kinds");
+    try {
+        BoardContent content;
+        for (ElementType& kind : engine::ReadRecord<KindsRecord>(file).Kinds)
+            content._kinds.push_back(std::make_unique<ElementType>(std::move(kind)));
+
+        file = RecordPath("board/grid");
+        engine::RecordDocument gridDocument = engine::RecordDocument::Load(file);
+        content._grid = gridDocument.Root().As<GridConfig>();
+        if (content._grid.Size.x < 3 || content._grid.Size.y < 3)
+            gridDocument.Root().FailAt("Size",
+                                       "the first-play tutorial needs tiles (0, 2), (1, 2) and (2, 2)");
+
+        file = RecordPath(content._grid.TileName);
+        TileRecord tile = engine::ReadRecord<TileRecord>(file);
+        file = RecordPath(tile.Nest);
+        NestRecord nest = engine::ReadRecord<NestRecord>(file);
+
+        content._egg = EggTemplate();
+        content._nest = NestTemplate(nest, content._egg);
+        content._grid.Tile = TileTemplate(tile, content._nest.Template);
+        return content;
+    } catch (const std::exception& e) {
+        engine::LogContentFailure("assets/" + file, e);
+        return std::nullopt;
+    }
+}
+
+const ElementType* BoardContent::Kind(const std::string& name) const {
+    for (const auto& kind : _kinds)
+        if (kind->Name() == name)
+            return kind.get();
+    return nullptr;
+}
+
+engine::Template BoardContent::EggTemplate() {
+    return engine::Template("Egg", [](engine::GameObject& go) {
+        engine::SpriteRenderer* renderer = AddSprite(go, "");
+        go.AddComponent<SortElement>()->SetSpriteRenderer(renderer);
+    });
+}
+
+SizedTemplate BoardContent::NestTemplate(const NestRecord& record, engine::Template egg) {
+    engine::Template nest("Nest", [record, egg](engine::GameObject& go) {
+        engine::SpriteRenderer* renderer = AddSprite(go, record.Sprite);
+        auto* container = go.AddComponent<SortContainer>();
+        std::vector<engine::Transform*> slots;
+        for (std::size_t i = 0; i < record.Slots.size(); ++i) {
+            engine::GameObject* slot =
+                engine::GameObject::Create("Slot " + std::to_string(i), &go.GetTransform());
+            slot->GetTransform().SetLocalPosition(record.Slots[i]);
+            slots.push_back(&slot->GetTransform());
+        }
+        container->SetSpriteRenderer(renderer);
+        container->SetElementPositions(std::move(slots));
+        container->SetElementTemplate(egg);
+    });
+    return {std::move(nest), SpriteSize(record.Sprite)};
+}
+
+SizedTemplate BoardContent::TileTemplate(const TileRecord& record, engine::Template nest) {
+    engine::Template tile("Tile", [record, nest](engine::GameObject& go) {
+        engine::SpriteRenderer* renderer = AddSprite(go, record.Sprite);
+        auto* collider = go.AddComponent<engine::BoxCollider2D>();
+        go.SetLayer(engine::LayerMask::NameToLayer("Tile"));
+        auto* cell = go.AddComponent<Tile>();
+        cell->SetSpriteRenderer(renderer);
+        cell->SetBoxCollider2D(collider);
+        cell->SetNestTemplate(nest);
+    });
+    return {std::move(tile), SpriteSize(record.Sprite)};
+}
+
+GridManager* BoardContent::CreateGrid(GridConfig config) {
+    engine::GameObject* go = engine::GameObject::Create("Grid");
+    auto* grid = go->AddComponent<GridManager>();
+    grid->SetConfig(std::move(config));
+    return grid;
+}
+
+} // namespace Clutchbound::Gameplay

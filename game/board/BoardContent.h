@@ -1,0 +1,67 @@
+#pragma once
+// The board's authored content: the records under assets/data/board read into
+// the egg kinds, the egg, nest and tile templates and the grid record, and the
+// factory that puts a grid manager into a scene.
+#include "ElementType.h"
+#include "GridConfig.h"
+#include "SizedTemplate.h"
+#include "engine/Template.h"
+#include "engine/Vector.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class RecordReader;
+}
+
+namespace Clutchbound::Gameplay {
+
+class GridManager;
+
+// The nest template's record: its picture and its four slots, slot 0 first.
+struct NestRecord {
+    std::string Sprite;
+    std::vector<engine::Vector2> Slots;
+    void Read(engine::RecordReader& r);
+};
+
+// The tile template's record: its default picture and the nest it spawns.
+struct TileRecord {
+    std::string Sprite;
+    std::string Nest;
+    void Read(engine::RecordReader& r);
+};
+
+class BoardContent {
+public:
+    // The game's board from assets/data/board; logs the first fault at error
+    // level and gives nullopt.
+    static std::optional<BoardContent> Load();
+
+    // The kinds in their authored order (weak, normal, strong in the game).
+    const std::vector<std::unique_ptr<ElementType>>& Kinds() const { return _kinds; }
+    // Null for an unknown name.
+    const ElementType* Kind(const std::string& name) const;
+    const engine::Template& Egg() const { return _egg; }
+    const SizedTemplate& Nest() const { return _nest; }
+    // The grid record with its tile template resolved.
+    const GridConfig& Grid() const { return _grid; }
+
+    static engine::Template EggTemplate();
+    static SizedTemplate NestTemplate(const NestRecord& record, engine::Template egg);
+    static SizedTemplate TileTemplate(const TileRecord& record, engine::Template nest);
+    // A grid manager on a new root object; it builds its tiles when it starts,
+    // on the next frame.
+    static GridManager* CreateGrid(GridConfig config);
+
+private:
+    std::vector<std::unique_ptr<ElementType>> _kinds;
+    engine::Template _egg;
+    SizedTemplate _nest;
+    GridConfig _grid;
+};
+
+} // namespace Clutchbound::Gameplay
