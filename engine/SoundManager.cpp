@@ -101,10 +101,15 @@ const char* SoundTrackName(SoundTrack track) {
     return "?";
 }
 
-bool SoundManager::Init() {
+bool SoundManager::Init(bool headless) {
     State& s = S();
     if (s.open)
         return true;
+    // Override: the environment variable would otherwise win over a hint.
+    if (headless)
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     std::string failure;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failure = SDL_GetError();

@@ -37,7 +37,9 @@ public:
 
     // Opens the audio device through SDL_mixer; returns false (after one
     // warning) when there is none. Safe to call again after Shutdown.
-    static bool Init();
+    // headless uses SDL's dummy driver whatever SDL_AUDIODRIVER says: clips
+    // load and play on a clock, nothing is heard.
+    static bool Init(bool headless = false);
     static void Shutdown();
     static bool IsOpen();
 

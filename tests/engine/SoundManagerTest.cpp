@@ -179,4 +179,19 @@ TEST(SoundWithoutDevice, InitWarnsOnceAndEveryPlayIsSilent) {
     SoundManager::Shutdown();
 }
 
+TEST(SoundHeadless, UsesTheDummyDriverWhateverTheEnvironmentSays) {
+    testsupport::RealAssets assets;
+    testsupport::TempDataFolder data;
+    AudioDriver driver("no_such_driver");
+    LogCapture log;
+    ASSERT_TRUE(SoundManager::Init(true));
+    SoundManager::Play("game_over");
+    EXPECT_EQ(SoundManager::PlayingCount(), 1);
+    SoundManager::Shutdown();
+    // A later windowed start listens to the environment again.
+    EXPECT_FALSE(SoundManager::Init());
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+    SoundManager::Shutdown();
+}
+
 } // namespace
