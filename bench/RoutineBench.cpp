@@ -1,7 +1,8 @@
 // 10,000 live frame routines cycling through the shared waits and nested
 // helper routines. Reports the time of one frame and the heap allocations
-// per steady-state frame (counted by the global operator new below; the goal
+// per steady-state frame (counted by the global operator new; the goal
 // is none: coroutine frames come from the frame pool).
+#include "AllocationCounter.h"
 #include "core/FrameRoutineHelper.h"
 #include "engine/FramePool.h"
 #include "engine/HeadlessRunner.h"
@@ -9,77 +10,6 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::size_t g_allocations = 0;
-
-void* Counted(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* CountedAligned(std::size_t size, std::align_val_t align) {
-    ++g_allocations;
-    std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    return Counted(size);
-}
-void* operator new[](std::size_t size) {
-    return Counted(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return CountedAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return CountedAligned(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -135,7 +65,7 @@ void RunFrames(benchmark::State& state, Routine (*body)(int), Measure measure) {
     uint64_t frame = engine::Time::FrameCount();
     const float delta = run.Delta();
     const std::size_t poolBlocksBefore = engine::FramePool::HeapBlocks();
-    const std::size_t allocationsBefore = g_allocations;
+    const std::size_t allocationsBefore = benchsupport::AllocationCount();
     for (auto _ : state) {
         if (measure == Measure::WholeFrame) {
             run.Step();
@@ -145,7 +75,8 @@ void RunFrames(benchmark::State& state, Routine (*body)(int), Measure measure) {
         }
     }
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations - allocationsBefore) / frames;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(benchsupport::AllocationCount() - allocationsBefore) / frames;
     state.counters["pool_blocks_added"] =
         static_cast<double>(engine::FramePool::HeapBlocks() - poolBlocksBefore);
     state.counters["pool_blocks"] = static_cast<double>(engine::FramePool::HeapBlocks());
