@@ -29,6 +29,7 @@
 // misspelt optional field would otherwise be silently ignored). Keys that
 // begin with "_" are comments and always allowed.
 #include "AssetDatabase.h"
+#include "EnumNames.h"
 #include "Log.h"
 #include "Vector.h"
 
@@ -73,12 +74,7 @@ using SoundName = AssetName<AssetKind::Sound>;
 using RecordName = AssetName<AssetKind::Record>;
 using HapticName = AssetName<AssetKind::Haptic>;
 
-// Names of an enum's values in records. Specialise beside the enum:
-//   template <> struct engine::EnumNames<Faction> {
-//       static constexpr std::pair<std::string_view, Faction> values[] = {
-//           {"Player", Faction::Player}, {"Enemy", Faction::Enemy}};
-//   };
-template <class E> struct EnumNames;
+// An enum is read by name once it has EnumNames (EnumNames.h).
 
 class RecordReader;
 

@@ -170,17 +170,11 @@ const HapticClip* Clip(const std::string& name) {
 } // namespace
 
 const char* HapticPresetName(HapticPreset preset) {
-    for (auto& [name, value] : EnumNames<HapticPreset>::values)
-        if (value == preset)
-            return name.data(); // the literals are NUL-terminated
-    return "?";
+    return EnumName(preset);
 }
 
 std::optional<HapticPreset> HapticPresetByName(const std::string& name) {
-    for (auto& [text, value] : EnumNames<HapticPreset>::values)
-        if (name == text)
-            return value;
-    return std::nullopt;
+    return EnumByName<HapticPreset>(name);
 }
 
 float HapticClip::Length() const {

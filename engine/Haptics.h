@@ -3,6 +3,8 @@
 // switch that is remembered in Preferences. On desktop the pulses go to the
 // rumble of the first game controller or haptic device SDL finds; without one
 // each play writes a single info line and nothing else happens.
+#include "EnumNames.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +26,7 @@ enum class HapticPreset {
     SoftImpact,
 };
 
-// Preset names as records write them ("SoftImpact"); see Content.h.
-template <class E> struct EnumNames;
+// Preset names as records write them ("SoftImpact").
 template <> struct EnumNames<HapticPreset> {
     static constexpr std::pair<std::string_view, HapticPreset> values[] = {
         {"None", HapticPreset::None},

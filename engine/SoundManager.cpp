@@ -90,15 +90,7 @@ Mix_Chunk* Chunk(const std::string& path) {
 } // namespace
 
 const char* SoundTrackName(SoundTrack track) {
-    switch (track) {
-    case SoundTrack::Master:
-        return "Master";
-    case SoundTrack::UI:
-        return "UI";
-    case SoundTrack::SoundEffects:
-        return "SoundEffects";
-    }
-    return "?";
+    return EnumName(track);
 }
 
 bool SoundManager::Init(bool headless) {

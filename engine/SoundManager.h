@@ -5,6 +5,8 @@
 //
 // Without a sound device (none present, or SDL cannot open one) Init logs one
 // warning and every Play is a silent no-op; the game runs on.
+#include "EnumNames.h"
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,8 +18,7 @@ enum class SoundTrack { Master, UI, SoundEffects };
 
 const char* SoundTrackName(SoundTrack track);
 
-// Track names as records write them ("UI"); see Content.h.
-template <class E> struct EnumNames;
+// Track names as records write them ("UI").
 template <> struct EnumNames<SoundTrack> {
     static constexpr std::pair<std::string_view, SoundTrack> values[] = {
         {"Master", SoundTrack::Master}, {"UI", SoundTrack::UI}, {"SoundEffects", SoundTrack::SoundEffects}};
