@@ -14,6 +14,16 @@ using Brindlecap::BCLocalDataManager::UserData;
 namespace Nrbf = Brindlecap::BCLocalDataManager::Nrbf;
 namespace SaveFile = Brindlecap::BCLocalDataManager::SaveFile;
 
+// Decodes bytes in the loop, reporting allocations per decode and throughput.
+void MeasureRestore(benchmark::State& state, const std::vector<uint8_t>& bytes) {
+    std::size_t before = benchsupport::AllocationCount();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Nrbf::Restore(bytes));
+    state.counters["allocs"] = benchmark::Counter(
+        static_cast<double>(benchsupport::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
 void BM_SaveRecord(benchmark::State& state) {
     UserData data(1);
     data.GainCoins(1234);
@@ -23,13 +33,7 @@ void BM_SaveRecord(benchmark::State& state) {
 BENCHMARK(BM_SaveRecord);
 
 void BM_RestoreRecord(benchmark::State& state) {
-    auto bytes = Nrbf::Save(UserData(1));
-    std::size_t before = benchsupport::AllocationCount();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Nrbf::Restore(bytes));
-    state.counters["allocs"] = benchmark::Counter(
-        static_cast<double>(benchsupport::AllocationCount() - before), benchmark::Counter::kAvgIterations);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    MeasureRestore(state, Nrbf::Save(UserData(1)));
 }
 BENCHMARK(BM_RestoreRecord);
 
@@ -45,12 +49,7 @@ void BM_RestoreMaximalFile(benchmark::State& state) {
         bytes.push_back('x');
     }
     bytes.push_back(11);
-    std::size_t before = benchsupport::AllocationCount();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Nrbf::Restore(bytes));
-    state.counters["allocs"] = benchmark::Counter(
-        static_cast<double>(benchsupport::AllocationCount() - before), benchmark::Counter::kAvgIterations);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    MeasureRestore(state, bytes);
 }
 BENCHMARK(BM_RestoreMaximalFile)->Unit(benchmark::kMillisecond);
 

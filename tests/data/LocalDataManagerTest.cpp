@@ -160,10 +160,8 @@ TEST_F(LocalDataManagerTest, WaitPollsOncePerFrameUntilTheRecordIsLoaded) {
     runner.Step(); // the manager starts, then the waiter resumes in the same frame
     EXPECT_EQ(early->finishedAtFrame, static_cast<int>(engine::Engine::Current().GetClock().frame));
     EXPECT_EQ(log.Count(kWaiting), 4);
-    for (const auto& line : log.Lines()) {
-        if (line.text == kWaiting)
-            EXPECT_EQ(line.level, engine::LogLevel::Info);
-    }
+    auto infos = log.Texts(engine::LogLevel::Info);
+    EXPECT_EQ(std::count(infos.begin(), infos.end(), kWaiting), 4) << "at information level";
 
     // Once loaded, waiting takes no frame and says nothing.
     auto* late = engine::GameObject::Create("Late")->AddComponent<Waiter>();

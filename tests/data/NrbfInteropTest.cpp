@@ -58,6 +58,13 @@ PeerRun Peer(const std::vector<std::string>& args) {
     return run;
 }
 
+// The peer writes a record of these keys (unnamed ones as in a new record).
+bool PeerWrites(const fs::path& file, const std::vector<std::string>& keys) {
+    std::vector<std::string> args = {"write", file.string()};
+    args.insert(args.end(), keys.begin(), keys.end());
+    return Peer(args).code == 0;
+}
+
 nlohmann::json PeerReads(const fs::path& file) {
     auto run = Peer({"read", file.string()});
     EXPECT_EQ(run.code, 0) << file;
@@ -106,9 +113,7 @@ TEST(NrbfInterop, OurBytesAreThePeers) {
     for (const auto& c : Cases()) {
         SCOPED_TRACE(c.name);
         auto file = folder.root / "peer.bcd";
-        std::vector<std::string> args = {"write", file.string()};
-        args.insert(args.end(), c.keys.begin(), c.keys.end());
-        ASSERT_EQ(Peer(args).code, 0);
+        ASSERT_TRUE(PeerWrites(file, c.keys));
         EXPECT_EQ(Nrbf::Save(c.data), ReadBytes(file));
     }
 }
@@ -130,9 +135,7 @@ TEST(NrbfInterop, WeReadThePeers) {
     for (const auto& c : Cases()) {
         SCOPED_TRACE(c.name);
         auto file = folder.root / "peer.bcd";
-        std::vector<std::string> args = {"write", file.string()};
-        args.insert(args.end(), c.keys.begin(), c.keys.end());
-        ASSERT_EQ(Peer(args).code, 0);
+        ASSERT_TRUE(PeerWrites(file, c.keys));
         auto restored = Nrbf::Restore(ReadBytes(file));
         ASSERT_TRUE(restored.data) << restored.error;
         EXPECT_TRUE(restored.data->SameValues(c.data));
@@ -154,8 +157,7 @@ TEST(NrbfInterop, TheSaveToolWritesWhatThePeerWrites) {
         args.insert(args.end(), c.keys.begin(), c.keys.end());
         std::ostringstream out, err;
         ASSERT_EQ(RunSaveTool(args, out, err), kSaveToolDone) << err.str();
-        args[1] = theirs.string();
-        ASSERT_EQ(Peer(args).code, 0);
+        ASSERT_TRUE(PeerWrites(theirs, c.keys));
         EXPECT_EQ(ReadBytes(ours), ReadBytes(theirs));
     }
 }
