@@ -59,6 +59,7 @@ private:
     bool _live = false; // OnEnable ran and OnDisable has not
     bool _awakeQueued = false;
     int _firstRoutine = -1;
+    std::size_t _updateIndex = 0; // place in the engine's component list
 };
 
 } // namespace engine

@@ -110,9 +110,9 @@ void Engine::Step(float unscaledDelta) {
     }
 
     // 4. starts, then updates
-    auto starts = std::move(_pendingStarts);
-    _pendingStarts.clear();
-    for (auto& ref : starts) {
+    // Swap with a scratch list so that both keep their capacity.
+    _startScratch.swap(_pendingStarts);
+    for (auto& ref : _startScratch) {
         Component* comp = ref.Get();
         if (!comp)
             continue;
@@ -122,6 +122,7 @@ void Engine::Step(float unscaledDelta) {
             comp->Start();
         }
     }
+    _startScratch.clear();
     for (std::size_t i = 0, n = _components.size(); i < n; ++i)
         if (Component* comp = _components[i]; comp && comp->_live && comp->_started)
             comp->Update();
@@ -171,6 +172,7 @@ void Engine::EndCreationBatch() {
 }
 
 void Engine::ComponentAdded(Component& c) {
+    c._updateIndex = _components.size();
     _components.push_back(&c);
     if (!_batches.empty()) {
         c._awakeQueued = true;
@@ -304,8 +306,7 @@ void Engine::DestroyComponentNow(Component& c) {
     _routines.StopAll(&c);
     auto& comps = c._gameObject->_components;
     auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == &c; });
-    std::replace(_components.begin(), _components.end(), &c, static_cast<Component*>(nullptr));
-    _needsCompaction = true;
+    Unlist(c);
     if (it != comps.end())
         comps.erase(it); // deletes the component
 }
@@ -331,10 +332,16 @@ void Engine::DestroyNow(GameObject& object) {
     for (GameObject* go : objects) {
         for (auto& c : go->_components) {
             _routines.StopAll(c.get());
-            std::replace(_components.begin(), _components.end(), c.get(), static_cast<Component*>(nullptr));
+            Unlist(*c);
         }
         go->_dead = true;
     }
+    _needsCompaction = true;
+}
+
+void Engine::Unlist(Component& c) {
+    if (c._updateIndex < _components.size() && _components[c._updateIndex] == &c)
+        _components[c._updateIndex] = nullptr;
     _needsCompaction = true;
 }
 
@@ -343,6 +350,8 @@ void Engine::Compact() {
         return;
     _needsCompaction = false;
     std::erase(_components, nullptr);
+    for (std::size_t i = 0; i < _components.size(); ++i)
+        _components[i]->_updateIndex = i;
     // Delete dead objects; their Refs read as empty from here on.
     std::vector<std::unique_ptr<GameObject>> dead;
     for (auto& o : _objects)

@@ -50,8 +50,7 @@ public:
     // Services that live as long as this engine (the tween manager, ...):
     // made on first use from the engine, destroyed with it after its objects,
     // newest first.
-    template <typename T>
-    T& Service() {
+    template <typename T> T& Service() {
         static const char key = 0;
         for (auto& s : _services)
             if (s.key == &key)
@@ -131,10 +130,12 @@ private:
     void DestroyComponentNow(Component& c);
     void FlushDestroys();
     void Compact();
+    void Unlist(Component& c);
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components; // every live component, in creation order (null when gone)
     std::vector<Ref<Component>> _pendingStarts;
+    std::vector<Ref<Component>> _startScratch;
     std::vector<Ref<Object>> _pendingDestroys;
     std::vector<std::vector<Component*>> _batches;
     struct Hook {
