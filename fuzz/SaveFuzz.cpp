@@ -1,11 +1,11 @@
 // Fuzzes the save-file reader: no input may crash it, read out of bounds,
 // allocate without limit or hang; and whatever it accepts, the writer writes
 // back in the canonical layout, which reads as the same record.
+#include "data/NrbfFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-
-#include "data/NrbfFormat.h"
 
 namespace Nrbf = Brindlecap::BCLocalDataManager::Nrbf;
 
