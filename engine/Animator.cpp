@@ -8,6 +8,7 @@
 #include "SpriteRenderer.h"
 #include "Time.h"
 #include "Transform.h"
+#include "TransformPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,23 +28,11 @@ namespace {
 
 const std::string kNoState;
 
-Transform* Resolve(Transform& root, const std::string& path) {
-    Transform* t = &root;
-    std::size_t start = 0;
-    while (t && start < path.size()) {
-        std::size_t slash = path.find('/', start);
-        std::size_t end = slash == std::string::npos ? path.size() : slash;
-        t = t->Find(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return t;
-}
-
 void ApplyTrack(Transform& root, const AnimationTrack& track, float time) {
     const auto& keys = track.Keys;
     if (keys.empty())
         return;
-    Transform* target = Resolve(root, track.Path);
+    Transform* target = FindByPath(root, track.Path);
     if (!target)
         return;
     // a and b are the keys around time, t the blend between them.
