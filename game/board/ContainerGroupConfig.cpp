@@ -22,7 +22,7 @@ const ElementType* ContainerGroupConfig::PickElementAt(float value, const Elemen
 }
 
 void ContainerGroupConfig::Read(engine::RecordReader& r) {
-    SortContainerName = r.Required<std::string>("SortContainer");
+    SortContainerName = r.Required<engine::RecordName>("SortContainer").value;
     Padding = r.Optional("Padding", engine::Vector2{});
     Margin = r.Optional("Margin", engine::Vector2{});
     PointerPosition = r.Optional("PointerPosition", engine::Vector2{});

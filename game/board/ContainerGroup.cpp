@@ -1,0 +1,322 @@
+#include "ContainerGroup.h"
+
+#include "ContainerGroupManager.h"
+#include "CooldownBar.h"
+#include "GridManager.h"
+#include "SortContainer.h"
+#include "Tile.h"
+#include "core/FrameRoutineHelper.h"
+#include "data/LocalDataManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Physics2D.h"
+#include "engine/Random.h"
+#include "engine/Transform.h"
+
+#include <string>
+
+namespace Clutchbound::Gameplay {
+
+using Brindlecap::BCHelpers::Extensions::IndexOf;
+using Brindlecap::BCHelpers::Extensions::Matrix;
+using Brindlecap::BCHelpers::Methods::FrameRoutineHelper;
+using Brindlecap::BCLocalDataManager::LocalDataManager;
+
+namespace {
+
+// The refresh-rate upgrade shortens every cooldown. No upgrade can be bought
+// before the upgrade manager is in the game, so until then the rate is 0.
+float RefreshRateReduceRate() {
+    return 0;
+}
+
+} // namespace
+
+bool ContainerGroup::CanPlace() const {
+    return GridManager::CanPlace(Containers());
+}
+
+SortContainer* ContainerGroup::PointerContainer() const {
+    return _containers ? _pointerSortContainer.Get() : nullptr;
+}
+
+Matrix<SortContainer*> ContainerGroup::Containers() const {
+    if (!_containers)
+        return {};
+    Matrix<SortContainer*> nests(_containers->Width(), _containers->Height());
+    for (int y = 0; y < nests.Height(); ++y)
+        for (int x = 0; x < nests.Width(); ++x)
+            nests(x, y) = (*_containers)(x, y).Get();
+    return nests;
+}
+
+void ContainerGroup::Init() {
+    StartRoutine(StartUp());
+}
+
+engine::Routine ContainerGroup::StartUp() {
+    // 1.
+    _dragBeginPosition = GetTransform().Position();
+    _initScale = GetTransform().LocalScale();
+    // 2.
+    co_await LocalDataManager::Wait();
+    // 3.
+    ShowCooldownBar(false);
+    CalculateRefreshCooldown();
+    // 4.
+    co_await engine::WaitUntil{[this] { return HasContainer(); }};
+    // 5.
+    StartRoutine(Refresh());
+}
+
+void ContainerGroup::CalculateRefreshCooldown() {
+    _refreshCooldown = static_cast<float>(_config.RefreshCooldown) / (1 + RefreshRateReduceRate());
+}
+
+engine::Routine ContainerGroup::Refresh() {
+    for (;;) {
+        // 1.
+        co_await engine::WaitWhile{[this] { return HasContainer(); }};
+        // 2. The length is taken now; the bar follows the current cooldown.
+        ShowCooldownBar(true);
+        co_await FrameRoutineHelper::WaitForSeconds(
+            _refreshCooldown,
+            [this](float elapsed) { SetCooldownFill(_refreshCooldown > 0 ? elapsed / _refreshCooldown : 1); },
+            [this] { return !_refreshImmediately; });
+        SetCooldownFill(1);
+        // 3.
+        ShowCooldownBar(false);
+        _refreshImmediately = false;
+        // 4.
+        if (!HasContainer()) {
+            engine::RoutineHandle fill = CreateContainer(std::nullopt, false);
+            co_await engine::WaitWhile{[fill] { return fill.IsRunning(); }};
+        }
+        // 5. Round again.
+    }
+}
+
+void ContainerGroup::RefreshImmediately() {
+    if (!HasContainer())
+        _refreshImmediately = true;
+}
+
+engine::RoutineHandle ContainerGroup::CreateContainer(Kinds kinds, bool playEffect) {
+    return StartRoutine(Fill(std::move(kinds), playEffect));
+}
+
+engine::Routine ContainerGroup::Fill(Kinds kinds, bool playEffect) {
+    engine::Transform& transform = GetTransform();
+    // 1.
+    if (_containers)
+        for (int y = 0; y < _containers->Height(); ++y)
+            for (int x = 0; x < _containers->Width(); ++x)
+                if (SortContainer* nest = (*_containers)(x, y).Get())
+                    engine::Destroy(&nest->GetGameObject());
+    // 2.
+    _containers.emplace(1, 1);
+    _pointerSortContainer.Reset();
+    _containerCount = 0;
+    const int width = _containers->Width();
+    const int height = _containers->Height();
+    // 3.
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            SortContainer* nest = _config.SortContainer.Template.Instantiate<SortContainer>(&transform);
+            if (!nest) {
+                engine::Log::Error("The nest template of " + GetGameObject().Name() + " makes no nest");
+                continue;
+            }
+            (*_containers)(x, y) = nest;
+            engine::Transform& nestTransform = nest->GetTransform();
+            nestTransform.SetLocalPosition(GetBlockPosition(x, y, width, height));
+            nestTransform.SetLocalScale(transform.LocalScale());
+            nest->GetGameObject().SetName(
+                engine::Format("Container ({0}, {1})", {std::to_string(x), std::to_string(y)}));
+            nest->SetSortingLayer(SortingLayers::ActiveNest);
+            nest->SetSortingOrder(y);
+            nest->Spawn(kinds ? *kinds : RandomKinds());
+            if (!_pointerSortContainer)
+                _pointerSortContainer = nest;
+            ++_containerCount;
+        }
+    // 4.
+    const engine::Vector2 nestSize = ContainerSize();
+    _size = {(nestSize.x + _config.Padding.x) * width - _config.Padding.x + 2 * _config.Margin.x,
+             (nestSize.y + _config.Padding.y) * height - _config.Padding.y + 2 * _config.Margin.y};
+    // 5.
+    if (boxCollider2D) {
+        float m = std::max(_size.x, _size.y);
+        boxCollider2D->SetSize({m - 2 * _config.PointerPosition.x, m - 2 * _config.PointerPosition.y});
+        boxCollider2D->SetOffset(_config.PointerPosition);
+    }
+    // 6.
+    if (playEffect) {
+        transform.SetPosition(_dragBeginPosition + engine::Vector3{5, 0, 0});
+        engine::Tween entry =
+            engine::Tweens::Move(transform, _dragBeginPosition, 0.5f).SetEase(engine::Ease::OutBack);
+        co_await entry.WaitForCompletion();
+    }
+    // 7. A fill always unlocks the group.
+    _lockMovement = false;
+}
+
+std::vector<const ElementType*> ContainerGroup::RandomKinds() const {
+    ContainerGroupManager* spawner = ContainerGroupManager::Instance();
+    if (!spawner) {
+        engine::Log::Warning("There is no ContainerGroupManager to draw eggs from");
+        return {};
+    }
+    const std::vector<const ElementType*> elements = spawner->Elements();
+    const int count = FreshNestEggCount(engine::Random::Value());
+    std::vector<const ElementType*> kinds;
+    kinds.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        kinds.push_back(_config.PickElement(elements[0], elements[1], elements[2]));
+    return kinds;
+}
+
+engine::Vector3 ContainerGroup::GetBlockPosition(int x, int y, int width, int height) const {
+    const engine::Vector2 nestSize = ContainerSize();
+    return {(x - (width - 1) * 0.5f) * (nestSize.x + _config.Padding.x),
+            ((height - 1 - y) - (height - 1) * 0.5f) * (nestSize.y + _config.Padding.y), 0};
+}
+
+void ContainerGroup::OnPointerDown(engine::PointerEventData&) {
+    if (_lockMovement || !HasContainer())
+        return;
+    _isSelected = true;
+    if (takeEffect)
+        takeEffect();
+    _moveTween.Kill();
+    _moveTween =
+        engine::Tweens::Scale(GetTransform(), _initScale * 1.25f, 0.3f).SetEase(engine::Ease::OutBack);
+}
+
+void ContainerGroup::OnPointerUp(engine::PointerEventData&) {
+    // Also when locked: a release always restores the scale.
+    _isSelected = false;
+    _moveTween.Kill();
+    _moveTween = engine::Tweens::Scale(GetTransform(), _initScale, 0.3f).SetEase(engine::Ease::OutBack);
+}
+
+void ContainerGroup::OnBeginDrag(engine::PointerEventData& eventData) {
+    if (_lockMovement || !HasContainer())
+        return;
+    // 1. A zero component of the configured grab point keeps the grab point on that axis.
+    const engine::Vector2 pointer = _config.PointerPosition;
+    DragPosition = {pointer.x == 0 ? 0 : pointer.x - _size.x * 0.5f,
+                    pointer.y == 0 ? 0 : pointer.y - _size.y * 0.5f, 0};
+    // 2. Above every resting group.
+    SetNestOrders(10);
+    // 3.
+    Draggable::OnBeginDrag(eventData);
+}
+
+void ContainerGroup::OnDrag(engine::PointerEventData& eventData) {
+    if (!_lockMovement && HasContainer())
+        Draggable::OnDrag(eventData);
+}
+
+void ContainerGroup::OnEndDrag(engine::PointerEventData& eventData) {
+    if (!_lockMovement && HasContainer() && !TryPlaceBlocks())
+        SetNestOrders(0);
+    Draggable::OnEndDrag(eventData);
+}
+
+bool ContainerGroup::TryPlaceBlocks() {
+    // 1. A point test for the tile collider under the pointer nest's centre.
+    SortContainer* pointerNest = _pointerSortContainer.Get();
+    engine::RaycastHit2D hit;
+    if (pointerNest) {
+        engine::Vector3 origin = pointerNest->GetTransform().Position();
+        hit =
+            engine::Physics2D::Raycast({origin.x, origin.y}, {0, 1}, 0, engine::LayerMask::GetMask({"Tile"}));
+    }
+    // 2. Whatever follows, the group goes home.
+    ResetPosition();
+    // 3.
+    if (!hit) {
+        engine::Log::Info("My pointer tile did not hit anything");
+        return false;
+    }
+    // 4.
+    engine::GameObject* hitObject = hit.GetGameObject();
+    Tile* tile = hitObject ? hitObject->GetComponent<Tile>() : nullptr;
+    if (!tile) {
+        engine::Log::Info("My pointer tile hit something but it isn't Tile. Its name is " +
+                          (hitObject ? hitObject->Name() : std::string()));
+        return false;
+    }
+    // 5.
+    engine::Log::Info("My pointer tile hit " + tile->GetGameObject().Name() + " !");
+    // 6.
+    if (_targetTile) {
+        if (_targetTile.Get() != tile) {
+            engine::Log::Info("My pointer tile hit something but it isn't my target tile");
+            return false;
+        }
+        TargetTile(nullptr);
+    }
+    // 7.
+    const engine::Vector2Int tileIndex = GridManager::GetIndexOfTile(tile);
+    const engine::Vector2Int nestIndex = IndexOf(*_containers, pointerNest);
+    const engine::Vector2Int anchor = tileIndex - nestIndex;
+    const Matrix<SortContainer*> nests = Containers();
+    if (!GridManager::CanPlace(nests, anchor.x, anchor.y))
+        return false;
+    // 8.
+    _lockMovement = true;
+    engine::Log::Info("Placing my blocks");
+    // 9.
+    for (int y = 0; y < nests.Height(); ++y)
+        for (int x = 0; x < nests.Width(); ++x) {
+            SortContainer* nest = nests(x, y);
+            if (!nest)
+                continue;
+            Tile* target = GridManager::GetTile(anchor.x + x, anchor.y + y);
+            target->Place(nest);
+            if (!placeEffectRef.Empty())
+                placeEffectRef.Instantiate(&target->GetTransform());
+        }
+    // 10.
+    if (placeHaptic)
+        placeHaptic();
+    _onNestPlaced.Invoke();
+    // 11. The nests now belong to their tiles.
+    _containers.reset();
+    return true;
+}
+
+void ContainerGroup::TargetTile(Tile* tile) {
+    if (Tile* previous = _targetTile.Get())
+        previous->Highlight(false);
+    _targetTile = tile;
+    if (tile)
+        tile->Highlight(true);
+}
+
+void ContainerGroup::ResetPosition() {
+    GetTransform().SetPosition(_dragBeginPosition);
+}
+
+void ContainerGroup::SetNestOrders(int32_t order) {
+    if (!_containers)
+        return;
+    for (int y = 0; y < _containers->Height(); ++y)
+        for (int x = 0; x < _containers->Width(); ++x)
+            if (SortContainer* nest = (*_containers)(x, y).Get())
+                nest->SetSortingOrder(order);
+}
+
+void ContainerGroup::ShowCooldownBar(bool shown) {
+    if (cooldownBar)
+        cooldownBar->GetGameObject().SetActive(shown);
+}
+
+void ContainerGroup::SetCooldownFill(float amount) {
+    if (cooldownBar)
+        cooldownBar->SetFillAmount(amount);
+}
+
+} // namespace Clutchbound::Gameplay

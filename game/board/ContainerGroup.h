@@ -1,0 +1,125 @@
+#pragma once
+// A container group: the piece the player drags from below the board onto
+// the grid. It holds a small matrix of fresh nests (one nest in this game);
+// pressed it grows, dragged it follows the finger, and released over empty
+// tiles it places its nests there, then stays empty until its refresh
+// cooldown has run (shown by its cooldown bar) and refills.
+#include "ContainerGroupConfig.h"
+#include "Draggable.h"
+#include "MatrixExtensions.h"
+#include "engine/Event.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Template.h"
+#include "engine/Tween.h"
+#include "engine/Vector.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace engine {
+class BoxCollider2D;
+}
+
+namespace Clutchbound::Gameplay {
+
+class CooldownBar;
+class ElementType;
+class SortContainer;
+class Tile;
+
+class ContainerGroup : public Brindlecap::BCHelpers::Draggable,
+                       public engine::IPointerDownHandler,
+                       public engine::IPointerUpHandler {
+public:
+    using Kinds = std::optional<std::vector<const ElementType*>>;
+
+    // Raised after a successful placement.
+    engine::Event<>& OnNestPlaced() { return _onNestPlaced; }
+
+    const ContainerGroupConfig& Config() const { return _config; }
+    void SetConfig(ContainerGroupConfig config) { _config = std::move(config); }
+
+    // True between pointer down and pointer up.
+    bool IsSelected() const { return _isSelected; }
+    // The group holds nests.
+    bool HasContainer() const { return _containers.has_value() && _containerCount > 0; }
+    // The nest matrix fits somewhere on the grid.
+    bool CanPlace() const;
+    // The size of the nest template.
+    engine::Vector2 ContainerSize() const { return _config.SortContainer.Size; }
+    bool IsLocked() const { return _lockMovement; }
+    // The group's extent, from its last fill.
+    engine::Vector2 Size() const { return _size; }
+    float RefreshCooldown() const { return _refreshCooldown; }
+    // The nest that decides the drop tile; null while empty.
+    SortContainer* PointerContainer() const;
+    // The nests, indexed [x, y]; empty while the group holds none.
+    Brindlecap::BCHelpers::Extensions::Matrix<SortContainer*> Containers() const;
+
+    // Starts the group's start-up routine.
+    void Init();
+    // Starts the fill routine: the given kinds for every nest, or random eggs.
+    engine::RoutineHandle CreateContainer(Kinds kinds, bool playEffect);
+    void Lock(bool locked) { _lockMovement = locked; }
+    // A forced drop tile (tutorial), highlighted while set; null clears it.
+    void TargetTile(Tile* tile);
+    void ResetPosition();
+    // Cuts a running cooldown short; nothing while the group holds nests.
+    void RefreshImmediately();
+    void CalculateRefreshCooldown();
+
+    void OnPointerDown(engine::PointerEventData& eventData) override;
+    void OnPointerUp(engine::PointerEventData& eventData) override;
+    void OnBeginDrag(engine::PointerEventData& eventData) override;
+    void OnDrag(engine::PointerEventData& eventData) override;
+    void OnEndDrag(engine::PointerEventData& eventData) override;
+
+    // Authored parts, wired by the scene.
+    void SetBoxCollider2D(engine::BoxCollider2D* collider) { boxCollider2D = collider; }
+    void SetCooldownBar(CooldownBar* bar) { cooldownBar = bar; }
+    // Played when the group is pressed.
+    void SetTakeEffect(std::function<void()> effect) { takeEffect = std::move(effect); }
+    // Instantiated on each tile that receives a nest.
+    void SetPlaceEffect(engine::Template effect) { placeEffectRef = std::move(effect); }
+    // Played on a successful placement.
+    void SetPlaceHaptic(std::function<void()> haptic) { placeHaptic = std::move(haptic); }
+
+private:
+    engine::Routine StartUp();
+    engine::Routine Refresh();
+    engine::Routine Fill(Kinds kinds, bool playEffect);
+    bool TryPlaceBlocks();
+    engine::Vector3 GetBlockPosition(int x, int y, int width, int height) const;
+    std::vector<const ElementType*> RandomKinds() const;
+    void SetNestOrders(int32_t order);
+    void ShowCooldownBar(bool shown);
+    void SetCooldownFill(float amount);
+
+    engine::Event<> _onNestPlaced;
+    ContainerGroupConfig _config;
+    engine::BoxCollider2D* boxCollider2D = nullptr;
+    CooldownBar* cooldownBar = nullptr;
+    std::function<void()> takeEffect;
+    engine::Template placeEffectRef;
+    std::function<void()> placeHaptic;
+
+    bool _isSelected = false;
+    std::optional<Brindlecap::BCHelpers::Extensions::Matrix<engine::Ref<SortContainer>>> _containers;
+    engine::Ref<SortContainer> _pointerSortContainer;
+    // The group's home position.
+    engine::Vector3 _dragBeginPosition;
+    // The group's extent, for the grab point and the touch area.
+    engine::Vector2 _size;
+    int32_t _containerCount = 0;
+    bool _lockMovement = false;
+    engine::Tween _moveTween;
+    engine::Ref<Tile> _targetTile;
+    float _refreshCooldown = 0;
+    engine::Vector3 _initScale = engine::Vector3::One();
+    bool _refreshImmediately = false;
+};
+
+} // namespace Clutchbound::Gameplay

@@ -1,0 +1,35 @@
+#include "PlaceEffect.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+
+namespace Clutchbound::Gameplay {
+
+void PlaceEffect::Start() {
+    engine::Transform& transform = GetTransform();
+    transform.SetLocalScale(engine::Vector3::One() * 0.6f);
+    engine::Tweens::Scale(transform, 1.35f, Duration).SetEase(engine::Ease::OutQuad);
+    engine::Ref<engine::GameObject> self(&GetGameObject());
+    if (engine::SpriteRenderer* renderer = _renderer) {
+        engine::Ref<engine::SpriteRenderer> ring(renderer);
+        engine::Tweens::To([ring] { return ring ? ring->Color().a : 0.0f; },
+                           [ring](float a) {
+                               if (ring) {
+                                   engine::Color c = ring->Color();
+                                   c.a = a;
+                                   ring->SetColor(c);
+                               }
+                           },
+                           0.0f, Duration)
+            .SetTarget(renderer)
+            .SetEase(engine::Ease::InQuad)
+            .OnComplete([self] { engine::Destroy(self); });
+    } else {
+        engine::Destroy(self);
+    }
+}
+
+} // namespace Clutchbound::Gameplay

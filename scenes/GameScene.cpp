@@ -1,0 +1,219 @@
+#include "GameScene.h"
+
+#include "SceneIndex.h"
+#include "data/LocalDataManager.h"
+#include "engine/Camera.h"
+#include "engine/Content.h"
+#include "engine/GameObject.h"
+#include "engine/Haptics.h"
+#include "engine/Physics2D.h"
+#include "engine/Scene.h"
+#include "engine/SoundManager.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Transform.h"
+#include "game/board/ContainerGroup.h"
+#include "game/board/ContainerGroupManager.h"
+#include "game/board/CooldownBar.h"
+#include "game/board/GridManager.h"
+#include "game/board/PlaceEffect.h"
+#include "game/board/SortingLayers.h"
+#include "game/flow/GameManager.h"
+
+namespace Clutchbound::General {
+
+using namespace Clutchbound::Gameplay;
+using Brindlecap::BCLocalDataManager::LocalDataManager;
+
+namespace {
+
+std::string RecordPath(const std::string& name) {
+    return std::string(engine::AssetDatabase::FolderOf(engine::AssetKind::Record)) + "/" + name + ".json";
+}
+
+// The scene's own record: where the groups stand and the art of the parts
+// around the grid.
+struct LayoutRecord {
+    struct Slot {
+        std::string Config;
+        engine::Vector2 Position;
+        void Read(engine::RecordReader& r) {
+            Config = r.Required<engine::RecordName>("Config").value;
+            Position = r.Required<engine::Vector2>("Position");
+        }
+    };
+    std::string Area;
+    std::vector<Slot> Groups;
+    float CameraSize = 6;
+    std::string BoardBackground;
+    std::string CooldownTrack;
+    std::string CooldownFill;
+    float CooldownWidth = 0.8f;
+    std::string PlaceEffect;
+
+    void Read(engine::RecordReader& r) {
+        Area = r.Required<engine::RecordName>("Area").value;
+        Groups = r.Array<Slot>("Groups");
+        if (Groups.empty())
+            r.FailAt("Groups", "the board needs at least one container group");
+        CameraSize = r.Required<float>("CameraSize");
+        if (CameraSize <= 0)
+            r.FailAt("CameraSize", "must be positive");
+        BoardBackground = r.Required<engine::SpriteName>("BoardBackground").value;
+        CooldownTrack = r.Required<engine::SpriteName>("CooldownTrack").value;
+        CooldownFill = r.Required<engine::SpriteName>("CooldownFill").value;
+        CooldownWidth = r.Required<float>("CooldownWidth");
+        PlaceEffect = r.Required<engine::SpriteName>("PlaceEffect").value;
+    }
+};
+
+engine::SpriteRenderer* AddSprite(engine::GameObject& go, const std::string& sprite) {
+    auto* renderer = go.AddComponent<engine::SpriteRenderer>();
+    renderer->SetSprite(sprite);
+    return renderer;
+}
+
+// The ring that bursts on a tile receiving a nest, drawn above the nests.
+engine::Template PlaceEffectTemplate(const std::string& sprite) {
+    return engine::Template("Place Effect", [sprite](engine::GameObject& go) {
+        engine::SpriteRenderer* ring = AddSprite(go, sprite);
+        ring->SetSortingLayerName(SortingLayerName(SortingLayers::ActiveNest));
+        ring->SetSortingOrder(20);
+        go.AddComponent<PlaceEffect>()->SetRenderer(ring);
+    });
+}
+
+CooldownBar* AddCooldownBar(engine::GameObject& group, const GameScene::Content& content) {
+    engine::GameObject* bar = engine::GameObject::Create("Cooldown Bar", &group.GetTransform());
+    engine::SpriteRenderer* track = AddSprite(*bar, content.CooldownTrack);
+    track->SetDrawMode(engine::SpriteDrawMode::Sliced);
+    track->SetSize({content.CooldownWidth, track->Size().y});
+    track->SetSortingLayerName(SortingLayerName(SortingLayers::ActiveNest));
+    engine::GameObject* fillObject = engine::GameObject::Create("Fill", &bar->GetTransform());
+    engine::SpriteRenderer* fill = AddSprite(*fillObject, content.CooldownFill);
+    fill->SetDrawMode(engine::SpriteDrawMode::Sliced);
+    fill->SetSortingLayerName(SortingLayerName(SortingLayers::ActiveNest));
+    fill->SetSortingOrder(1);
+    auto* cooldown = bar->AddComponent<CooldownBar>();
+    cooldown->SetFill(fill, content.CooldownWidth);
+    return cooldown;
+}
+
+} // namespace
+
+std::optional<GameScene::Content> GameScene::Content::Load() {
+    std::optional<BoardContent> board = BoardContent::Load();
+    if (!board)
+        return std::nullopt;
+    std::string file = RecordPath("groups/layout");
+    try {
+        if (board->Kinds().size() < 3)
+            throw engine::ContentError("assets/" + RecordPath("board/egg_kinds"), "/Kinds",
+                                       "the board needs its weak, normal and strong kinds");
+        Content content;
+        content.Grid = board->Grid();
+        content.Board = std::make_shared<const BoardContent>(std::move(*board));
+        LayoutRecord layout = engine::ReadRecord<LayoutRecord>(file);
+        content.CameraSize = layout.CameraSize;
+        content.BoardBackground = layout.BoardBackground;
+        content.CooldownTrack = layout.CooldownTrack;
+        content.CooldownFill = layout.CooldownFill;
+        content.CooldownWidth = layout.CooldownWidth;
+        content.PlaceEffect = layout.PlaceEffect;
+        file = RecordPath(layout.Area);
+        content.Area = engine::ReadRecord<ContainerGroupAreaConfig>(file);
+        for (const LayoutRecord::Slot& slot : layout.Groups) {
+            file = RecordPath(slot.Config);
+            ContainerGroupConfig config = engine::ReadRecord<ContainerGroupConfig>(file);
+            file = RecordPath(config.SortContainerName);
+            config.SortContainer =
+                BoardContent::NestTemplate(engine::ReadRecord<NestRecord>(file), content.Board->Egg());
+            content.Groups.push_back({std::move(config), slot.Position});
+        }
+        return content;
+    } catch (const std::exception& e) {
+        engine::LogContentFailure("assets/" + file, e);
+        return std::nullopt;
+    }
+}
+
+const ElementType* GameScene::Content::Weak() const {
+    return Board->Kinds()[0].get();
+}
+const ElementType* GameScene::Content::Normal() const {
+    return Board->Kinds()[1].get();
+}
+const ElementType* GameScene::Content::Strong() const {
+    return Board->Kinds()[2].get();
+}
+
+GameScene::Parts GameScene::Build(const Content& content) {
+    Parts parts;
+
+    // The camera looks at the world origin; the board and the groups place
+    // themselves in proportion to what it shows.
+    engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject->GetTransform().SetPosition({0, 0, -10});
+    parts.Camera = cameraObject->AddComponent<engine::Camera>();
+    parts.Camera->SetOrthographicSize(content.CameraSize);
+    parts.Camera->SetBackgroundColor({0.36f, 0.55f, 0.36f, 1});
+
+    // The persistent save-data manager: kept from an earlier scene if there is one.
+    parts.LocalData = LocalDataManager::Instance();
+    if (!parts.LocalData)
+        parts.LocalData = engine::GameObject::Create("LocalDataManager")->AddComponent<LocalDataManager>();
+
+    // The board, with its background drawn sliced behind the tiles.
+    parts.Grid = BoardContent::CreateGrid(content.Grid);
+    engine::GameObject* background =
+        engine::GameObject::Create("Board Background", &parts.Grid->GetTransform());
+    engine::SpriteRenderer* backgroundRenderer = AddSprite(*background, content.BoardBackground);
+    backgroundRenderer->SetDrawMode(engine::SpriteDrawMode::Sliced);
+    backgroundRenderer->SetSortingOrder(-1);
+    parts.Grid->SetGridSpriteRenderer(backgroundRenderer);
+
+    // The container groups, under the area that places them.
+    engine::GameObject* area = engine::GameObject::Create("Container Groups");
+    parts.Groups = area->AddComponent<ContainerGroupManager>();
+    parts.Groups->SetConfig(content.Area);
+    parts.Groups->SetElements(content.Weak(), content.Normal(), content.Strong());
+    const engine::Template placeEffect = PlaceEffectTemplate(content.PlaceEffect);
+    for (std::size_t i = 0; i < content.Groups.size(); ++i) {
+        const GroupSlot& slot = content.Groups[i];
+        engine::GameObject* go =
+            engine::GameObject::Create("Container Group " + std::to_string(i), &area->GetTransform());
+        go->GetTransform().SetLocalPosition(slot.Position);
+        auto* collider = go->AddComponent<engine::BoxCollider2D>();
+        collider->SetIsTrigger(true);
+        auto* group = go->AddComponent<ContainerGroup>();
+        group->SetConfig(slot.Config);
+        group->SetBoxCollider2D(collider);
+        group->SetCooldownBar(AddCooldownBar(*go, content));
+        group->SetTakeEffect(
+            [] { engine::SoundManager::Play("ui_click", 0.6f, engine::SoundTrack::SoundEffects); });
+        group->SetPlaceEffect(placeEffect);
+        group->SetPlaceHaptic([] {
+            engine::SoundManager::Play("nest_place", 0.8f, engine::SoundTrack::SoundEffects);
+            engine::Haptics::Play(engine::HapticPreset::LightImpact);
+        });
+        parts.GroupList.push_back(group);
+    }
+    parts.Groups->SetContainerGroups(parts.GroupList);
+
+    // The driver last: its start sequence runs after the others have started.
+    parts.Game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    return parts;
+}
+
+void GameScene::Register() {
+    engine::SceneManager::Register(SceneIndex::Game, [](engine::Scene&) {
+        // Loaded once and kept: the egg kinds must outlive every scene built from them.
+        static std::shared_ptr<const Content> content = [] {
+            std::optional<Content> loaded = Content::Load();
+            return loaded ? std::make_shared<const Content>(std::move(*loaded)) : nullptr;
+        }();
+        if (content)
+            Build(*content);
+    });
+}
+
+} // namespace Clutchbound::General

@@ -1,0 +1,88 @@
+#pragma once
+// Builds the scene "Game" from its content records: the camera, the save-data
+// manager, the board (grid, tiles, nests, eggs, background), the container
+// groups with their cooldown bars and place effect, and the game driver.
+//
+//   GameScene::Register();                 // once, at start-up
+//   engine::SceneManager::LoadScene("Game");
+//
+// Tests and tools build the same scene from content they adjust (a 3 x 1
+// grid, fixed weights) with Build.
+#include "engine/Vector.h"
+#include "game/board/BoardContent.h"
+#include "game/board/ContainerGroupConfig.h"
+#include "game/board/GridConfig.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Camera;
+class RecordReader;
+} // namespace engine
+
+namespace Brindlecap::BCLocalDataManager {
+class LocalDataManager;
+}
+
+namespace Clutchbound::Gameplay {
+class ContainerGroup;
+class ContainerGroupManager;
+class GameManager;
+class GridManager;
+} // namespace Clutchbound::Gameplay
+
+namespace Clutchbound::General {
+
+class GameScene {
+public:
+    // One container group of the scene: its record and its place in the area.
+    struct GroupSlot {
+        Gameplay::ContainerGroupConfig Config;
+        engine::Vector2 Position;
+    };
+
+    // Everything the scene is built from.
+    struct Content {
+        std::shared_ptr<const Gameplay::BoardContent> Board;
+        // The board's record; a copy, so that a test can shrink the grid.
+        Gameplay::GridConfig Grid;
+        Gameplay::ContainerGroupAreaConfig Area;
+        std::vector<GroupSlot> Groups;
+        // Half the view's height in world units.
+        float CameraSize = 6;
+        std::string BoardBackground;
+        std::string CooldownTrack;
+        std::string CooldownFill;
+        float CooldownWidth = 0.8f;
+        std::string PlaceEffect;
+
+        // The game's content from assets/data; logs the first fault at error
+        // level and gives nullopt.
+        static std::optional<Content> Load();
+        // The weak, normal and strong kinds, by their authored names.
+        const Gameplay::ElementType* Weak() const;
+        const Gameplay::ElementType* Normal() const;
+        const Gameplay::ElementType* Strong() const;
+    };
+
+    struct Parts {
+        engine::Camera* Camera = nullptr;
+        Brindlecap::BCLocalDataManager::LocalDataManager* LocalData = nullptr;
+        Gameplay::GridManager* Grid = nullptr;
+        Gameplay::ContainerGroupManager* Groups = nullptr;
+        std::vector<Gameplay::ContainerGroup*> GroupList;
+        Gameplay::GameManager* Game = nullptr;
+    };
+
+    // Builds the scene's objects in the active scene. content must outlive
+    // them (the egg kinds are referenced, not copied).
+    static Parts Build(const Content& content);
+
+    // Registers the builder of "Game", which loads the content on first use.
+    static void Register();
+};
+
+} // namespace Clutchbound::General

@@ -1,0 +1,229 @@
+// Dragging container groups onto the grid: placement checks and their log
+// lines, the refresh cooldown, pressing, grab points and locking.
+#include "GameSceneFixture.h"
+#include "engine/Physics2D.h"
+#include "game/board/CooldownBar.h"
+
+namespace {
+
+using Clutchbound::Gameplay::SortContainer;
+
+class ContainerGroupTest : public testsupport::GameSceneFixture {};
+
+TEST_F(ContainerGroupTest, ADropOnAnEmptyTilePlacesTheNestThere) {
+    Start(3, 1);
+    SortContainer* nest = Group(0).PointerContainer();
+    ASSERT_NE(nest, nullptr);
+    const engine::Vector3 home = Group(0).GetTransform().Position();
+    log.Clear();
+    DragToTile(0, 1, 0);
+    EXPECT_EQ(BoardLog(),
+              (std::vector<std::string>{"My pointer tile hit Tile (1, 0) !", "Placing my blocks"}));
+    EXPECT_EQ(TileAt(1, 0).Slot(), nest);
+    EXPECT_FALSE(Group(0).HasContainer());
+    EXPECT_TRUE(Group(0).IsLocked());
+    EXPECT_EQ(Group(0).GetTransform().Position(), home);
+    EXPECT_EQ(parts.Groups->MoveCount(), 1);
+    // The nest grows onto the tile, on the tile's layer.
+    run.Seconds(0.4f);
+    EXPECT_EQ(nest->GetTransform().LocalScale(), engine::Vector3::One());
+    EXPECT_EQ(nest->SortingLayer(), Clutchbound::Gameplay::SortingLayers::Nest);
+}
+
+TEST_F(ContainerGroupTest, FailedDropsLeaveTheGroupFilledAtHomeAndCountNoMove) {
+    Start(3, 1);
+    const engine::Vector3 home = Group(0).GetTransform().Position();
+    SortContainer* nest = Group(0).PointerContainer();
+
+    // Outside every tile.
+    log.Clear();
+    DragTo(0, {0, 5, 0});
+    EXPECT_EQ(BoardLog(), (std::vector<std::string>{"My pointer tile did not hit anything"}));
+    EXPECT_EQ(Group(0).GetTransform().Position(), home);
+    EXPECT_EQ(Group(0).PointerContainer(), nest);
+    EXPECT_EQ(nest->SortingOrder(), 0);
+    EXPECT_FALSE(Group(0).IsLocked());
+
+    // Onto an occupied tile.
+    DragToTile(1, 2, 0);
+    log.Clear();
+    DragToTile(0, 2, 0);
+    EXPECT_EQ(BoardLog(), (std::vector<std::string>{"My pointer tile hit Tile (2, 0) !",
+                                                    "Can't place my blocks because some tile isn't empty"}));
+    EXPECT_EQ(Group(0).PointerContainer(), nest);
+    EXPECT_EQ(parts.Groups->MoveCount(), 1);
+}
+
+TEST_F(ContainerGroupTest, ADropOnSomethingThatIsNotATileNamesIt) {
+    Start(3, 1);
+    engine::GameObject* post = engine::GameObject::Create("Signpost");
+    post->GetTransform().SetPosition({0, 5, 0});
+    post->SetLayer(engine::LayerMask::NameToLayer("Tile"));
+    post->AddComponent<engine::BoxCollider2D>();
+    log.Clear();
+    DragTo(0, {0, 5, 0});
+    EXPECT_EQ(BoardLog(), (std::vector<std::string>{
+                              "My pointer tile hit something but it isn't Tile. Its name is Signpost"}));
+    EXPECT_TRUE(Group(0).HasContainer());
+}
+
+TEST_F(ContainerGroupTest, MovesCountSuccessfulDropsOnly) {
+    Start(3, 2);
+    DragToTile(0, 0, 0);
+    DragTo(1, {0, 5, 0});
+    DragToTile(1, 0, 0); // occupied
+    DragToTile(1, 1, 0);
+    DragToTile(2, 2, 1);
+    EXPECT_EQ(parts.Groups->MoveCount(), 3);
+}
+
+TEST_F(ContainerGroupTest, AForcedTileRefusesOtherTilesAndIsClearedByADropOnIt) {
+    Start(3, 1);
+    Group(0).TargetTile(&TileAt(2, 0));
+    log.Clear();
+    DragToTile(0, 1, 0);
+    EXPECT_TRUE(log.Contains("My pointer tile hit something but it isn't my target tile"));
+    EXPECT_TRUE(Group(0).HasContainer());
+
+    // The forced tile is cleared even though it turns out to be occupied.
+    DragToTile(1, 2, 0);
+    log.Clear();
+    DragToTile(0, 2, 0);
+    EXPECT_TRUE(log.Contains("Can't place my blocks because some tile isn't empty"));
+    DragToTile(0, 1, 0);
+    EXPECT_TRUE(log.Contains("Placing my blocks"));
+}
+
+TEST_F(ContainerGroupTest, AnEmptyGroupRefillsAfterItsCooldownWithItsBarShowingProgress) {
+    Start(3, 1);
+    ASSERT_EQ(Group(0).Config().RefreshCooldown, 3);
+    EXPECT_EQ(Group(0).RefreshCooldown(), 3.0f);
+    auto* bar = parts.GroupList[0]->GetTransform().Find("Cooldown Bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->GetGameObject().ActiveSelf());
+
+    DragToTile(0, 1, 0);
+    run.Seconds(1.5f);
+    EXPECT_FALSE(Group(0).HasContainer());
+    EXPECT_TRUE(bar->GetGameObject().ActiveSelf());
+    float fill = bar->GetGameObject().GetComponent<Clutchbound::Gameplay::CooldownBar>()->FillAmount();
+    EXPECT_NEAR(fill, 0.5f, 0.02f);
+    run.Seconds(1.4f);
+    EXPECT_FALSE(Group(0).HasContainer());
+    run.Seconds(0.15f);
+    EXPECT_TRUE(Group(0).HasContainer());
+    EXPECT_FALSE(Group(0).IsLocked());
+    EXPECT_FALSE(bar->GetGameObject().ActiveSelf());
+}
+
+TEST_F(ContainerGroupTest, RefreshImmediatelyCutsAnEmptyGroupsCooldownAndLeavesAFilledOneAlone) {
+    Start(3, 1);
+    Group(1).RefreshImmediately(); // filled: nothing is remembered
+    DragToTile(0, 0, 0);
+    DragToTile(1, 1, 0);
+    run.Seconds(0.5f);
+    Group(0).RefreshImmediately();
+    EXPECT_FALSE(Group(0).HasContainer());
+    run.Step();
+    EXPECT_TRUE(Group(0).HasContainer());
+    // Group 1's earlier call did not shorten its wait.
+    EXPECT_FALSE(Group(1).HasContainer());
+    run.Seconds(2.6f);
+    EXPECT_TRUE(Group(1).HasContainer());
+}
+
+TEST_F(ContainerGroupTest, PressingGrowsTheGroupAndReleasingRestoresIt) {
+    Start(3, 1);
+    engine::Transform& t = Group(0).GetTransform();
+    events.PointerDown(engine::EventSystem::kMousePointer, PressPoint(0));
+    run.Step();
+    EXPECT_TRUE(Group(0).IsSelected());
+    run.Seconds(0.35f);
+    EXPECT_NEAR(t.LocalScale().x, 1.25f, 1e-4f);
+    events.PointerUp(engine::EventSystem::kMousePointer, PressPoint(0));
+    run.Step();
+    EXPECT_FALSE(Group(0).IsSelected());
+    run.Seconds(0.35f);
+    EXPECT_NEAR(t.LocalScale().x, 1.0f, 1e-4f);
+}
+
+struct GrabCase {
+    engine::Vector2 pointer;
+    bool keepsGrab;
+};
+
+class GrabPointTest : public testsupport::GameSceneFixture, public ::testing::WithParamInterface<GrabCase> {};
+
+TEST_P(GrabPointTest, TheGrabPointFollowsTheConfiguredPointerPosition) {
+    const GrabCase c = GetParam();
+    content.Groups.front().Config.PointerPosition = c.pointer;
+    Start(3, 1, 1);
+    // Press off the group's centre, within its touch area; the drag begins
+    // where the pointer has moved past the threshold.
+    const engine::Vector3 centre = Group(0).GetTransform().Position();
+    const engine::Vector2 press =
+        ScreenOf(centre + engine::Vector3{c.pointer.x + 0.2f, c.pointer.y + 0.1f, 0});
+    const engine::Vector3 grab = WorldOf(press + engine::Vector2{0, 60});
+    events.PointerDown(engine::EventSystem::kMousePointer, press);
+    events.PointerMove(engine::EventSystem::kMousePointer, press + engine::Vector2{0, 60});
+    run.Step();
+    const engine::Vector3 offset = Group(0).GetTransform().Position() - grab;
+    if (c.keepsGrab) {
+        EXPECT_NEAR(offset.x, centre.x - grab.x, 1e-3f);
+        EXPECT_NEAR(offset.y, centre.y - grab.y, 1e-3f);
+    } else {
+        // The preset grab point: pointer - size / 2 on each axis whose pointer is not 0.
+        const engine::Vector2 size = Group(0).Size();
+        EXPECT_NEAR(offset.x, c.pointer.x == 0 ? 0 : -(c.pointer.x - size.x * 0.5f), 1e-3f);
+        EXPECT_NEAR(offset.y, c.pointer.y == 0 ? 0 : -(c.pointer.y - size.y * 0.5f), 1e-3f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PointerPositions, GrabPointTest,
+                         ::testing::Values(GrabCase{{0, 0}, true}, GrabCase{{0, -0.4f}, false},
+                                           GrabCase{{0.3f, 0}, false}));
+
+TEST_F(ContainerGroupTest, ASecondFingerFreezesTheDragUntilItIsLifted) {
+    Start(3, 1);
+    engine::Vector2 press = PressPoint(0);
+    events.PointerDown(0, press);
+    events.PointerMove(0, press + engine::Vector2{0, 40});
+    run.Step();
+    const engine::Vector3 held = Group(0).GetTransform().Position();
+    events.PointerDown(1, {10, 10});
+    run.Step();
+    events.PointerMove(0, press + engine::Vector2{0, 200});
+    run.Step();
+    EXPECT_EQ(Group(0).GetTransform().Position(), held);
+    events.PointerUp(1, {10, 10});
+    events.PointerMove(0, press + engine::Vector2{0, 240});
+    run.Step();
+    EXPECT_GT(Group(0).GetTransform().Position().y, held.y);
+    events.PointerUp(0, press + engine::Vector2{0, 240});
+    run.Step();
+}
+
+TEST_F(ContainerGroupTest, LockedGroupsIgnoreTheFingerAndTheSpawnerLockSendsThemHome) {
+    Start(3, 1);
+    const engine::Vector3 home = Group(0).GetTransform().Position();
+    engine::Vector2 press = PressPoint(0);
+    events.PointerDown(0, press);
+    events.PointerMove(0, press + engine::Vector2{0, 80});
+    run.Step();
+    ASSERT_NE(Group(0).GetTransform().Position(), home);
+    parts.Groups->Lock();
+    EXPECT_TRUE(Group(0).IsLocked());
+    EXPECT_EQ(Group(0).GetTransform().Position(), home);
+    events.PointerMove(0, press + engine::Vector2{0, 300});
+    events.PointerUp(0, press + engine::Vector2{0, 300});
+    run.Step();
+    EXPECT_EQ(Group(0).GetTransform().Position(), home);
+    EXPECT_TRUE(Group(0).HasContainer());
+
+    log.Clear();
+    DragToTile(0, 0, 0);
+    EXPECT_TRUE(BoardLog().empty());
+    EXPECT_TRUE(TileAt(0, 0).IsEmpty());
+}
+
+} // namespace
