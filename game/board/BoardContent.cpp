@@ -58,6 +58,7 @@ void NestRecord::Read(engine::RecordReader& r) {
 void TileRecord::Read(engine::RecordReader& r) {
     Sprite = r.Optional("Sprite", engine::SpriteName{}).value;
     Nest = r.Required<engine::RecordName>("Nest").value;
+    HighlightEffect = r.Optional("HighlightEffect", std::optional<engine::ParticleSettings>{});
 }
 
 std::optional<BoardContent> BoardContent::Load() {
@@ -130,6 +131,15 @@ SizedTemplate BoardContent::TileTemplate(const TileRecord& record, engine::Templ
         cell->SetSpriteRenderer(renderer);
         cell->SetBoxCollider2D(collider);
         cell->SetNestTemplate(nest);
+        if (record.HighlightEffect) {
+            engine::GameObject* highlight = engine::GameObject::Create("Highlight", &go.GetTransform());
+            auto* particles = highlight->AddComponent<engine::ParticleSystem>();
+            particles->SetSettings(*record.HighlightEffect);
+            // Above the tile background, below every nest.
+            particles->SetSortingOrder(1);
+            highlight->SetActive(false);
+            cell->SetHighlightEffect(particles);
+        }
     });
     return {std::move(tile), SpriteSize(record.Sprite)};
 }

@@ -5,6 +5,7 @@
 #include "ElementType.h"
 #include "GridConfig.h"
 #include "SizedTemplate.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Template.h"
 #include "engine/Vector.h"
 
@@ -32,6 +33,8 @@ struct NestRecord {
 struct TileRecord {
     std::string Sprite;
     std::string Nest;
+    // The drop-target particles, on a child that is inactive until highlighted.
+    std::optional<engine::ParticleSettings> HighlightEffect;
     void Read(engine::RecordReader& r);
 };
 

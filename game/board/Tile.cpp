@@ -6,6 +6,7 @@
 #include "SortContainer.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
@@ -95,7 +96,17 @@ engine::Routine Tile::Placing(engine::Ref<SortContainer> sortContainer) {
     GridManager::EnqueueNestPlacedTile(this);
 }
 
-void Tile::Highlight(bool) {}
+void Tile::Highlight(bool isHighlighted) {
+    if (!_highlightEffect)
+        return;
+    if (isHighlighted) {
+        _highlightEffect->GetGameObject().SetActive(true);
+        _highlightEffect->Play();
+    } else {
+        _highlightEffect->Stop();
+        _highlightEffect->GetGameObject().SetActive(false);
+    }
+}
 
 void Tile::Clear(bool isCompleted) {
     // 1. and 2.

@@ -14,6 +14,7 @@
 
 namespace engine {
 class BoxCollider2D;
+class ParticleSystem;
 class SpriteRenderer;
 } // namespace engine
 
@@ -67,6 +68,9 @@ public:
     void SetSpriteRenderer(engine::SpriteRenderer* renderer) { spriteRenderer = renderer; }
     engine::BoxCollider2D* BoxCollider2D() const { return boxCollider2D; }
     void SetBoxCollider2D(engine::BoxCollider2D* collider) { boxCollider2D = collider; }
+    // Shown while the tile is highlighted as a drop target; on an object of its own.
+    engine::ParticleSystem* HighlightEffect() const { return _highlightEffect; }
+    void SetHighlightEffect(engine::ParticleSystem* effect) { _highlightEffect = effect; }
 
     // Observers for tools and tests; the game itself does not listen.
     // Raised when a nest is taken off a tile, before it shrinks.
@@ -80,6 +84,7 @@ private:
     engine::Template sortContainerReference;
     engine::SpriteRenderer* spriteRenderer = nullptr;
     engine::BoxCollider2D* boxCollider2D = nullptr;
+    engine::ParticleSystem* _highlightEffect = nullptr;
     engine::Ref<SortContainer> _slot;
 };
 

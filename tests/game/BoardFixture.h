@@ -5,6 +5,7 @@
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "game/board/AllySummoner.h"
@@ -136,9 +137,11 @@ struct BoardFixture : ::testing::Test {
     std::string At() const { return " @" + std::to_string(Since()); }
     static std::string NameOf(const Tile* tile) { return tile ? tile->GetGameObject().Name() : "(no tile)"; }
 
+    // The frame Since() counts from.
+    int _origin = 0;
+
 private:
     int _handed = 0, _cleared = 0, _combo = 0;
-    int _origin = 0;
 };
 
 } // namespace board_test

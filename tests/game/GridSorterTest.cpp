@@ -56,6 +56,7 @@ TEST_F(EggSorting, ACompletedNestIsClearedThreeTenthsAfterItsFillingAndSummonsIt
     Build(2, 1);
     Put(1, 0, {&A});
     Drop(0, 0, {&A, &A, &A});
+    engine::Ref<SortContainer> nestOfP(TileAt(0, 0)->Slot());
     const int t = kTaskStart;
     run.Until([this] { return batchEnds == 1; });
     EXPECT_EQ(handovers, (Strings{"Tile (1, 0) > Tile (0, 0) A @" + std::to_string(t)}));
@@ -72,8 +73,7 @@ TEST_F(EggSorting, ACompletedNestIsClearedThreeTenthsAfterItsFillingAndSummonsIt
     EXPECT_TRUE(TileAt(0, 0)->IsEmpty());
     EXPECT_TRUE(TileAt(1, 0)->IsEmpty());
     // The completed nest shrinks for 0.3 s and is then gone with its eggs.
-    engine::Ref<engine::GameObject> gone(&TileAt(0, 0)->GetTransform().GetChild(0)->GetGameObject());
-    run.Until([&gone] { return !gone; });
+    run.Until([&nestOfP] { return !nestOfP; });
     EXPECT_EQ(Since(), t + 53); // destroyed at the end of the frame its shrink completes
 }
 
