@@ -97,10 +97,11 @@ void EventSystem::PointerUp(int pointerId, Vector2 screen) {
     _queue.push_back({Kind::Up, pointerId, screen});
 }
 
-void EventSystem::CancelAll() {
-    _queue.clear();
-    for (auto it = _pointers.begin(); it != _pointers.end();)
-        it = it->first == kMousePointer ? (it->second.down = false, ++it) : _pointers.erase(it);
+void EventSystem::ReleaseAll() {
+    for (auto& [id, p] : _pointers)
+        if (p.down)
+            _queue.push_back({Kind::Up, id, p.data.position});
+    Process();
 }
 
 void EventSystem::Process() {

@@ -43,8 +43,9 @@ public:
     void PointerDown(int pointerId, Vector2 screen);
     void PointerMove(int pointerId, Vector2 screen);
     void PointerUp(int pointerId, Vector2 screen);
-    // Forgets every pressed pointer without sending releases (focus loss).
-    void CancelAll();
+    // Releases every pressed pointer where it is and dispatches at once, so
+    // that drags end cleanly when the window loses focus.
+    void ReleaseAll();
     // Dispatches the queue now (the Input phase does this every frame).
     void Process();
 

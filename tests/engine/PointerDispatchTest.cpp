@@ -233,10 +233,13 @@ TEST_F(PointerFixture, ButtonsClickWhenInteractableAndBlockEitherWay) {
     run.Step();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(strip->DisplayScale(), 1.0f);
+    Tap(at); // press and release within one frame, twice over
+    Tap(at);
+    EXPECT_EQ(clicks, 3);
 
     button->SetInteractable(false);
     Tap(at);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 3);
     EXPECT_EQ(button->TargetGraphic()->Tint(), button->DisabledColor());
     EXPECT_TRUE(g_calls.empty()); // a disabled button still blocks the world under it
 }
