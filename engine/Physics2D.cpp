@@ -129,8 +129,8 @@ int LayerMask::GetMask(std::initializer_list<std::string> names) {
 
 namespace detail {
 
-// The Box2D world of one Engine. The engine's Physics hook owns it, so it
-// goes when the engine goes (after the engine has disabled every component).
+// The Box2D world of one Engine; it goes when the engine goes, after the
+// engine has disabled every component.
 class PhysicsWorld {
 public:
     PhysicsWorld() : _world(b2Vec2(0, 0)) {}
@@ -152,10 +152,16 @@ public:
         if (PhysicsWorld* w = Find())
             return *w;
         auto world = std::make_shared<PhysicsWorld>();
+        PhysicsWorld* raw = world.get();
         Engine& engine = Engine::Current();
-        Registry().emplace_back(&engine, world.get());
-        engine.AddHook(FramePhase::Physics, [world] { world->Step(Time::FixedDeltaTime()); });
-        return *world;
+        Registry().emplace_back(&engine, raw);
+        // The engine keeps the world alive through a listener of its own
+        // SceneLoaded event: that lives exactly as long as the engine (past
+        // the teardown of its objects) and, unlike a hook, is not copied
+        // every frame, so the step below stays free of allocations.
+        engine.SceneLoaded().Add([world](Scene&, LoadSceneMode) {});
+        engine.AddHook(FramePhase::Physics, [raw] { raw->Step(Time::FixedDeltaTime()); });
+        return *raw;
     }
 
     b2World& World() { return _world; }
@@ -578,40 +584,56 @@ int Physics2D::BodyCount() {
     return w ? w->World().GetBodyCount() : 0;
 }
 
-std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask) {
-    std::vector<Collider2D*> hits;
+namespace {
+
+// Calls visit for every collider on the mask that contains point.
+template <typename Visit> void QueryPoint(Vector2 point, int layerMask, Visit visit) {
     PhysicsWorld* w = PhysicsWorld::Find();
     if (!w)
-        return hits;
+        return;
     w->SyncAll();
     struct Query final : b2QueryCallback {
         b2Vec2 p;
         int mask;
-        std::vector<Collider2D*>* out;
+        Visit* visit;
         bool ReportFixture(b2Fixture* f) override {
             Collider2D* c = ColliderOf(f);
             if (InMask(*c, mask) && f->TestPoint(p))
-                out->push_back(c);
+                (*visit)(c);
             return true;
         }
     } query;
     query.p = ToB2(point);
     query.mask = layerMask;
-    query.out = &hits;
+    query.visit = &visit;
     b2AABB box;
     box.lowerBound = query.p;
     box.upperBound = query.p;
     w->World().QueryAABB(&query, box);
-    std::sort(hits.begin(), hits.end(), [](const Collider2D* a, const Collider2D* b) {
-        float za = a->GetTransform().Position().z, zb = b->GetTransform().Position().z;
-        return za != zb ? za < zb : a->InstanceId() < b->InstanceId();
-    });
+}
+
+// Nearest the camera first (lowest z), then in creation order.
+bool Nearer(const Collider2D* a, const Collider2D* b) {
+    float za = a->GetTransform().Position().z, zb = b->GetTransform().Position().z;
+    return za != zb ? za < zb : a->InstanceId() < b->InstanceId();
+}
+
+} // namespace
+
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask) {
+    std::vector<Collider2D*> hits;
+    QueryPoint(point, layerMask, [&](Collider2D* c) { hits.push_back(c); });
+    std::sort(hits.begin(), hits.end(), Nearer);
     return hits;
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
-    auto hits = OverlapPointAll(point, layerMask);
-    return hits.empty() ? nullptr : hits.front();
+    Collider2D* best = nullptr;
+    QueryPoint(point, layerMask, [&](Collider2D* c) {
+        if (!best || Nearer(c, best))
+            best = c;
+    });
+    return best;
 }
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
