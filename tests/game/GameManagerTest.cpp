@@ -1,0 +1,132 @@
+// The game driver: its start sequence, the end of a play, the restart at the
+// checkpoint and the summoning of allies for completed nests.
+#include "GameSceneFixture.h"
+#include "engine/Analytics.h"
+#include "engine/Time.h"
+
+namespace {
+
+using Clutchbound::Gameplay::GameManager;
+using Clutchbound::Gameplay::MinionConfig;
+
+class GameManagerTest : public testsupport::GameSceneFixture {
+protected:
+    GameManagerTest() {
+        engine::Analytics::ClearRecorded();
+        summoned = GameManager::AllySummoned().Add([this](const MinionConfig*) { ++allies; });
+    }
+    ~GameManagerTest() override { GameManager::AllySummoned().Remove(summoned); }
+
+    std::vector<engine::AnalyticsEvent> Recorded(engine::AnalyticsEventKind kind) const {
+        std::vector<engine::AnalyticsEvent> events;
+        for (const auto& e : engine::Analytics::Recorded())
+            if (e.kind == kind)
+                events.push_back(e);
+        return events;
+    }
+
+    int allies = 0;
+    engine::Event<const MinionConfig*>::Id summoned = 0;
+};
+
+TEST_F(GameManagerTest, TheStartSequenceFillsTheGroupsThenReportsTheStart) {
+    Build(3, 1);
+    EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
+    ASSERT_TRUE(run.Until([this] { return parts.Game->HasStarted(); }, 600));
+    for (ContainerGroup* group : parts.GroupList)
+        EXPECT_TRUE(group->HasContainer());
+    auto started = Recorded(engine::AnalyticsEventKind::GameStarted);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].level, 0);
+    EXPECT_TRUE(started[0].properties.empty());
+    EXPECT_EQ(parts.Game->StartTime(), 0);
+    // What is not in the game yet says so once, and nothing pretends to be done.
+    EXPECT_EQ(log.Count("The first-play tutorial is not in the game yet: this play starts as a later play"),
+              1);
+    EXPECT_EQ(log.Count("The level progression is not in the game yet: no level starts"), 1);
+    EXPECT_EQ(log.Count("The object pools are not in the game yet: no pool is made"), 1);
+    // The record still holds its first-play flag for the tutorial to come.
+    EXPECT_TRUE(parts.LocalData->UserData()->IsFirstPlay());
+}
+
+TEST_F(GameManagerTest, TheEndOfAPlayLocksTheGroupsAndReportsMovesAndTimeInWholeSeconds) {
+    Start(3, 1);
+    run.Seconds(1.3f); // the start counted at 0 s
+    DragToTile(0, 0, 0);
+    DragToTile(1, 2, 0);
+    run.Seconds(1.5f);
+    parts.Game->Lose();
+    for (ContainerGroup* group : parts.GroupList)
+        EXPECT_TRUE(group->IsLocked());
+    auto finished = Recorded(engine::AnalyticsEventKind::GameFinished);
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_FALSE(finished[0].levelCompleted);
+    EXPECT_EQ(finished[0].score, 2.0f);
+    EXPECT_EQ(finished[0].properties, (std::map<std::string, int>{{"time", 2}}));
+    EXPECT_EQ(log.Count("The game-over panel is not in the game yet"), 1);
+}
+
+TEST_F(GameManagerTest, ACompletedNestSummonsItsAllyAndTheMissingStageIsToldOnce) {
+    Start(3, 1);
+    Refill(0, {Weak(), Weak(), Weak()});
+    Refill(1, {Weak()});
+    Refill(2, {Normal(), Normal(), Normal()});
+    DragToTile(1, 1, 0);
+    DragToTile(0, 0, 0);
+    run.Seconds(2.0f);
+    EXPECT_EQ(allies, 1);
+    EXPECT_TRUE(TileAt(0, 0).IsEmpty());
+    Refill(1, {Normal()});
+    DragToTile(1, 1, 0);
+    DragToTile(2, 2, 0);
+    run.Seconds(2.0f);
+    EXPECT_EQ(allies, 2);
+    EXPECT_EQ(log.Count("There is no stage to summon the ally on: the battle stage is not in the game yet"),
+              1);
+}
+
+TEST_F(GameManagerTest, RestartToCheckpointClearsTheBoardWithoutAlliesAndRefillsTheGroupsAtOnce) {
+    Start(3, 1);
+    Refill(0, {Weak(), Weak(), Weak()});
+    Refill(1, {Strong()});
+    DragToTile(0, 0, 0);
+    DragToTile(1, 1, 0);
+    run.Seconds(0.5f);
+    ASSERT_FALSE(TileAt(0, 0).IsEmpty());
+    ASSERT_FALSE(Group(0).HasContainer());
+    parts.Game->RestartToCheckpoint();
+    EXPECT_TRUE(TileAt(0, 0).IsEmpty());
+    EXPECT_TRUE(TileAt(1, 0).IsEmpty());
+    run.Step();
+    EXPECT_TRUE(Group(0).HasContainer());
+    EXPECT_TRUE(Group(1).HasContainer());
+    run.Seconds(1.0f);
+    EXPECT_EQ(allies, 0);
+    // The play goes on in the same scene: the moves and the start time stay.
+    EXPECT_EQ(parts.Groups->MoveCount(), 2);
+    EXPECT_EQ(parts.Game->StartTime(), 0);
+    EXPECT_EQ(
+        log.Count(
+            "The level progression is not in the game yet: the level does not return to its checkpoint"),
+        1);
+    DragToTile(0, 0, 0);
+    EXPECT_FALSE(TileAt(0, 0).IsEmpty());
+}
+
+TEST_F(GameManagerTest, RestartGameReloadsTheSceneAndTheStartSequenceRunsAgain) {
+    Clutchbound::General::GameScene::Register();
+    engine::SceneManager::LoadScene("Game");
+    run.Step();
+    auto* driver = GameManager::Instance();
+    ASSERT_NE(driver, nullptr);
+    ASSERT_TRUE(run.Until([driver] { return driver->HasStarted(); }, 600));
+    driver->RestartGame();
+    run.Step();
+    GameManager* reloaded = GameManager::Instance();
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_NE(engine::Ref<GameManager>(reloaded), engine::Ref<GameManager>(driver));
+    ASSERT_TRUE(run.Until([reloaded] { return reloaded->HasStarted(); }, 600));
+    EXPECT_EQ(Recorded(engine::AnalyticsEventKind::GameStarted).size(), 2u);
+}
+
+} // namespace
