@@ -248,10 +248,9 @@ void ParticleSystem::Spawn() {
 void ParticleSystem::Draw(DrawList& list) const {
     if (_particles.empty())
         return;
-    auto* self = const_cast<ParticleSystem*>(this);
     if (_spriteName != _settings.Sprite) {
-        self->_spriteName = _settings.Sprite;
-        self->_sprite = _settings.Sprite.empty() ? nullptr : Sprite::Load(_settings.Sprite);
+        _spriteName = _settings.Sprite;
+        _sprite = _settings.Sprite.empty() ? nullptr : Sprite::Load(_settings.Sprite);
     }
     const Transform& t = GetTransform();
     Vector3 scale = t.LossyScale();

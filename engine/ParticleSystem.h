@@ -139,8 +139,9 @@ private:
     bool _emitting = false;
     float _cycleTime = 0;
     double _rateCarry = 0; // fractional particles owed by the rate
-    std::shared_ptr<engine::Sprite> _sprite;
-    std::string _spriteName; // the name _sprite was loaded for
+    // Loaded when first drawn, and again when Settings().Sprite changes.
+    mutable std::shared_ptr<engine::Sprite> _sprite;
+    mutable std::string _spriteName;
 };
 
 } // namespace engine

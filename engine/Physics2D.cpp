@@ -307,15 +307,8 @@ private:
         rb._syncedRotation = t.Rotation();
     }
 
-    static Rigidbody2D* BodyFor(const Collider2D& c) {
-        for (const Transform* t = &c.GetTransform(); t; t = t->Parent())
-            if (auto* rb = t->GetGameObject().GetComponent<Rigidbody2D>(); rb && rb->_body)
-                return rb;
-        return nullptr;
-    }
-
     void Sync(Collider2D& c) {
-        Rigidbody2D* rb = BodyFor(c);
+        Rigidbody2D* rb = c.AttachedRigidbody();
         Collider2D::WorldBox box = c.GetWorldBox();
         box.halfExtents = {std::max(box.halfExtents.x, kMinHalfExtent),
                            std::max(box.halfExtents.y, kMinHalfExtent)};
@@ -458,7 +451,7 @@ bool Collider2D::OverlapPoint(Vector2 world) const {
 
 Rigidbody2D* Collider2D::AttachedRigidbody() const {
     for (const Transform* t = &GetTransform(); t; t = t->Parent())
-        if (auto* rb = t->GetGameObject().GetComponent<Rigidbody2D>(); rb && rb->IsActiveAndEnabled())
+        if (auto* rb = t->GetGameObject().GetComponent<Rigidbody2D>(); rb && rb->_body) // in the world
             return rb;
     return nullptr;
 }

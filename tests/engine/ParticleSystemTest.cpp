@@ -4,6 +4,7 @@
 #include "engine/DrawList.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Time.h"
+#include "support/TempFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,32 @@ TEST_F(Particles, LocalParticlesRideWithTheEmitterAndWorldOnesStayBehind) {
         EXPECT_NEAR((minX + maxX) / 2, space == ParticleSpace::Local ? 3 : 1, 1e-4f);
         DestroyImmediate(ps);
     }
+}
+
+TEST_F(Particles, ASpriteIsDrawnWithItsLongerSideAtTheParticleSize) {
+    testsupport::TempAssetRoot assets;
+    // 200 x 100 art pixels: 2 x 1 units at the default 100 per unit.
+    assets.Write("art/spark.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">)"
+                                  R"(<rect width="200" height="100" fill="#fff"/></svg>)");
+    ParticleSettings s = Burst(1, 1);
+    s.Speed = 0;
+    s.Size = 0.5f;
+    s.Sprite = "spark";
+    go->GetTransform().SetLocalScale({2, 2, 1}); // the emitter's scale scales the particle
+    Make(s);
+    run.Step();
+    DrawList list;
+    ps->Draw(list);
+    ASSERT_FALSE(list.Vertices().empty());
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (auto& v : list.Vertices()) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    EXPECT_NEAR(maxX - minX, 1.0f, 1e-4f);
+    EXPECT_NEAR(maxY - minY, 0.5f, 1e-4f);
 }
 
 TEST_F(Particles, TheBufferIsSizedOnceAndNeverRegrows) {
