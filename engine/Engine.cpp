@@ -62,15 +62,26 @@ int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
 }
 
 void Engine::RemoveHook(int id) {
-    std::erase_if(_hooks, [id](const Hook& h) { return h.id == id; });
+    for (auto& h : _hooks)
+        if (h.id == id)
+            h.live = false;
+    _hooksDirty = true;
+    if (_runningHooks == 0) {
+        std::erase_if(_hooks, [](const Hook& h) { return !h.live; });
+        _hooksDirty = false;
+    }
 }
 
 void Engine::RunHooks(FramePhase phase) {
-    for (std::size_t i = 0; i < _hooks.size(); ++i)
-        if (_hooks[i].phase == phase) {
-            auto fn = _hooks[i].fn;
-            fn();
-        }
+    ++_runningHooks;
+    // Hooks added meanwhile wait for the next pass.
+    for (std::size_t i = 0, n = _hooks.size(); i < n; ++i)
+        if (_hooks[i].live && _hooks[i].phase == phase)
+            _hooks[i].fn();
+    if (--_runningHooks == 0 && _hooksDirty) {
+        std::erase_if(_hooks, [](const Hook& h) { return !h.live; });
+        _hooksDirty = false;
+    }
 }
 
 std::size_t Engine::ObjectCount() const {

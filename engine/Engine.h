@@ -19,6 +19,7 @@
 #include "Scene.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -138,13 +139,18 @@ private:
     std::vector<Ref<Component>> _startScratch;
     std::vector<Ref<Object>> _pendingDestroys;
     std::vector<std::vector<Component*>> _batches;
+    // Hooks live in a deque so a running hook stays put while others are added;
+    // removal only marks, and the list is compacted when no hook is running.
     struct Hook {
         int id;
         FramePhase phase;
         std::function<void()> fn;
+        bool live = true;
     };
-    std::vector<Hook> _hooks;
+    std::deque<Hook> _hooks;
     int _nextHook = 1;
+    int _runningHooks = 0;
+    bool _hooksDirty = false;
     bool _needsCompaction = false;
 
     RoutineRunner _routines;
