@@ -2,6 +2,7 @@
 // run with --headless, and tool subcommands for QA and support.
 #include "data/SaveTool.h"
 #include "engine/App.h"
+#include "game/board/BoardBot.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GameScene.h"
 
@@ -13,5 +14,8 @@ int main(int argc, char** argv) {
         return Brindlecap::BCLocalDataManager::RunSaveTool({argv + 2, argv + argc}, std::cout, std::cerr);
     Clutchbound::General::DemoScene::Register();
     Clutchbound::General::GameScene::Register();
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--bot")
+            return Clutchbound::Gameplay::RunBoardBot({argv + 1, argv + argc});
     return engine::RunApp(argc, argv, Clutchbound::General::DemoScene::Name);
 }

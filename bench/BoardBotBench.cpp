@@ -1,0 +1,91 @@
+// How fast the bot plays the board headless: simulated seconds of the game
+// scene per wall-clock second ("speedup"), with the bot dropping a nest
+// whenever a group holds one. Also the cost of one policy decision.
+#include "engine/EventSystem.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/Scene.h"
+#include "game/board/BoardBot.h"
+#include "game/board/ContainerGroup.h"
+#include "game/board/ContainerGroupManager.h"
+#include "scenes/GameScene.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using Clutchbound::Gameplay::BoardBot;
+
+// A throwaway save folder for the whole run.
+struct BenchData {
+    std::string path;
+    BenchData() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "clutchbound-bench-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data()))
+            path = made;
+        engine::Paths::SetPersistentDataPath(path);
+        engine::Paths::SetAssetRoot(CLUTCHBOUND_ASSET_DIR);
+        engine::Log::SetConsoleEnabled(false);
+        Clutchbound::General::GameScene::Register();
+    }
+    ~BenchData() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+void Setup() {
+    static BenchData data;
+}
+
+// Each iteration plays ten seconds of game time, 600 frames at 1/60 s.
+void BM_BotPlaysTheBoard(benchmark::State& state) {
+    Setup();
+    engine::HeadlessRunner run(7);
+    engine::EventSystem events(run.GetEngine());
+    BoardBot bot(events);
+    engine::SceneManager::LoadScene("Game");
+    run.Step();
+    for (auto _ : state)
+        for (int frame = 0; frame < 600; ++frame) {
+            bot.Tick();
+            run.Step();
+        }
+    state.counters["speedup"] =
+        benchmark::Counter(10.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["moves"] = static_cast<double>(bot.GetStats().moves);
+    state.counters["completions"] = static_cast<double>(bot.GetStats().completions);
+    state.counters["restarts"] = static_cast<double>(bot.GetStats().restarts);
+}
+BENCHMARK(BM_BotPlaysTheBoard)->Unit(benchmark::kMillisecond);
+
+// One look over the full 5 x 6 board for the best drop of three groups.
+void BM_BotChoosesADrop(benchmark::State& state) {
+    Setup();
+    engine::HeadlessRunner run(7);
+    engine::EventSystem events(run.GetEngine());
+    BoardBot bot(events);
+    engine::SceneManager::LoadScene("Game");
+    // Half fill the board so that the regions have something to walk.
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        bot.Tick();
+        run.Step();
+    }
+    // Every group holding a nest, as when the player looks for a drop.
+    for (auto* group : Clutchbound::Gameplay::ContainerGroupManager::Instance()->ContainerGroups())
+        group->RefreshImmediately();
+    run.Frames(2);
+    if (!BoardBot::Choose())
+        state.SkipWithError("no drop to choose");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BoardBot::Choose());
+}
+BENCHMARK(BM_BotChoosesADrop)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,279 @@
+#include "BoardBot.h"
+
+#include "ContainerGroup.h"
+#include "ContainerGroupManager.h"
+#include "ElementType.h"
+#include "GridManager.h"
+#include "SortContainer.h"
+#include "Tile.h"
+#include "engine/Camera.h"
+#include "engine/EventSystem.h"
+#include "engine/GameObject.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "game/flow/GameManager.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace Clutchbound::Gameplay {
+
+namespace {
+
+constexpr int kPointer = 0; // one finger
+
+// Eggs of kind that a nest dropped on tile would join: those of the nests
+// connected to the tile through nests holding the kind.
+int RegionCount(Tile& tile, const ElementType* kind) {
+    std::vector<Tile*> region;
+    std::vector<Tile*> frontier = tile.NeighboursHas({kind});
+    int count = 0;
+    while (!frontier.empty()) {
+        Tile* next = frontier.back();
+        frontier.pop_back();
+        if (next == &tile || std::find(region.begin(), region.end(), next) != region.end())
+            continue;
+        region.push_back(next);
+        count += next->Slot()->CountOf(kind);
+        for (Tile* around : next->NeighboursHas({kind}))
+            frontier.push_back(around);
+    }
+    return count;
+}
+
+engine::Vector2 ScreenOf(engine::Vector3 world) {
+    engine::Vector3 s = engine::Camera::Main()->WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+engine::Vector3 WorldOf(engine::Vector2 screen) {
+    engine::Camera* camera = engine::Camera::Main();
+    float depth = -camera->GetTransform().Position().z;
+    return camera->ScreenToWorldPoint({screen.x, screen.y, depth});
+}
+
+const char* ReasonName(BoardBot::Move::Reason reason) {
+    switch (reason) {
+    case BoardBot::Move::Reason::Completes:
+        return "completes";
+    case BoardBot::Move::Reason::Gathers:
+        return "gathers";
+    case BoardBot::Move::Reason::AnyEmpty:
+        break;
+    }
+    return "any empty";
+}
+
+} // namespace
+
+BoardBot::BoardBot(engine::EventSystem& events, std::function<void(const std::string&)> report)
+    : _events(events), _report(std::move(report)) {
+    _outOfMovesListener = GameManager::OutOfMovesReported().Add([this] { _restartPending = true; });
+    _allyListener = GameManager::AllySummoned().Add([this](const MinionConfig*) {
+        ++_stats.completions;
+        Report("completed a nest (" + std::to_string(_stats.completions) + " in all)");
+    });
+}
+
+BoardBot::~BoardBot() {
+    GameManager::OutOfMovesReported().Remove(_outOfMovesListener);
+    GameManager::AllySummoned().Remove(_allyListener);
+}
+
+void BoardBot::Report(const std::string& line) const {
+    if (_report)
+        _report(line);
+}
+
+std::optional<BoardBot::Move> BoardBot::Choose() {
+    ContainerGroupManager* spawner = ContainerGroupManager::Instance();
+    const auto& tiles = GridManager::Grid();
+    if (!spawner || tiles.Empty() || !engine::Camera::Main())
+        return std::nullopt;
+    std::optional<Move> best;
+    auto better = [&best](const Move& m) {
+        if (!best)
+            return true;
+        if ((m.reason == Move::Reason::Completes) != (best->reason == Move::Reason::Completes))
+            return m.reason == Move::Reason::Completes;
+        return m.gathered > best->gathered;
+    };
+    const std::vector<ContainerGroup*> groups = spawner->ContainerGroups();
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        ContainerGroup* group = groups[g];
+        SortContainer* nest = group ? group->PointerContainer() : nullptr;
+        if (!nest || group->IsLocked())
+            continue;
+        for (int y = 0; y < tiles.Height(); ++y)
+            for (int x = 0; x < tiles.Width(); ++x) {
+                Tile* tile = tiles(x, y);
+                if (!tile || !tile->IsEmpty())
+                    continue;
+                Move move{static_cast<int>(g), {x, y}, Move::Reason::AnyEmpty, 0};
+                int around = 0;
+                for (const ElementType* kind : nest->ElementTypes()) {
+                    int joined = RegionCount(*tile, kind);
+                    around += joined;
+                    if (nest->CountOf(kind) + joined >= SortContainer::MaxElementCount)
+                        move.reason = Move::Reason::Completes;
+                }
+                if (around > 0 && move.reason != Move::Reason::Completes)
+                    move.reason = Move::Reason::Gathers;
+                move.gathered = around > 0 ? around + nest->ElementCount() : 0;
+                if (better(move))
+                    best = move;
+            }
+    }
+    return best;
+}
+
+void BoardBot::Tick() {
+    switch (_phase) {
+    case Phase::Idle: {
+        if (_restartPending) {
+            _restartPending = false;
+            if (GameManager* driver = GameManager::Instance()) {
+                ++_stats.restarts;
+                Report("out of moves after " + std::to_string(_stats.moves) +
+                       " moves: restarting at the checkpoint");
+                driver->RestartToCheckpoint();
+            }
+            return;
+        }
+        if (std::optional<Move> move = Choose())
+            Begin(*move);
+        return;
+    }
+    case Phase::Dragging:
+        Finish();
+        return;
+    case Phase::Settling: {
+        // The release was dispatched in the frame just run.
+        ContainerGroupManager* spawner = ContainerGroupManager::Instance();
+        const bool taken = spawner && spawner->MoveCount() > _movesBefore;
+        const std::string where = "group " + std::to_string(_move.group) + " to tile (" +
+                                  std::to_string(_move.tile.x) + ", " + std::to_string(_move.tile.y) + ")";
+        if (taken) {
+            ++_stats.moves;
+            Report("move " + std::to_string(_stats.moves) + ": " + where + ", " + ReasonName(_move.reason));
+        } else {
+            ++_stats.failedDrops;
+            Report("drop refused: " + where);
+        }
+        _phase = Phase::Idle;
+        return;
+    }
+    }
+}
+
+void BoardBot::Begin(const Move& move) {
+    ContainerGroup* group =
+        ContainerGroupManager::Instance()->ContainerGroups()[static_cast<std::size_t>(move.group)];
+    // Press in the middle of the group's touch area, then move past the drag
+    // threshold so that the drag begins.
+    engine::Vector3 centre = group->GetTransform().Position();
+    engine::Vector2 touch = group->Config().PointerPosition;
+    engine::Vector2 press = ScreenOf({centre.x + touch.x, centre.y + touch.y, 0});
+    _dragPoint = press + engine::Vector2{0, _events.DragThresholdPixels() * 2};
+    _events.PointerDown(kPointer, press);
+    _events.PointerMove(kPointer, _dragPoint);
+    _move = move;
+    _movesBefore = ContainerGroupManager::Instance()->MoveCount();
+    _phase = Phase::Dragging;
+}
+
+void BoardBot::Finish() {
+    ContainerGroupManager* spawner = ContainerGroupManager::Instance();
+    ContainerGroup* group =
+        spawner ? spawner->ContainerGroups()[static_cast<std::size_t>(_move.group)] : nullptr;
+    Tile* tile = GridManager::GetTile(_move.tile.x, _move.tile.y);
+    engine::Vector2 release = _dragPoint;
+    if (group && tile) {
+        // Where the nest hangs under the finger decides where the finger goes.
+        engine::Vector3 hang = group->GetTransform().Position() - WorldOf(_dragPoint);
+        release = ScreenOf(tile->GetTransform().Position() - hang);
+    }
+    _events.PointerMove(kPointer, release);
+    _events.PointerUp(kPointer, release);
+    _phase = Phase::Settling;
+}
+
+int RunBoardBot(std::vector<std::string> args) {
+    float seconds = 60;
+    uint64_t seed = 1;
+    bool quiet = false;
+    std::string ownData;
+    if (!engine::Paths::UseDataDirArgument(args))
+        return 2;
+    bool dataGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto next = [&](std::string& out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+        std::string value;
+        if (a == "--seconds" && next(value))
+            seconds = std::strtof(value.c_str(), nullptr);
+        else if (a == "--seed" && next(value))
+            seed = std::strtoull(value.c_str(), nullptr, 10);
+        else if (a == "--quiet")
+            quiet = true;
+        else if (a == "--data-dir" || a.rfind("--data-dir=", 0) == 0)
+            dataGiven = true;
+    }
+    if (seconds <= 0) {
+        std::fprintf(stderr, "--seconds needs a positive number of seconds\n");
+        return 2;
+    }
+    if (!dataGiven) {
+        // A throwaway save: the bot must not play on the player's record.
+        std::string pattern = (std::filesystem::temp_directory_path() / "clutchbound-bot-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) {
+            ownData = made;
+            engine::Paths::SetPersistentDataPath(ownData);
+        }
+    }
+    // The board's decisions are debug lines; the bot prints its own.
+    engine::Log::SetConsoleEnabled(false);
+    const auto wallStart = std::chrono::steady_clock::now();
+    BoardBot::Stats stats;
+    float simulated = 0;
+    {
+        engine::HeadlessRunner run(seed);
+        engine::EventSystem events(run.GetEngine());
+        auto print = [quiet](const std::string& line) {
+            if (!quiet)
+                std::printf("[%8.2f s] %s\n", engine::Time::TimeSinceLevelLoad(), line.c_str());
+        };
+        BoardBot bot(events, print);
+        engine::SceneManager::LoadScene("Game");
+        while (run.GetEngine().GetClock().gameTime < seconds) {
+            bot.Tick();
+            run.Step();
+        }
+        stats = bot.GetStats();
+        simulated = run.GetEngine().GetClock().gameTime;
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::printf("bot: %.1f s played in %.2f s (%.0fx), seed %llu: %d moves, %d completions, %d out-of-moves "
+                "restarts, %d refused drops\n",
+                simulated, wall, wall > 0 ? simulated / wall : 0.0, static_cast<unsigned long long>(seed),
+                stats.moves, stats.completions, stats.restarts, stats.failedDrops);
+    if (!ownData.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(ownData, ec);
+    }
+    return 0;
+}
+
+} // namespace Clutchbound::Gameplay
