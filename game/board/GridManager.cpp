@@ -83,8 +83,10 @@ bool GridManager::CanPlace(const Matrix<SortContainer*>& nests) {
 }
 
 void GridManager::EnqueueNestPlacedTile(Tile* tile) {
+    if (!tile)
+        return;
     if (GridManager* grid = Instance())
-        grid->_sortTask.push_back(GridSorter::Sort({tile}));
+        grid->_sortTask.push_back({tile, GridSorter::Sort({tile})});
 }
 
 void GridManager::ClearGrid() {
@@ -150,9 +152,10 @@ engine::Routine GridManager::SortTaskRoutine() {
             // Tasks queued meanwhile run in the same batch.
             _sorting = true;
             while (!_sortTask.empty()) {
-                engine::Routine task = std::move(_sortTask.front());
+                SortTask task = std::move(_sortTask.front());
                 _sortTask.pop_front();
-                co_await task;
+                _sortTaskStarted.Invoke(*task.tile);
+                co_await task.routine;
             }
             _sorting = false;
             co_await engine::NextFrame{};

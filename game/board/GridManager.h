@@ -57,6 +57,9 @@ public:
     // Raised once after each batch of sort tasks, a frame after the last one
     // ended: the moment for the out-of-moves check. Never while a task runs.
     engine::Event<>& SortBatchEnded() { return _sortBatchEnded; }
+    // Raised as each sort task is taken from the queue, with its placed tile.
+    // For tools and tests.
+    engine::Event<Tile&>& SortTaskStarted() { return _sortTaskStarted; }
     // A sort task is running or waiting.
     bool IsSorting() const { return _sorting || !_sortTask.empty(); }
 
@@ -72,9 +75,14 @@ private:
     engine::Transform* _gridTransform = nullptr;
     engine::SpriteRenderer* gridSpriteRenderer = nullptr;
     Matrix<Tile*> _tiles;
-    std::deque<engine::Routine> _sortTask;
+    struct SortTask {
+        Tile* tile;
+        engine::Routine routine;
+    };
+    std::deque<SortTask> _sortTask;
     bool _sorting = false;
     engine::Event<> _sortBatchEnded;
+    engine::Event<Tile&> _sortTaskStarted;
 };
 
 } // namespace Clutchbound::Gameplay

@@ -1,0 +1,325 @@
+#include "BoardLab.h"
+
+#include "AllySummoner.h"
+#include "BoardContent.h"
+#include "ElementType.h"
+#include "GridManager.h"
+#include "SortContainer.h"
+#include "SortElement.h"
+#include "Tile.h"
+#include "engine/Content.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+
+#include <cmath>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+
+namespace Clutchbound::Gameplay {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A drop has this long to come to rest: far beyond any real chain of sorting.
+constexpr int kMaxFramesPerDrop = 60 * 60;
+
+struct LabNest {
+    engine::Vector2Int Tile;
+    std::vector<std::string> Eggs;
+    void Read(engine::RecordReader& r) {
+        Tile = r.Required<engine::Vector2Int>("Tile");
+        Eggs = r.Array<std::string>("Eggs");
+        if (Eggs.size() > SortContainer::MaxElementCount)
+            r.FailAt("Eggs", "a nest holds at most " + std::to_string(SortContainer::MaxElementCount) +
+                                 " eggs, found " + std::to_string(Eggs.size()));
+    }
+};
+
+struct LabFile {
+    engine::Vector2Int Size;
+    std::optional<std::vector<std::string>> Kinds;
+    std::vector<LabNest> Nests;
+    std::vector<LabNest> Drops;
+    int Seed = 1;
+    void Read(engine::RecordReader& r) {
+        Size = r.Required<engine::Vector2Int>("Size");
+        if (Size.x < 1 || Size.y < 1)
+            r.FailAt("Size", "needs at least one column and one row");
+        Kinds = r.Optional("Kinds", std::optional<std::vector<std::string>>{});
+        Nests = r.Optional("Nests", std::vector<LabNest>{});
+        Drops = r.Optional("Drops", std::vector<LabNest>{});
+        Seed = r.Optional("Seed", 1);
+    }
+};
+
+std::string TileName(engine::Vector2Int at) {
+    return engine::Format("Tile ({0}, {1})", {std::to_string(at.x), std::to_string(at.y)});
+}
+std::string NameOf(const Tile* tile) {
+    return tile ? tile->GetGameObject().Name() : "(no tile)";
+}
+
+class Lab {
+public:
+    explicit Lab(const LabFile& file) : _file(file), _run(static_cast<uint64_t>(file.Seed)) {}
+
+    // Checks what the reader cannot: names of kinds, tiles inside the grid,
+    // one nest a tile. Throws ContentError through the reader.
+    void Resolve(const engine::RecordReader& root, const BoardContent& content) {
+        if (_file.Kinds) {
+            for (std::size_t i = 0; i < _file.Kinds->size(); ++i) {
+                const std::string& name = (*_file.Kinds)[i];
+                if (name.empty())
+                    root.Field("Kinds").Element(i).Fail("a kind needs a name");
+                if (Find(name))
+                    root.Field("Kinds").Element(i).Fail("the kind \"" + name + "\" is listed twice");
+                _ownKinds.push_back(std::make_unique<ElementType>(name));
+                _kinds.push_back(_ownKinds.back().get());
+            }
+        } else {
+            for (const auto& kind : content.Kinds())
+                _kinds.push_back(kind.get());
+        }
+        std::vector<engine::Vector2Int> taken;
+        for (const char* list : {"Nests", "Drops"}) {
+            const std::vector<LabNest>& nests = std::string(list) == "Nests" ? _file.Nests : _file.Drops;
+            for (std::size_t i = 0; i < nests.size(); ++i) {
+                engine::RecordReader entry = root.Field(list).Element(i);
+                const engine::Vector2Int at = nests[i].Tile;
+                if (at.x < 0 || at.y < 0 || at.x >= _file.Size.x || at.y >= _file.Size.y)
+                    entry.FailAt("Tile", "(" + std::to_string(at.x) + ", " + std::to_string(at.y) +
+                                             ") is outside the " + std::to_string(_file.Size.x) + " x " +
+                                             std::to_string(_file.Size.y) + " grid");
+                if (std::string(list) == "Nests") {
+                    if (std::find(taken.begin(), taken.end(), at) != taken.end())
+                        entry.FailAt("Tile", TileName(at) + " already has a nest");
+                    taken.push_back(at);
+                }
+                std::vector<const ElementType*> eggs;
+                for (std::size_t e = 0; e < nests[i].Eggs.size(); ++e) {
+                    const ElementType* kind = Find(nests[i].Eggs[e]);
+                    if (!kind)
+                        entry.Field("Eggs").Element(e).Fail("no kind is named \"" + nests[i].Eggs[e] +
+                                                            "\"; the kinds are " + KindList());
+                    eggs.push_back(kind);
+                }
+                (std::string(list) == "Nests" ? _nests : _drops).push_back(std::move(eggs));
+            }
+        }
+    }
+
+    // Runs the board; false (with a line on err) when a drop does not come to rest.
+    bool Run(const BoardContent& content, Json& result, std::ostream& err) {
+        engine::LogCapture log;
+        GridConfig config = content.Grid();
+        config.Size = _file.Size;
+        _grid = BoardContent::CreateGrid(config);
+        _run.Step();
+        Listen();
+        for (std::size_t i = 0; i < _file.Nests.size(); ++i)
+            TileAt(_file.Nests[i].Tile)->SpawnAsGiven(_nests[i]);
+
+        Json drops = Json::array();
+        bool rested = true;
+        for (std::size_t i = 0; i < _file.Drops.size() && rested; ++i) {
+            _drop = static_cast<int>(i);
+            _origin = _taskStart = Frame();
+            SortContainer* nest = content.Nest().Template.Instantiate<SortContainer>();
+            nest->SetSortingLayer(SortingLayers::ActiveNest);
+            nest->Spawn(_drops[i]);
+            Tile* tile = TileAt(_file.Drops[i].Tile);
+            const bool placed = tile->Place(nest).IsRunning();
+            if (!placed)
+                engine::Destroy(&nest->GetGameObject());
+            _batchEnd = -1;
+            rested = _run.Until([this, placed] { return (!placed || _batchEnd >= 0) && AtRest(); },
+                                kMaxFramesPerDrop);
+            drops.push_back(
+                {{"tile", NameOf(tile)},
+                 {"placed", placed},
+                 {"taskStartsAfter", placed ? Json(Seconds(_taskStart - _origin)) : Json(nullptr)},
+                 {"batchEndsAt", placed ? Json(Seconds(_batchEnd - _taskStart)) : Json(nullptr)},
+                 {"restAt", Seconds(Frame() - _taskStart)}});
+            if (!rested)
+                err << "board-lab: drop " << i << " onto " << NameOf(tile) << " did not come to rest within "
+                    << kMaxFramesPerDrop / 60 << " s\n";
+        }
+        Unlisten();
+
+        result["drops"] = std::move(drops);
+        result["handovers"] = std::move(_handovers);
+        result["clears"] = std::move(_clears);
+        result["completions"] = std::move(_completions);
+        result["board"] = Board();
+        Json lines = Json::array();
+        for (const auto& line : log.Lines())
+            lines.push_back(line.level == engine::LogLevel::Info
+                                ? line.text
+                                : std::string("[") + engine::LogLevelName(line.level) + "] " + line.text);
+        result["log"] = std::move(lines);
+        return rested;
+    }
+
+private:
+    const ElementType* Find(const std::string& name) const {
+        for (const ElementType* kind : _kinds)
+            if (kind->Name() == name)
+                return kind;
+        return nullptr;
+    }
+    std::string KindList() const {
+        std::string list;
+        for (const ElementType* kind : _kinds)
+            list += (list.empty() ? "" : ", ") + kind->Name();
+        return list;
+    }
+    Tile* TileAt(engine::Vector2Int at) const { return GridManager::GetTile(at.x, at.y); }
+    int Frame() const { return static_cast<int>(engine::Time::FrameCount()); }
+    // Seconds since frames ago, to the millisecond.
+    double Seconds(int frames) const { return std::round(frames * 1000.0 * _run.Delta()) / 1000.0; }
+    // When an event happens: the drop, and the time since its sort task started.
+    Json When() const { return {{"drop", _drop}, {"time", Seconds(Frame() - _taskStart)}}; }
+    Json Event(Json fields) const {
+        Json event = When();
+        for (auto& [key, value] : fields.items())
+            event[key] = value;
+        return event;
+    }
+    // Only the grid's own sort-task loop runs, no task waits and no tween moves.
+    // The caller also waits for the drop's batch to end.
+    bool AtRest() {
+        return engine::Engine::Current().Routines().LiveCount() == 1 && !_grid->IsSorting() &&
+               engine::Tweens::ActiveCount() == 0;
+    }
+
+    void Listen() {
+        // The lab has no stage: completions are reported here instead.
+        AllySummoner::SetHandler([](engine::Vector3, const MinionConfig*) {});
+        _started = _grid->SortTaskStarted().Add([this](Tile&) { _taskStart = Frame(); });
+        _ended = _grid->SortBatchEnded().Add([this] { _batchEnd = Frame(); });
+        _handed = SortContainer::EggHandedOver().Add([this](SortContainer& from, SortContainer& to,
+                                                            const ElementType* kind) {
+            _handovers.push_back(
+                Event({{"from", NameOf(from.Tile())}, {"to", NameOf(to.Tile())}, {"kind", kind->Name()}}));
+        });
+        _cleared = Tile::NestCleared().Add([this](Tile& tile, SortContainer& nest, bool completed) {
+            _clears.push_back(Event({{"tile", NameOf(&tile)}, {"completed", completed}}));
+            if (completed) {
+                std::vector<const ElementType*> kinds = nest.ElementTypes();
+                _completions.push_back(Event({{"tile", NameOf(&tile)},
+                                              {"kind", kinds.empty() ? "" : kinds.front()->Name()},
+                                              {"combo", nullptr}}));
+            }
+        });
+        _combo = Tile::ComboPlayed().Add([this](Tile& tile, int combo) {
+            // The combo number follows its tile's completion at once.
+            for (auto it = _completions.rbegin(); it != _completions.rend(); ++it)
+                if ((*it)["tile"] == NameOf(&tile) && (*it)["combo"].is_null()) {
+                    (*it)["combo"] = combo;
+                    break;
+                }
+        });
+    }
+    void Unlisten() {
+        SortContainer::EggHandedOver().Remove(_handed);
+        Tile::NestCleared().Remove(_cleared);
+        Tile::ComboPlayed().Remove(_combo);
+        AllySummoner::SetHandler({});
+        _grid->SortTaskStarted().Remove(_started);
+        _grid->SortBatchEnded().Remove(_ended);
+    }
+
+    // Every tile that carries a nest, row by row: its kinds slot by slot, null for an empty slot.
+    Json Board() const {
+        Json board = Json::array();
+        for (int y = 0; y < _file.Size.y; ++y)
+            for (int x = 0; x < _file.Size.x; ++x) {
+                const Tile* tile = TileAt({x, y});
+                if (tile->IsEmpty())
+                    continue;
+                Json slots = Json::array();
+                for (engine::Transform* slot : tile->Slot()->ElementPositions()) {
+                    const SortElement* egg =
+                        slot->ChildCount() ? slot->GetChild(0)->GetGameObject().GetComponent<SortElement>()
+                                           : nullptr;
+                    slots.push_back(egg ? Json(egg->Type()->Name()) : Json(nullptr));
+                }
+                board.push_back({{"tile", NameOf(tile)}, {"slots", std::move(slots)}});
+            }
+        return board;
+    }
+
+    const LabFile& _file;
+    engine::HeadlessRunner _run;
+    std::vector<std::unique_ptr<ElementType>> _ownKinds;
+    std::vector<const ElementType*> _kinds;
+    std::vector<std::vector<const ElementType*>> _nests, _drops;
+    GridManager* _grid = nullptr;
+    Json _handovers = Json::array(), _clears = Json::array(), _completions = Json::array();
+    int _drop = -1;
+    int _origin = 0;    // the frame of the current drop
+    int _taskStart = 0; // the frame its sort task started
+    int _batchEnd = -1; // the frame its batch ended, the out-of-moves check
+    int _handed = 0, _cleared = 0, _combo = 0, _started = 0, _ended = 0;
+};
+
+// The result with one entry of each list on a line of its own, so that a
+// run reads as a timeline and compares line by line.
+std::string Pretty(const Json& result) {
+    std::string text = "{\n";
+    std::size_t key = 0;
+    for (const auto& [name, value] : result.items()) {
+        text += "  " + Json(name).dump() + ": ";
+        if (!value.is_array() || value.empty()) {
+            text += value.dump();
+        } else {
+            text += "[\n";
+            for (std::size_t i = 0; i < value.size(); ++i)
+                text += "    " + value[i].dump() + (i + 1 < value.size() ? ",\n" : "\n");
+            text += "  ]";
+        }
+        text += ++key < result.size() ? ",\n" : "\n";
+    }
+    return text + "}\n";
+}
+
+} // namespace
+
+int RunBoardLab(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {
+        err << "usage: clutchbound board-lab FILE.json\n";
+        return 2;
+    }
+    const std::string& path = args[0];
+    std::optional<BoardContent> content;
+    {
+        engine::LogCapture quiet;
+        content = BoardContent::Load();
+        if (!content) {
+            for (const auto& line : quiet.Lines())
+                err << "board-lab: " << line.text << "\n";
+            return 1;
+        }
+    }
+    try {
+        engine::RecordDocument document = engine::RecordDocument::LoadFile(path, path);
+        const LabFile file = document.Root().As<LabFile>();
+        Lab lab(file);
+        lab.Resolve(document.Root(), *content);
+        Json result;
+        const bool rested = lab.Run(*content, result, err);
+        out << Pretty(result);
+        return rested ? 0 : 1;
+    } catch (const std::exception& e) {
+        err << "board-lab: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+} // namespace Clutchbound::Gameplay

@@ -1,0 +1,125 @@
+#include "game/board/BoardLab.h"
+
+#include "engine/Paths.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clutchbound::Gameplay::RunBoardLab;
+
+struct LabRun {
+    int code;
+    std::string out, err;
+};
+
+LabRun RunLab(const std::vector<std::string>& args) {
+    engine::Paths::SetAssetRoot(CLUTCHBOUND_ASSET_DIR);
+    std::ostringstream out, err;
+    int code = RunBoardLab(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every case under tests/game/lab reproduces the run kept beside it.
+TEST(BoardLab, EachCaseReproducesItsExpectedRun) {
+    const fs::path folder = fs::path(CLUTCHBOUND_TEST_DIR) / "game" / "lab";
+    int cases = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".json" || name.ends_with(".expected.json"))
+            continue;
+        SCOPED_TRACE(name);
+        ++cases;
+        fs::path expected = entry.path();
+        expected.replace_extension(".expected.json");
+        ASSERT_TRUE(fs::exists(expected)) << "no " << expected.filename();
+        LabRun run = RunLab({entry.path().string()});
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(ReadAll(expected))) << run.out;
+    }
+    EXPECT_GT(cases, 0);
+}
+
+TEST(BoardLab, BadInputIsRefusedWithALineNamingTheField) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* line; // the part of the error line that names the field and the fault
+    } cases[] = {
+        {"missing size", R"({"Drops": []})", "/Size: missing required field"},
+        {"size of the wrong type", R"({"Size": {"x": "five", "y": 1}})", "/Size/x: expected an integer"},
+        {"empty grid", R"({"Size": {"x": 0, "y": 1}})", "/Size: needs at least one column and one row"},
+        {"misspelt field", R"({"Size": {"x": 1, "y": 1}, "Drop": []})", "/Drop: unknown field"},
+        {"unknown kind",
+         R"({"Size": {"x": 2, "y": 1}, "Kinds": ["A"], "Drops": [{"Tile": {"x": 0, "y": 0}, "Eggs": ["A", "Q"]}]})",
+         "/Drops/0/Eggs/1: no kind is named \"Q\"; the kinds are A"},
+        {"game kind misspelt",
+         R"({"Size": {"x": 1, "y": 1}, "Nests": [{"Tile": {"x": 0, "y": 0}, "Eggs": ["wek"]}]})",
+         "/Nests/0/Eggs/0: no kind is named \"wek\"; the kinds are weak, normal, strong"},
+        {"tile outside", R"({"Size": {"x": 2, "y": 1}, "Drops": [{"Tile": {"x": 2, "y": 0}, "Eggs": []}]})",
+         "/Drops/0/Tile: (2, 0) is outside the 2 x 1 grid"},
+        {"two nests on a tile",
+         R"({"Size": {"x": 2, "y": 1}, "Nests": [{"Tile": {"x": 1, "y": 0}, "Eggs": []}, {"Tile": {"x": 1, "y": 0}, "Eggs": []}]})",
+         "/Nests/1/Tile: Tile (1, 0) already has a nest"},
+        {"five eggs",
+         R"({"Size": {"x": 1, "y": 1}, "Kinds": ["A"], "Drops": [{"Tile": {"x": 0, "y": 0}, "Eggs": ["A", "A", "A", "A", "A"]}]})",
+         "/Drops/0/Eggs: a nest holds at most 4 eggs, found 5"},
+        {"kind twice", R"({"Size": {"x": 1, "y": 1}, "Kinds": ["A", "A"]})",
+         "/Kinds/1: the kind \"A\" is listed twice"},
+        {"not JSON", R"({"Size": )", "line 1, column"},
+    };
+    const fs::path folder = fs::path(::testing::TempDir()) / "board-lab";
+    fs::create_directories(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = folder / "case.json";
+        std::ofstream(file) << c.text;
+        LabRun run = RunLab({file.string()});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_NE(run.err.find(file.string() + ": "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    LabRun missing = RunLab({(folder / "absent.json").string()});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("absent.json"), std::string::npos) << missing.err;
+}
+
+TEST(BoardLab, WrongUsageIsAnswered) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"a.json", "b.json"}, {"--help"}}) {
+        LabRun run = RunLab(args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.err, "usage: clutchbound board-lab FILE.json\n");
+    }
+}
+
+TEST(BoardLab, ADropOnAnOccupiedTileIsReportedAsNotPlaced) {
+    const fs::path file = fs::path(::testing::TempDir()) / "board-lab-occupied.json";
+    std::ofstream(file) << R"({"Size": {"x": 1, "y": 1}, "Kinds": ["A"],
+        "Nests": [{"Tile": {"x": 0, "y": 0}, "Eggs": ["A"]}],
+        "Drops": [{"Tile": {"x": 0, "y": 0}, "Eggs": ["A"]}]})";
+    LabRun run = RunLab({file.string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    nlohmann::json result = nlohmann::json::parse(run.out);
+    EXPECT_EQ(result["drops"][0]["placed"], false);
+    EXPECT_EQ(result["board"],
+              nlohmann::json::parse(R"j([{"tile": "Tile (0, 0)", "slots": ["A", null, null, null]}])j"));
+}
+
+} // namespace
