@@ -10,6 +10,14 @@
 namespace engine {
 
 namespace {
+bool IsTransformKind(TweenManager::Kind kind) {
+    using K = TweenManager::Kind;
+    return kind == K::Position || kind == K::LocalPosition || kind == K::Rotation ||
+           kind == K::LocalRotation || kind == K::LocalScale;
+}
+} // namespace
+
+namespace {
 
 // Handle ids are unique across engines, so a handle kept from an earlier
 // engine never matches a slot of the current one.
@@ -140,7 +148,8 @@ void TweenManager::Step(uint32_t index, float delta) {
 void TweenManager::Begin(uint32_t index) {
     Slot& s = _slots[index];
     s.started = true;
-    auto* transform = static_cast<Transform*>(s.target.Get());
+    // Only the transform kinds are bound to a Transform; others may target anything.
+    auto* transform = IsTransformKind(s.kind) ? static_cast<Transform*>(s.target.Get()) : nullptr;
     Accessor& a = _extras[index].accessor;
     switch (s.kind) {
     case Kind::Position:
@@ -230,7 +239,8 @@ void TweenManager::Write(uint32_t index, float e) {
     float v[4];
     for (int i = 0; i < 4; ++i)
         v[i] = Lerp(s.from.v[i], s.to.v[i], e);
-    auto* transform = static_cast<Transform*>(s.target.Get());
+    // Only the transform kinds are bound to a Transform; others may target anything.
+    auto* transform = IsTransformKind(s.kind) ? static_cast<Transform*>(s.target.Get()) : nullptr;
     // Only the generic kinds touch the cold extras.
     auto a = [this, index]() -> Accessor& { return _extras[index].accessor; };
     switch (s.kind) {
