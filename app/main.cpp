@@ -3,6 +3,7 @@
 #include "data/SaveTool.h"
 #include "engine/App.h"
 #include "game/board/BoardBot.h"
+#include "game/board/BoardLab.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GameScene.h"
 
@@ -12,6 +13,8 @@
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "save")
         return Brindlecap::BCLocalDataManager::RunSaveTool({argv + 2, argv + argc}, std::cout, std::cerr);
+    if (argc > 1 && std::string(argv[1]) == "board-lab")
+        return Clutchbound::Gameplay::RunBoardLab({argv + 2, argv + argc}, std::cout, std::cerr);
     Clutchbound::General::DemoScene::Register();
     Clutchbound::General::GameScene::Register();
     for (int i = 1; i < argc; ++i)
