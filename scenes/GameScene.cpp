@@ -8,7 +8,6 @@
 #include "engine/Haptics.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
-#include "engine/SoundManager.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "game/board/ContainerGroup.h"
@@ -49,6 +48,9 @@ struct LayoutRecord {
     std::string CooldownFill;
     float CooldownWidth = 0.8f;
     std::string PlaceEffect;
+    std::string TakeEffect;
+    std::string PlaceFeedback;
+    engine::HapticPreset PlaceHaptic = engine::HapticPreset::LightImpact;
 
     void Read(engine::RecordReader& r) {
         Area = r.Required<engine::RecordName>("Area").value;
@@ -63,6 +65,9 @@ struct LayoutRecord {
         CooldownFill = r.Required<engine::SpriteName>("CooldownFill").value;
         CooldownWidth = r.Required<float>("CooldownWidth");
         PlaceEffect = r.Required<engine::SpriteName>("PlaceEffect").value;
+        TakeEffect = r.Required<engine::RecordName>("TakeEffect").value;
+        PlaceFeedback = r.Required<engine::RecordName>("PlaceFeedback").value;
+        PlaceHaptic = r.Required<engine::HapticPreset>("PlaceHaptic");
     }
 };
 
@@ -73,11 +78,13 @@ engine::SpriteRenderer* AddSprite(engine::GameObject& go, const std::string& spr
 }
 
 // The ring that bursts on a tile receiving a nest, drawn above the nests.
-engine::Template PlaceEffectTemplate(const std::string& sprite) {
-    return engine::Template("Place Effect", [sprite](engine::GameObject& go) {
+engine::Template PlaceEffectTemplate(const std::string& sprite,
+                                     const std::vector<engine::FeedbackStep>& feedback) {
+    return engine::Template("Place Effect", [sprite, feedback](engine::GameObject& go) {
         engine::SpriteRenderer* ring = AddSprite(go, sprite);
         ring->SetSortingLayerName(SortingLayerName(SortingLayers::ActiveNest));
         ring->SetSortingOrder(20);
+        go.AddComponent<engine::FeedbackPlayer>()->SetSteps(feedback);
         go.AddComponent<PlaceEffect>()->SetRenderer(ring);
     });
 }
@@ -119,6 +126,11 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
         content.CooldownFill = layout.CooldownFill;
         content.CooldownWidth = layout.CooldownWidth;
         content.PlaceEffect = layout.PlaceEffect;
+        content.PlaceHaptic = layout.PlaceHaptic;
+        file = RecordPath(layout.TakeEffect);
+        content.TakeEffect = engine::ReadRecord<engine::FeedbackSequence>(file).Steps;
+        file = RecordPath(layout.PlaceFeedback);
+        content.PlaceFeedback = engine::ReadRecord<engine::FeedbackSequence>(file).Steps;
         file = RecordPath(layout.Area);
         content.Area = engine::ReadRecord<ContainerGroupAreaConfig>(file);
         for (const LayoutRecord::Slot& slot : layout.Groups) {
@@ -176,7 +188,7 @@ GameScene::Parts GameScene::Build(const Content& content) {
     parts.Groups = area->AddComponent<ContainerGroupManager>();
     parts.Groups->SetConfig(content.Area);
     parts.Groups->SetElements(content.Weak(), content.Normal(), content.Strong());
-    const engine::Template placeEffect = PlaceEffectTemplate(content.PlaceEffect);
+    const engine::Template placeEffect = PlaceEffectTemplate(content.PlaceEffect, content.PlaceFeedback);
     for (std::size_t i = 0; i < content.Groups.size(); ++i) {
         const GroupSlot& slot = content.Groups[i];
         engine::GameObject* go =
@@ -188,13 +200,12 @@ GameScene::Parts GameScene::Build(const Content& content) {
         group->SetConfig(slot.Config);
         group->SetBoxCollider2D(collider);
         group->SetCooldownBar(AddCooldownBar(*go, content));
-        group->SetTakeEffect(
-            [] { engine::SoundManager::Play("ui_click", 0.6f, engine::SoundTrack::SoundEffects); });
+        auto* take = go->AddComponent<engine::FeedbackPlayer>();
+        take->SetSteps(content.TakeEffect);
+        group->SetTakeEffect(take);
         group->SetPlaceEffect(placeEffect);
-        group->SetPlaceHaptic([] {
-            engine::SoundManager::Play("nest_place", 0.8f, engine::SoundTrack::SoundEffects);
-            engine::Haptics::Play(engine::HapticPreset::LightImpact);
-        });
+        const engine::HapticPreset haptic = content.PlaceHaptic;
+        group->SetPlaceHaptic([haptic] { engine::Haptics::Play(haptic); });
         parts.GroupList.push_back(group);
     }
     parts.Groups->SetContainerGroups(parts.GroupList);

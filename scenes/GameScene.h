@@ -8,6 +8,8 @@
 //
 // Tests and tools build the same scene from content they adjust (a 3 x 1
 // grid, fixed weights) with Build.
+#include "engine/FeedbackPlayer.h"
+#include "engine/Haptics.h"
 #include "engine/Vector.h"
 #include "game/board/BoardContent.h"
 #include "game/board/ContainerGroupConfig.h"
@@ -58,6 +60,10 @@ public:
         std::string CooldownFill;
         float CooldownWidth = 0.8f;
         std::string PlaceEffect;
+        // Played when a group is pressed, and with the place effect.
+        std::vector<engine::FeedbackStep> TakeEffect;
+        std::vector<engine::FeedbackStep> PlaceFeedback;
+        engine::HapticPreset PlaceHaptic = engine::HapticPreset::LightImpact;
 
         // The game's content from assets/data; logs the first fault at error
         // level and gives nullopt.

@@ -7,6 +7,7 @@
 #include "Tile.h"
 #include "core/FrameRoutineHelper.h"
 #include "data/LocalDataManager.h"
+#include "engine/FeedbackPlayer.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Physics2D.h"
@@ -187,7 +188,7 @@ void ContainerGroup::OnPointerDown(engine::PointerEventData&) {
         return;
     _isSelected = true;
     if (takeEffect)
-        takeEffect();
+        takeEffect->PlayFeedbacks();
     _moveTween.Kill();
     _moveTween =
         engine::Tweens::Scale(GetTransform(), _initScale * 1.25f, 0.3f).SetEase(engine::Ease::OutBack);

@@ -21,7 +21,8 @@
 
 namespace engine {
 class BoxCollider2D;
-}
+class FeedbackPlayer;
+} // namespace engine
 
 namespace Clutchbound::Gameplay {
 
@@ -81,10 +82,11 @@ public:
     void SetBoxCollider2D(engine::BoxCollider2D* collider) { boxCollider2D = collider; }
     void SetCooldownBar(CooldownBar* bar) { cooldownBar = bar; }
     // Played when the group is pressed.
-    void SetTakeEffect(std::function<void()> effect) { takeEffect = std::move(effect); }
+    void SetTakeEffect(engine::FeedbackPlayer* effect) { takeEffect = effect; }
     // Instantiated on each tile that receives a nest.
     void SetPlaceEffect(engine::Template effect) { placeEffectRef = std::move(effect); }
-    // Played on a successful placement.
+    // Played on a successful placement. The haptic player component of the
+    // settings is not in the game yet; the scene plays its preset directly.
     void SetPlaceHaptic(std::function<void()> haptic) { placeHaptic = std::move(haptic); }
 
 private:
@@ -102,7 +104,7 @@ private:
     ContainerGroupConfig _config;
     engine::BoxCollider2D* boxCollider2D = nullptr;
     CooldownBar* cooldownBar = nullptr;
-    std::function<void()> takeEffect;
+    engine::FeedbackPlayer* takeEffect = nullptr;
     engine::Template placeEffectRef;
     std::function<void()> placeHaptic;
 

@@ -1,6 +1,7 @@
 #include "PlaceEffect.h"
 
 #include "engine/Engine.h"
+#include "engine/FeedbackPlayer.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
@@ -9,6 +10,9 @@
 namespace Clutchbound::Gameplay {
 
 void PlaceEffect::Start() {
+    // Its sound and the like come with the template.
+    if (auto* feedback = GetComponent<engine::FeedbackPlayer>())
+        feedback->PlayFeedbacks();
     engine::Transform& transform = GetTransform();
     transform.SetLocalScale(engine::Vector3::One() * 0.6f);
     engine::Tweens::Scale(transform, 1.35f, Duration).SetEase(engine::Ease::OutQuad);

@@ -1,7 +1,9 @@
 // Dragging container groups onto the grid: placement checks and their log
 // lines, the refresh cooldown, pressing, grab points and locking.
 #include "GameSceneFixture.h"
+#include "engine/Haptics.h"
 #include "engine/Physics2D.h"
+#include "engine/SoundManager.h"
 #include "game/board/CooldownBar.h"
 
 namespace {
@@ -16,6 +18,8 @@ TEST_F(ContainerGroupTest, ADropOnAnEmptyTilePlacesTheNestThere) {
     ASSERT_NE(nest, nullptr);
     const engine::Vector3 home = Group(0).GetTransform().Position();
     log.Clear();
+    engine::SoundManager::ClearPlayed();
+    engine::Haptics::ClearPlayed();
     DragToTile(0, 1, 0);
     EXPECT_EQ(BoardLog(),
               (std::vector<std::string>{"My pointer tile hit Tile (1, 0) !", "Placing my blocks"}));
@@ -24,6 +28,15 @@ TEST_F(ContainerGroupTest, ADropOnAnEmptyTilePlacesTheNestThere) {
     EXPECT_TRUE(Group(0).IsLocked());
     EXPECT_EQ(Group(0).GetTransform().Position(), home);
     EXPECT_EQ(parts.Groups->MoveCount(), 1);
+    // The press and the placement are felt and heard.
+    std::vector<std::string> sounds;
+    for (const auto& play : engine::SoundManager::Played())
+        sounds.push_back(play.clip);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"ui_click", "nest_place"}));
+    std::vector<std::string> haptics;
+    for (const auto& play : engine::Haptics::Played())
+        haptics.push_back(play.name);
+    EXPECT_EQ(haptics, (std::vector<std::string>{"Selection", "LightImpact"}));
     // The nest grows onto the tile, on the tile's layer.
     run.Seconds(0.4f);
     EXPECT_EQ(nest->GetTransform().LocalScale(), engine::Vector3::One());
