@@ -41,11 +41,24 @@ engine::SpriteRenderer* AddSprite(engine::GameObject& go, const std::string& nam
     return renderer;
 }
 
+// A feedback player only where there is something to play.
+engine::FeedbackPlayer* AddFeedback(engine::GameObject& go, const engine::FeedbackSequence& sequence) {
+    if (sequence.Steps.empty())
+        return nullptr;
+    auto* player = go.AddComponent<engine::FeedbackPlayer>();
+    player->SetSteps(sequence.Steps);
+    return player;
+}
+
 std::string RecordPath(const std::string& name) {
     return std::string(engine::AssetDatabase::FolderOf(engine::AssetKind::Record)) + "/" + name + ".json";
 }
 
 } // namespace
+
+void EggRecord::Read(engine::RecordReader& r) {
+    MovingEffect = r.Optional("MovingEffect", engine::FeedbackSequence{});
+}
 
 void NestRecord::Read(engine::RecordReader& r) {
     Sprite = r.Optional("Sprite", engine::SpriteName{}).value;
@@ -53,12 +66,14 @@ void NestRecord::Read(engine::RecordReader& r) {
     if (Slots.size() != SortContainer::MaxElementCount)
         r.FailAt("Slots", "a nest has exactly " + std::to_string(SortContainer::MaxElementCount) +
                               " slots, found " + std::to_string(Slots.size()));
+    Egg = r.Required<engine::RecordName>("Egg").value;
 }
 
 void TileRecord::Read(engine::RecordReader& r) {
     Sprite = r.Optional("Sprite", engine::SpriteName{}).value;
     Nest = r.Required<engine::RecordName>("Nest").value;
     HighlightEffect = r.Optional("HighlightEffect", std::optional<engine::ParticleSettings>{});
+    FullFilledEffect = r.Optional("FullFilledEffect", engine::FeedbackSequence{});
 }
 
 std::optional<BoardContent> BoardContent::Load() {
@@ -79,8 +94,10 @@ std::optional<BoardContent> BoardContent::Load() {
         TileRecord tile = engine::ReadRecord<TileRecord>(file);
         file = RecordPath(tile.Nest);
         NestRecord nest = engine::ReadRecord<NestRecord>(file);
+        file = RecordPath(nest.Egg);
+        EggRecord egg = engine::ReadRecord<EggRecord>(file);
 
-        content._egg = EggTemplate();
+        content._egg = EggTemplate(egg);
         content._nest = NestTemplate(nest, content._egg);
         content._grid.Tile = TileTemplate(tile, content._nest.Template);
         return content;
@@ -97,10 +114,12 @@ const ElementType* BoardContent::Kind(const std::string& name) const {
     return nullptr;
 }
 
-engine::Template BoardContent::EggTemplate() {
-    return engine::Template("Egg", [](engine::GameObject& go) {
+engine::Template BoardContent::EggTemplate(const EggRecord& record) {
+    return engine::Template("Egg", [record](engine::GameObject& go) {
         engine::SpriteRenderer* renderer = AddSprite(go, "");
-        go.AddComponent<SortElement>()->SetSpriteRenderer(renderer);
+        auto* egg = go.AddComponent<SortElement>();
+        egg->SetSpriteRenderer(renderer);
+        egg->SetMovingEffect(AddFeedback(go, record.MovingEffect));
     });
 }
 
@@ -131,6 +150,7 @@ SizedTemplate BoardContent::TileTemplate(const TileRecord& record, engine::Templ
         cell->SetSpriteRenderer(renderer);
         cell->SetBoxCollider2D(collider);
         cell->SetNestTemplate(nest);
+        cell->SetFullFilledEffect(AddFeedback(go, record.FullFilledEffect));
         if (record.HighlightEffect) {
             engine::GameObject* highlight = engine::GameObject::Create("Highlight", &go.GetTransform());
             auto* particles = highlight->AddComponent<engine::ParticleSystem>();

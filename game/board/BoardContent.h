@@ -5,6 +5,7 @@
 #include "ElementType.h"
 #include "GridConfig.h"
 #include "SizedTemplate.h"
+#include "engine/FeedbackPlayer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Template.h"
 #include "engine/Vector.h"
@@ -22,10 +23,18 @@ namespace Clutchbound::Gameplay {
 
 class GridManager;
 
-// The nest template's record: its picture and its four slots, slot 0 first.
+// The egg template's record: what plays when an egg has slid into its slot.
+struct EggRecord {
+    engine::FeedbackSequence MovingEffect;
+    void Read(engine::RecordReader& r);
+};
+
+// The nest template's record: its picture, its four slots (slot 0 first)
+// and the egg template.
 struct NestRecord {
     std::string Sprite;
     std::vector<engine::Vector2> Slots;
+    std::string Egg;
     void Read(engine::RecordReader& r);
 };
 
@@ -35,6 +44,8 @@ struct TileRecord {
     std::string Nest;
     // The drop-target particles, on a child that is inactive until highlighted.
     std::optional<engine::ParticleSettings> HighlightEffect;
+    // Played on the tile when a completed nest leaves it.
+    engine::FeedbackSequence FullFilledEffect;
     void Read(engine::RecordReader& r);
 };
 
@@ -53,7 +64,7 @@ public:
     // The grid record with its tile template resolved.
     const GridConfig& Grid() const { return _grid; }
 
-    static engine::Template EggTemplate();
+    static engine::Template EggTemplate(const EggRecord& record);
     static SizedTemplate NestTemplate(const NestRecord& record, engine::Template egg);
     static SizedTemplate TileTemplate(const TileRecord& record, engine::Template nest);
     // A grid manager on a new root object; it builds its tiles when it starts,

@@ -1,6 +1,7 @@
 #include "SortElement.h"
 
 #include "ElementType.h"
+#include "engine/FeedbackPlayer.h"
 #include "engine/SpriteRenderer.h"
 
 namespace Clutchbound::Gameplay {
@@ -23,6 +24,9 @@ void SortElement::SetSortingOrder(int32_t order) {
         spriteRenderer->SetSortingOrder(order);
 }
 
-void SortElement::PlayMovingEffect() {}
+void SortElement::PlayMovingEffect() {
+    if (MovingEffect)
+        MovingEffect->PlayFeedbacks();
+}
 
 } // namespace Clutchbound::Gameplay

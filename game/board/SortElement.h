@@ -6,8 +6,9 @@
 #include <cstdint>
 
 namespace engine {
+class FeedbackPlayer;
 class SpriteRenderer;
-}
+} // namespace engine
 
 namespace Clutchbound::Gameplay {
 
@@ -30,9 +31,11 @@ public:
 
     // Played when the egg has slid into its slot after a move.
     void PlayMovingEffect();
+    void SetMovingEffect(engine::FeedbackPlayer* effect) { MovingEffect = effect; }
 
 private:
     const ElementType* _type = nullptr;
+    engine::FeedbackPlayer* MovingEffect = nullptr;
     engine::SpriteRenderer* spriteRenderer = nullptr;
     // The last values given to the renderer.
     SortingLayers _sortingLayer = SortingLayers::Default;

@@ -5,6 +5,7 @@
 #include "GridManager.h"
 #include "SortContainer.h"
 #include "engine/Engine.h"
+#include "engine/FeedbackPlayer.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
@@ -126,6 +127,8 @@ void Tile::Clear(bool isCompleted) {
         std::vector<const ElementType*> kinds = nest->ElementTypes();
         if (!kinds.empty())
             AllySummoner::Summon(GetTransform().Position(), kinds.front()->Minion());
+        if (FullFilledEffect)
+            FullFilledEffect->PlayFeedbacks();
     }
 }
 

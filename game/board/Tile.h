@@ -14,6 +14,7 @@
 
 namespace engine {
 class BoxCollider2D;
+class FeedbackPlayer;
 class ParticleSystem;
 class SpriteRenderer;
 } // namespace engine
@@ -71,6 +72,8 @@ public:
     // Shown while the tile is highlighted as a drop target; on an object of its own.
     engine::ParticleSystem* HighlightEffect() const { return _highlightEffect; }
     void SetHighlightEffect(engine::ParticleSystem* effect) { _highlightEffect = effect; }
+    // Played when a completed nest is cleared from the tile.
+    void SetFullFilledEffect(engine::FeedbackPlayer* effect) { FullFilledEffect = effect; }
 
     // Observers for tools and tests; the game itself does not listen.
     // Raised when a nest is taken off a tile, before it shrinks.
@@ -85,6 +88,7 @@ private:
     engine::SpriteRenderer* spriteRenderer = nullptr;
     engine::BoxCollider2D* boxCollider2D = nullptr;
     engine::ParticleSystem* _highlightEffect = nullptr;
+    engine::FeedbackPlayer* FullFilledEffect = nullptr;
     engine::Ref<SortContainer> _slot;
 };
 

@@ -1,6 +1,7 @@
 #include "game/board/GridSorter.h"
 
 #include "BoardFixture.h"
+#include "engine/SoundManager.h"
 
 #include <algorithm>
 
@@ -55,6 +56,7 @@ TEST_F(EggSorting, ACompletedNestIsClearedThreeTenthsAfterItsFillingAndSummonsIt
     A.SetMinion(MinionToken(&minionOfA));
     Build(2, 1);
     Put(1, 0, {&A});
+    engine::SoundManager::ClearPlayed();
     Drop(0, 0, {&A, &A, &A});
     engine::Ref<SortContainer> nestOfP(TileAt(0, 0)->Slot());
     const int t = kTaskStart;
@@ -72,6 +74,11 @@ TEST_F(EggSorting, ACompletedNestIsClearedThreeTenthsAfterItsFillingAndSummonsIt
     EXPECT_EQ(summons[0].at, TileAt(0, 0)->GetTransform().Position());
     EXPECT_TRUE(TileAt(0, 0)->IsEmpty());
     EXPECT_TRUE(TileAt(1, 0)->IsEmpty());
+    // The egg's arrival effect, then the tile's completion effect.
+    Strings sounds;
+    for (const auto& played : engine::SoundManager::Played())
+        sounds.push_back(played.clip);
+    EXPECT_EQ(sounds, (Strings{"nest_place", "nest_complete"}));
     // The completed nest shrinks for 0.3 s and is then gone with its eggs.
     run.Until([&nestOfP] { return !nestOfP; });
     EXPECT_EQ(Since(), t + 53); // destroyed at the end of the frame its shrink completes
