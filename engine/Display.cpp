@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace engine {
 
@@ -38,6 +39,35 @@ int SoftwareDriverIndex() {
 }
 } // namespace
 
+std::array<uint8_t, 4> Pixels::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return {};
+    std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+std::optional<Pixels> Pixels::LoadPng(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    if (!surface) {
+        Log::Warning("Cannot read the picture " + path + ": " + SDL_GetError());
+        return std::nullopt;
+    }
+    Pixels p;
+    p.width = surface->w;
+    p.height = surface->h;
+    p.rgba.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
+    for (int y = 0; y < p.height; ++y)
+        std::memcpy(p.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) * 4,
+                    static_cast<uint8_t*>(surface->pixels) +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch),
+                    static_cast<std::size_t>(p.width) * 4);
+    SDL_FreeSurface(surface);
+    return p;
+}
+
 SDL_Renderer* CurrentRenderer() {
     Display* d = Display::Current();
     return d ? Ren(d->NativeRenderer()) : nullptr;
@@ -68,6 +98,8 @@ std::unique_ptr<Display> Display::OpenWindow(const DisplayOptions& options) {
     // The environment (SDL_RENDER_DRIVER) still wins over this default.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "opengl", SDL_HINT_DEFAULT);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Naming a driver turns SDL's command batching off unless asked for.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, "1", SDL_HINT_DEFAULT);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -204,6 +236,13 @@ std::vector<uint8_t> Display::ReadPixels() const {
     if (SDL_RenderReadPixels(Ren(_renderer), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), size.x * 4) != 0)
         Log::Error(std::string("Cannot read the frame back: ") + SDL_GetError());
     return pixels;
+}
+
+std::array<uint8_t, 4> Display::ReadPixel(int x, int y) const {
+    std::array<uint8_t, 4> rgba{};
+    SDL_Rect one{x, y, 1, 1};
+    SDL_RenderReadPixels(Ren(_renderer), &one, SDL_PIXELFORMAT_RGBA32, rgba.data(), 4);
+    return rgba;
 }
 
 bool Display::SavePng(const std::string& path) const {

@@ -6,12 +6,24 @@
 #include "DrawList.h"
 #include "Vector.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// An RGBA picture in memory, top row first: a frame read back or a PNG read in.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    // Column x, row y from the top; zeros outside.
+    std::array<uint8_t, 4> At(int x, int y) const;
+    // Null (after a warning) when the file is missing or not a picture.
+    static std::optional<Pixels> LoadPng(const std::string& path);
+};
 
 struct DisplayOptions {
     int width = 540; // window size in points; the pixel size is larger on high-DPI screens
@@ -61,6 +73,9 @@ public:
 
     // The current frame as RGBA bytes, top row first.
     std::vector<uint8_t> ReadPixels() const;
+    // One pixel (column x, row y from the top) as RGBA; reading it also waits
+    // for the frame's drawing to finish.
+    std::array<uint8_t, 4> ReadPixel(int x, int y) const;
     // Writes the current frame as a PNG; false (after an error line) on failure.
     bool SavePng(const std::string& path) const;
 

@@ -8,6 +8,7 @@
 #include "engine/Screen.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/TextMesh.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -244,6 +245,25 @@ TEST_F(RenderFixture, OffscreenSpritesAreCulled) {
     Square("far", {50, 50}, kRed);
     Renderer::Stats stats = Renderer::RenderFrame(*display);
     EXPECT_EQ(stats.vertices, 0u);
+}
+
+TEST_F(RenderFixture, WorldTextSortsWithSpritesAndTakesTheTint) {
+    SpriteRenderer* card = Square("card", {0, 0}, {0, 0, 255, 255}, 200);
+    GameObject* go = GameObject::Create("label");
+    auto* label = go->AddComponent<TextMesh>();
+    label->SetText("88");
+    label->SetFontSize(0.6f);
+    label->SetBoxSize({2, 1});
+    label->SetAlignment(TextAlignment::Center);
+    label->SetColor({1, 0, 0, 1});
+    label->SetSortingOrder(1);
+    run.Step();
+    EXPECT_GT(CountBright(50, 50, 150, 150), 200); // red glyphs over the blue card
+    EXPECT_EQ(At(100, 100).g, 0);
+
+    card->SetSortingOrder(2); // now the card hides the text
+    run.Step();
+    EXPECT_EQ(CountBright(0, 0, 200, 200), 0);
 }
 
 // UI on a 200 x 200 screen: the canvas is scaled from 1080 x 1920.

@@ -1,0 +1,98 @@
+#include "TextBlock.h"
+
+#include "../Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+int Column(TextAlignment a) {
+    return static_cast<int>(a) % 3; // 0 left, 1 centre, 2 right
+}
+int Row(TextAlignment a) {
+    return static_cast<int>(a) / 3; // 0 top, 1 middle, 2 bottom
+}
+int PixelSize(float size, float pixelsPerUnit) {
+    return std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit)));
+}
+} // namespace
+
+TextBlock::TextBlock() = default;
+TextBlock::~TextBlock() = default;
+
+int TextBlock::FittingPixelSize(const FontAsset& face, Vector2 box, float pixelsPerUnit) const {
+    int wrapWidth = wrap ? static_cast<int>(box.x) : 0;
+    auto fits = [&](int px) {
+        FontAsset::Layout l = face.LayOut(text, px, wrapWidth);
+        return !l.overflows && l.width <= box.x && l.height <= box.y;
+    };
+    int lo = std::max(1, static_cast<int>(std::floor(fontSizeMin * pixelsPerUnit)));
+    int hi = std::max(lo, static_cast<int>(std::floor(fontSizeMax * pixelsPerUnit)));
+    if (!fits(lo))
+        return lo; // the smallest allowed size, overflowing
+    while (lo < hi) {
+        int mid = (lo + hi + 1) / 2;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+Vector2 TextBlock::PreferredSize(float pixelsPerUnit) const {
+    std::shared_ptr<FontAsset> face = Font();
+    if (!face)
+        return {};
+    FontAsset::Layout l = face->LayOut(text, PixelSize(fontSize, pixelsPerUnit), 0);
+    return Vector2{static_cast<float>(l.width), static_cast<float>(l.height)} / pixelsPerUnit;
+}
+
+void TextBlock::Draw(DrawList& list, Rect box, const Affine2& toList, float pixelsPerUnit,
+                     Color color) const {
+    std::shared_ptr<FontAsset> face = Font();
+    if (!face || text.empty() || pixelsPerUnit <= 0)
+        return;
+    Vector2 boxPixels = box.Size() * pixelsPerUnit;
+    int pixelSize;
+    if (autoSize) {
+        // Fitting lays the text out several times; do it only when the box or text changed.
+        if (_cache.box == boxPixels && _cache.text == text && _cache.font == face.get() &&
+            _cache.boxPixelSize > 0 && _cache.fitMin == fontSizeMin && _cache.fitMax == fontSizeMax)
+            pixelSize = _cache.boxPixelSize;
+        else
+            pixelSize = FittingPixelSize(*face, boxPixels, pixelsPerUnit);
+        _cache.box = boxPixels;
+        _cache.fitMin = fontSizeMin;
+        _cache.fitMax = fontSizeMax;
+        _cache.boxPixelSize = pixelSize;
+    } else {
+        pixelSize = PixelSize(fontSize, pixelsPerUnit);
+    }
+    int wrapWidth = wrap ? static_cast<int>(std::ceil(boxPixels.x)) : 0;
+    int align = Column(alignment);
+    if (!_cache.texture || !_cache.texture->Valid() || _cache.text != text || _cache.font != face.get() ||
+        _cache.pixelSize != pixelSize || _cache.wrapWidth != wrapWidth || _cache.align != align) {
+        _cache.text = text;
+        _cache.font = face.get();
+        _cache.pixelSize = pixelSize;
+        _cache.wrapWidth = wrapWidth;
+        _cache.align = align;
+        _cache.texture = face->Render(face->LayOut(text, pixelSize, wrapWidth), pixelSize, align);
+    }
+    _renderedSize = static_cast<float>(pixelSize) / pixelsPerUnit;
+    if (!_cache.texture)
+        return;
+    Vector2 size =
+        Vector2{static_cast<float>(_cache.texture->Width()), static_cast<float>(_cache.texture->Height())} /
+        pixelsPerUnit;
+    float x = box.x + (box.width - size.x) * 0.5f * static_cast<float>(align);
+    float y = box.y + (box.height - size.y) * 0.5f * static_cast<float>(2 - Row(alignment));
+    const Vector2 corners[4] = {toList.Apply({x, y}), toList.Apply({x + size.x, y}),
+                                toList.Apply({x + size.x, y + size.y}), toList.Apply({x, y + size.y})};
+    list.AddQuad(_cache.texture.get(), corners, {0, 0, 1, 1}, color);
+}
+
+} // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// The shared core of UI text and world text: a string in a font, sized,
+// aligned and wrapped in a box, rendered through the font once and redrawn
+// from the cached texture until something that changes the pixels changes.
+#include "../Affine.h"
+#include "../DrawList.h"
+#include "../Rect.h"
+#include "Font.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Texture;
+
+enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+
+class TextBlock {
+public:
+    TextBlock();
+    ~TextBlock();
+
+    std::string text;
+    std::shared_ptr<FontAsset> font; // FontAsset::Default() when empty
+    float fontSize = 36;             // in the box's units
+    TextAlignment alignment = TextAlignment::TopLeft;
+    bool wrap = true;
+    bool autoSize = false; // the largest size in [fontSizeMin, fontSizeMax] that fits the box
+    float fontSizeMin = 18;
+    float fontSizeMax = 72;
+
+    std::shared_ptr<FontAsset> Font() const { return font ? font : FontAsset::Default(); }
+    // Adds the text's quad: box in the box's own space, toList into the list's
+    // space, pixelsPerUnit the screen pixels per box unit.
+    void Draw(DrawList& list, Rect box, const Affine2& toList, float pixelsPerUnit, Color color) const;
+    // The size drawn last (after automatic sizing), in box units.
+    float RenderedFontSize() const { return _renderedSize; }
+    // The unwrapped text's size in box units at pixelsPerUnit.
+    Vector2 PreferredSize(float pixelsPerUnit) const;
+
+private:
+    int FittingPixelSize(const FontAsset& face, Vector2 boxPixels, float pixelsPerUnit) const;
+
+    struct Cache {
+        std::string text;
+        const FontAsset* font = nullptr;
+        int pixelSize = 0;
+        int wrapWidth = -1;
+        int align = -1;
+        Vector2 box;
+        float fitMin = 0, fitMax = 0;
+        int boxPixelSize = 0; // the fitted size for box
+        std::unique_ptr<Texture> texture;
+    };
+    mutable Cache _cache;
+    mutable float _renderedSize = 0;
+};
+
+} // namespace engine
