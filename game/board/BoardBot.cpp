@@ -7,11 +7,13 @@
 #include "SortContainer.h"
 #include "Tile.h"
 #include "engine/Camera.h"
+#include "engine/Display.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -111,7 +113,8 @@ std::optional<BoardBot::Move> BoardBot::Choose() {
         SortContainer* nest = group ? group->PointerContainer() : nullptr;
         if (!nest || group->IsLocked())
             continue;
-        for (int y = 0; y < tiles.Height(); ++y)
+        // From the bottom row up, as a finger coming from the groups would.
+        for (int y = tiles.Height() - 1; y >= 0; --y)
             for (int x = 0; x < tiles.Width(); ++x) {
                 Tile* tile = tiles(x, y);
                 if (!tile || !tile->IsEmpty())
@@ -209,6 +212,7 @@ int RunBoardBot(std::vector<std::string> args) {
     float seconds = 60;
     uint64_t seed = 1;
     bool quiet = false;
+    std::string screenshot;
     std::string ownData;
     if (!engine::Paths::UseDataDirArgument(args))
         return 2;
@@ -228,6 +232,8 @@ int RunBoardBot(std::vector<std::string> args) {
             seed = std::strtoull(value.c_str(), nullptr, 10);
         else if (a == "--quiet")
             quiet = true;
+        else if (a == "--screenshot" && next(value))
+            screenshot = value;
         else if (a == "--data-dir" || a.rfind("--data-dir=", 0) == 0)
             dataGiven = true;
     }
@@ -248,6 +254,11 @@ int RunBoardBot(std::vector<std::string> args) {
     const auto wallStart = std::chrono::steady_clock::now();
     BoardBot::Stats stats;
     float simulated = 0;
+    int result = 0;
+    // The offscreen display exists from the start, so that the art rasterises for it.
+    std::unique_ptr<engine::Display> display;
+    if (!screenshot.empty() && !(display = engine::Display::OpenOffscreen(1080, 1920)))
+        return 1;
     {
         engine::HeadlessRunner run(seed);
         engine::EventSystem events(run.GetEngine());
@@ -263,6 +274,13 @@ int RunBoardBot(std::vector<std::string> args) {
         }
         stats = bot.GetStats();
         simulated = run.GetEngine().GetClock().gameTime;
+        if (display) {
+            engine::Renderer::RenderFrame(*display);
+            if (display->SavePng(screenshot))
+                std::printf("bot: the board as it stood at the end is in %s\n", screenshot.c_str());
+            else
+                result = 1;
+        }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::printf("bot: %.1f s played in %.2f s (%.0fx), seed %llu: %d moves, %d completions, %d out-of-moves "
@@ -273,7 +291,7 @@ int RunBoardBot(std::vector<std::string> args) {
         std::error_code ec;
         std::filesystem::remove_all(ownData, ec);
     }
-    return 0;
+    return result;
 }
 
 } // namespace Clutchbound::Gameplay
