@@ -3,6 +3,7 @@
 #include "GridSorter.h"
 #include "SortContainer.h"
 #include "Tile.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Physics2D.h"
@@ -144,7 +145,29 @@ void GridManager::BuildGrid() {
         gridSpriteRenderer->SetSize(TotalSize());
 }
 
-void GridManager::FitToScreen() {}
+void GridManager::FitToScreen() {
+    // The world area the main camera shows, centred on the world origin; a
+    // run without a camera (the board lab, tests) keeps the board as authored.
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera)
+        return;
+    const engine::Vector2 world = camera->WorldRect().Size();
+    if (world.x <= 0 || world.y <= 0)
+        return;
+    const engine::Vector2 total = TotalSize();
+    const engine::Vector2 fit = _config.ScreenFitRatio;
+    // 2. The tighter axis fills its fraction of the screen.
+    const float s = 1 / std::max(total.x / fit.x / world.x, total.y / fit.y / world.y);
+    GridTransform()->SetLocalScale({s, s, 1});
+    // 3. The pivot point of the board sits on the screen point.
+    const engine::Vector3 scale = GridTransform()->LocalScale();
+    const engine::Vector2 ratio = _config.ScreenPositionRatio;
+    const engine::Vector2 pivot = _config.ScreenPivot;
+    const engine::Vector2 offset{scale.x * -total.x * (pivot.x - 0.5f),
+                                 scale.y * -total.y * (pivot.y - 0.5f)};
+    GridTransform()->SetPosition(
+        {(ratio.x - 0.5f) * world.x + offset.x, (ratio.y - 0.5f) * world.y + offset.y, 0});
+}
 
 engine::Routine GridManager::SortTaskRoutine() {
     for (;;) {

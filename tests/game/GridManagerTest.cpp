@@ -1,8 +1,11 @@
 #include "BoardFixture.h"
+#include "engine/Camera.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Physics2D.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
+
+#include <cmath>
 
 namespace board_test {
 namespace {
@@ -61,6 +64,30 @@ TEST_F(TheGrid, LayoutStepsByTileSizeAndPaddingAndShiftsByTheMarginDifference) {
     EXPECT_EQ(TileAt(1, 0)->SpriteRenderer()->Sprite()->Name(), config.OddTileBG);
     EXPECT_EQ(TileAt(1, 1)->SpriteRenderer()->Sprite()->Name(), config.EvenTileBG);
     EXPECT_EQ(TileAt(1, 1)->GetGameObject().Layer(), engine::LayerMask::NameToLayer("Tile"));
+}
+
+TEST_F(TheGrid, FitsTheTighterAxisToItsShareOfTheScreenAndPinsThePivotOnTheScreenPoint) {
+    engine::GameObject* eye = engine::GameObject::Create("Main Camera");
+    eye->GetTransform().SetPosition({0, 0, -10});
+    engine::Camera* camera = eye->AddComponent<engine::Camera>();
+    camera->SetOrthographicSize(8);
+    const engine::Vector2 world = camera->WorldRect().Size();
+    GridConfig config = content.Grid();
+    config.ScreenFitRatio = {0.9f, 0.4f};
+    config.ScreenPositionRatio = {0.5f, 0.3f};
+    config.ScreenPivot = {0.5f, 1.0f}; // the board's top edge
+    grid = BoardContent::CreateGrid(config);
+    run.Step();
+    const engine::Vector2 total = grid->TotalSize();
+    const float s = grid->GridTransform()->LocalScale().x;
+    EXPECT_EQ(grid->GridTransform()->LocalScale(), (engine::Vector3{s, s, 1}));
+    EXPECT_LE(total.x * s, 0.9f * world.x * 1.0001f);
+    EXPECT_LE(total.y * s, 0.4f * world.y * 1.0001f);
+    EXPECT_TRUE(std::abs(total.x * s - 0.9f * world.x) < 1e-4f ||
+                std::abs(total.y * s - 0.4f * world.y) < 1e-4f);
+    const engine::Vector3 centre = grid->GridTransform()->Position();
+    EXPECT_NEAR(centre.x, 0, 1e-5f);
+    EXPECT_NEAR(centre.y + total.y * s * 0.5f, (0.3f - 0.5f) * world.y, 1e-4f);
 }
 
 TEST_F(TheGrid, NeighbourSetsGoUpDownLeftRightAndShareOneEmptyEntryForTheBorder) {

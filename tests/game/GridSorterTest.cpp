@@ -178,6 +178,18 @@ TEST_F(EggSorting, NestsPlacedTogetherSortOneAfterTheOtherInOneBatch) {
     EXPECT_EQ(batchEnds, 1);
 }
 
+TEST_F(EggSorting, ANestPlacedWhileATaskRunsJoinsItsBatch) {
+    Build(4, 1);
+    Put(1, 0, {&A});
+    Drop(0, 0, {&A, &A, &A});
+    run.Until([this] { return !handovers.empty(); });
+    Put(2, 0, {&B});
+    Drop(3, 0, {&B, &B, &B}); // placed 0 s into the first task, which takes 0.6 s
+    Settle();
+    EXPECT_EQ(combos.size(), 2u);
+    EXPECT_EQ(batchEnds, 1);
+}
+
 using PriorityOrder = BoardFixture;
 
 TEST_F(PriorityOrder, FewestKindsThenThePlacedTileThenMostOfTheKindThenRegionOrder) {
