@@ -114,6 +114,21 @@ void BM_RendererVsBareSdl(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(Renderer::RenderFrame(*scene.display).batches);
 }
 
+// The renderer's own CPU work: gathering, sorting and filling the draw list.
+void BM_BuildFrame(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    if (!scene.display) {
+        state.SkipWithError("no accelerated display");
+        return;
+    }
+    DrawList list;
+    for (auto _ : state) {
+        Renderer::BuildFrame(list, scene.display->PixelSize());
+        benchmark::DoNotOptimize(list.Vertices().data());
+    }
+}
+
+BENCHMARK(BM_BuildFrame)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RendererVsBareSdl)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace

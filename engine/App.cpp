@@ -193,7 +193,8 @@ int RunWindow(const AppOptions& o) {
                 if (e.type == SDL_QUIT) {
                     running = false;
                 } else if (e.type == SDL_WINDOWEVENT && e.window.windowID == display->WindowId()) {
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                        e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) // another pixel density
                         display->Refresh();
                     else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused) {
                         paused = true;
