@@ -244,10 +244,9 @@ private:
                 if (tile->IsEmpty())
                     continue;
                 Json slots = Json::array();
-                for (engine::Transform* slot : tile->Slot()->ElementPositions()) {
-                    const SortElement* egg =
-                        slot->ChildCount() ? slot->GetChild(0)->GetGameObject().GetComponent<SortElement>()
-                                           : nullptr;
+                const SortContainer* nest = tile->Slot();
+                for (int i = 0; i < static_cast<int>(nest->ElementPositions().size()); ++i) {
+                    const SortElement* egg = nest->ElementInSlot(i);
                     slots.push_back(egg ? Json(egg->Type()->Name()) : Json(nullptr));
                 }
                 board.push_back({{"tile", NameOf(tile)}, {"slots", std::move(slots)}});

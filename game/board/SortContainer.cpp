@@ -67,6 +67,14 @@ std::vector<SortElement*> SortContainer::Elements() const {
     return eggs;
 }
 
+SortElement* SortContainer::ElementInSlot(int index) const {
+    if (index < 0 || index >= static_cast<int>(elementPositions.size()))
+        return nullptr;
+    engine::Transform* slot = elementPositions[static_cast<std::size_t>(index)];
+    return slot && slot->ChildCount() ? slot->GetChild(0)->GetGameObject().GetComponent<SortElement>()
+                                      : nullptr;
+}
+
 void SortContainer::SetSortingLayer(SortingLayers layer) {
     _sortingLayer = layer;
     if (SpriteRenderer)

@@ -50,6 +50,8 @@ public:
 
     // The eggs in list order (null entries for eggs already destroyed).
     std::vector<SortElement*> Elements() const;
+    // The egg sitting in slot index; null for an empty slot or no such slot.
+    SortElement* ElementInSlot(int index) const;
 
     SortingLayers SortingLayer() const { return _sortingLayer; }
     void SetSortingLayer(SortingLayers layer);

@@ -110,13 +110,13 @@ struct BoardFixture : ::testing::Test {
     }
     // The kinds of a tile's nest slot by slot ("-" for an empty slot); {} without a nest.
     std::vector<std::string> Slots(int x, int y) {
-        std::vector<std::string> out;
         SortContainer* nest = TileAt(x, y)->Slot();
-        if (!nest)
-            return out;
-        for (engine::Transform* slot : nest->ElementPositions()) {
-            SortElement* egg =
-                slot->ChildCount() ? slot->GetChild(0)->GetGameObject().GetComponent<SortElement>() : nullptr;
+        return nest ? SlotsOf(*nest) : std::vector<std::string>{};
+    }
+    static std::vector<std::string> SlotsOf(const SortContainer& nest) {
+        std::vector<std::string> out;
+        for (int i = 0; i < static_cast<int>(nest.ElementPositions().size()); ++i) {
+            SortElement* egg = nest.ElementInSlot(i);
             out.push_back(egg ? egg->Type()->Name() : "-");
         }
         return out;

@@ -11,15 +11,6 @@ struct NestOperations : BoardFixture {
         SortContainer* nest = FreshNest(eggs, asGiven);
         return nest;
     }
-    static Strings SlotsOf(const SortContainer& nest) {
-        Strings out;
-        for (engine::Transform* slot : nest.ElementPositions()) {
-            SortElement* egg =
-                slot->ChildCount() ? slot->GetChild(0)->GetGameObject().GetComponent<SortElement>() : nullptr;
-            out.push_back(egg ? egg->Type()->Name() : "-");
-        }
-        return out;
-    }
     static Strings ListOf(const SortContainer& nest) {
         Strings out;
         for (SortElement* egg : nest.Elements())
