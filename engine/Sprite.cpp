@@ -1,11 +1,13 @@
 #include "Sprite.h"
 
 #include "AssetDatabase.h"
+#include "Engine.h"
 #include "GraphicsInternal.h"
 #include "Log.h"
 #include "Paths.h"
 #include "Screen.h"
 #include "Texture.h"
+#include "Time.h"
 
 #include <SDL_image.h>
 #include <algorithm>
@@ -203,6 +205,15 @@ void Sprite::Rasterise(float scale) {
         Log::Warning("Sprite \"" + _name + "\" could not be rasterised: " + SDL_GetError());
         return;
     }
+    // The old raster lives on until a later frame: quads added to this
+    // frame's draw list before the sprite grew still draw with it.
+    const uint64_t frame = Engine::HasCurrent() ? Time::FrameCount() : 0;
+    if (frame != _retiredFrame) {
+        _retired.clear();
+        _retiredFrame = frame;
+    }
+    if (_texture)
+        _retired.push_back(std::move(_texture));
     _texture = TextureAccess::FromSurface(surface);
     SDL_FreeSurface(surface);
     _rasterScale = scale;

@@ -83,6 +83,10 @@ private:
     std::unique_ptr<Texture> _texture;
     float _rasterScale = 0;
     Vector2Int _rasterScreen; // the screen size the raster was made for
+    // Rasters replaced in the frame of _retiredFrame: a draw list built
+    // earlier in that frame may still point at them.
+    std::vector<std::unique_ptr<Texture>> _retired;
+    uint64_t _retiredFrame = 0;
 };
 
 enum class SpriteDrawMode { Simple, Sliced };

@@ -1,0 +1,49 @@
+// One vector sprite drawn at two sizes in one frame: the larger copy makes
+// the sprite rasterise again, and the smaller one, already in the frame's
+// draw list, must still draw with a live texture.
+#include "engine/Camera.h"
+#include "engine/Display.h"
+#include "engine/GameObject.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Renderer.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Transform.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+TEST(SpriteRaster, ASpriteThatGrowsWithinAFrameKeepsEarlierQuadsDrawable) {
+    std::unique_ptr<Display> display = Display::OpenOffscreen(200, 200);
+    ASSERT_TRUE(display);
+    HeadlessRunner run;
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->GetTransform().SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>()->SetOrthographicSize(1);
+    std::shared_ptr<Sprite> disc = Sprite::FromSvg(
+        "disc",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><rect width="20" height="20" fill="#ff0000"/></svg>)");
+    // Drawn small first (lower order), then large: the second rasterises anew.
+    for (int i = 0; i < 2; ++i) {
+        GameObject* go = GameObject::Create("copy");
+        go->GetTransform().SetPosition({i == 0 ? -0.5f : 0.5f, 0, 0});
+        go->GetTransform().SetLocalScale(Vector3::One() * (i == 0 ? 1.0f : 3.0f));
+        auto* r = go->AddComponent<SpriteRenderer>();
+        r->SetSprite(disc);
+        r->SetSortingOrder(i);
+    }
+    run.Step();
+    Renderer::RenderFrame(*display);
+    std::vector<uint8_t> px = display->ReadPixels();
+    // The small copy's centre, at world (-0.5, 0): pixel (50, 100), red.
+    const uint8_t* centre = &px[(100 * 200 + 50) * 4];
+    EXPECT_GT(centre[0], 200);
+    EXPECT_LT(centre[1], 60);
+}
+
+} // namespace
