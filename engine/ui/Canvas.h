@@ -2,7 +2,8 @@
 // A screen-space UI root. Its elements are laid out in canvas units and
 // scaled to the screen from the reference resolution (1080 x 1920): the
 // scale factor blends the width and height ratios by MatchWidthOrHeight
-// (0 follows the width, 1 the height, in between a logarithmic mix).
+// (0, the default, follows the width; 1 the height; in between a
+// logarithmic mix).
 // Canvases draw over the world, in SortingOrder, each depth first in
 // hierarchy order (later siblings on top).
 #include "../Component.h"
@@ -49,7 +50,7 @@ private:
     Graphic* Raycast(Vector2 screen) const;
 
     Vector2 _reference{1080, 1920};
-    float _match = 0.5f;
+    float _match = 0; // follow the width: a portrait layout keeps its full width on taller phones
     int _sortingOrder = 0;
 };
 
