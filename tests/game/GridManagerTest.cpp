@@ -229,6 +229,18 @@ TEST_F(TheGrid, ClearEmptiesTheTileAtOnceAndTheNestShrinksAwayWithItsEggs) {
     EXPECT_EQ(Slots(1, 0), (Strings{"C", "-", "-", "-"}));
 }
 
+TEST_F(TheGrid, WithoutAStageACompletedNestSaysSoOnceAndTheBoardGoesOn) {
+    AllySummoner::SetHandler({});
+    Build(2, 1);
+    Put(0, 0, {&A, &A, &A, &A});
+    Put(1, 0, {&B, &B, &B, &B});
+    TileAt(0, 0)->Clear(true);
+    TileAt(1, 0)->Clear(true);
+    EXPECT_EQ(log.Texts(), (Strings{"No stage to summon an ally on; the board carries on without it"}));
+    EXPECT_TRUE(TileAt(0, 0)->IsEmpty());
+    EXPECT_TRUE(TileAt(1, 0)->IsEmpty());
+}
+
 TEST_F(TheGrid, ClearGridSummonsNothingAndEmptiesEveryTile) {
     Build(3, 2);
     Put(0, 0, {&A, &A, &A, &A});
