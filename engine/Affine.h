@@ -1,6 +1,7 @@
 #pragma once
 // A 2D affine map (rotation, scale, translation) of points:
 // p' = (a x + c y + tx, b x + d y + ty).
+#include "Rect.h"
 #include "Vector.h"
 
 #include <cmath>
@@ -31,6 +32,16 @@ struct Affine2 {
         return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, translation.x, translation.y};
     }
     static constexpr Affine2 Translation(Vector2 t) { return {1, 0, 0, 1, t.x, t.y}; }
+    // The axis-aligned box around the mapped corners of r.
+    Rect Bounds(Rect r) const {
+        const Vector2 c[4] = {Apply(r.Min()), Apply({r.XMax(), r.y}), Apply(r.Max()), Apply({r.x, r.YMax()})};
+        Vector2 lo = c[0], hi = c[0];
+        for (const Vector2& p : c) {
+            lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y)};
+            hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y)};
+        }
+        return Rect::MinMax(lo, hi);
+    }
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "Renderable.h"
 
+#include "Transform.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -60,6 +62,12 @@ Renderable::~Renderable() {
     all[_registryIndex] = last;
     last->_registryIndex = _registryIndex;
     all.pop_back();
+}
+
+Affine2 Renderable::LocalToWorld() const {
+    const Transform& t = GetTransform();
+    Vector3 scale = t.LossyScale();
+    return Affine2::TRS(t.Position(), t.Rotation(), {scale.x, scale.y});
 }
 
 const std::vector<Renderable*>& Renderable::All() {

@@ -5,6 +5,7 @@
 // renderables of active objects, sorts them by layer (in the layers'
 // registration order), then by order in layer, then by creation order, and
 // asks each to Draw itself into one DrawList.
+#include "Affine.h"
 #include "Component.h"
 #include "DrawList.h"
 #include "Rect.h"
@@ -59,6 +60,8 @@ public:
 
 protected:
     Renderable();
+    // The object's world placement as a 2D map (position, rotation, scale).
+    Affine2 LocalToWorld() const;
 
 private:
     int _sortingLayer = 0;

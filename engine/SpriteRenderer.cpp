@@ -26,23 +26,8 @@ Rect SpriteRenderer::LocalBounds() const {
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-Affine2 SpriteRenderer::LocalToWorld() const {
-    const Transform& t = GetTransform();
-    Vector3 scale = t.LossyScale();
-    return Affine2::TRS(t.Position(), t.Rotation(), {scale.x, scale.y});
-}
-
 Rect SpriteRenderer::Bounds() const {
-    Rect local = LocalBounds();
-    Affine2 m = LocalToWorld();
-    Vector2 c[4] = {m.Apply(local.Min()), m.Apply({local.XMax(), local.y}), m.Apply(local.Max()),
-                    m.Apply({local.x, local.YMax()})};
-    Vector2 lo = c[0], hi = c[0];
-    for (auto& p : c) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    return Rect::MinMax(lo, hi);
+    return LocalToWorld().Bounds(LocalBounds());
 }
 
 void SpriteRenderer::Draw(DrawList& list) const {

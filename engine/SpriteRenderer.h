@@ -38,8 +38,6 @@ public:
     void Draw(DrawList& list) const override;
 
 private:
-    Affine2 LocalToWorld() const;
-
     std::shared_ptr<engine::Sprite> _sprite;
     SpriteDrawMode _drawMode = SpriteDrawMode::Simple;
     Vector2 _size;

@@ -106,15 +106,8 @@ Vector2 RectTransform::ScreenPosition() const {
 Rect RectTransform::ScreenRect() const {
     Canvas* canvas = RootCanvas();
     float sf = canvas ? canvas->ScaleFactor() : 1;
-    Affine2 m = LocalToCanvas();
-    Rect r = GetRect();
-    Vector2 c[4] = {m.Apply(r.Min()), m.Apply({r.XMax(), r.y}), m.Apply(r.Max()), m.Apply({r.x, r.YMax()})};
-    Vector2 lo = c[0], hi = c[0];
-    for (auto& p : c) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    return Rect::MinMax(lo * sf, hi * sf);
+    Rect r = LocalToCanvas().Bounds(GetRect());
+    return {r.x * sf, r.y * sf, r.width * sf, r.height * sf};
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screen) const {

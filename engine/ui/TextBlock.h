@@ -57,4 +57,32 @@ private:
     mutable float _renderedSize = 0;
 };
 
+// The text settings as accessors, for the components drawn from a TextBlock
+// (Text on a canvas, TextMesh in the world).
+template <typename Base> class TextComponent : public Base {
+public:
+    const std::string& GetText() const { return _block.text; }
+    void SetText(std::string text) { _block.text = std::move(text); }
+    // The font set, or FontAsset::Default() when none is.
+    std::shared_ptr<FontAsset> Font() const { return _block.Font(); }
+    void SetFont(std::shared_ptr<FontAsset> font) { _block.font = std::move(font); }
+    float FontSize() const { return _block.fontSize; }
+    void SetFontSize(float size) { _block.fontSize = size; }
+    TextAlignment Alignment() const { return _block.alignment; }
+    void SetAlignment(TextAlignment a) { _block.alignment = a; }
+    bool WordWrap() const { return _block.wrap; }
+    void SetWordWrap(bool wrap) { _block.wrap = wrap; }
+    bool AutoSize() const { return _block.autoSize; }
+    void SetAutoSize(bool autoSize) { _block.autoSize = autoSize; }
+    float FontSizeMin() const { return _block.fontSizeMin; }
+    void SetFontSizeMin(float size) { _block.fontSizeMin = size; }
+    float FontSizeMax() const { return _block.fontSizeMax; }
+    void SetFontSizeMax(float size) { _block.fontSizeMax = size; }
+    // The size the text was last drawn at (after automatic sizing).
+    float RenderedFontSize() const { return _block.RenderedFontSize(); }
+
+protected:
+    TextBlock _block;
+};
+
 } // namespace engine

@@ -7,72 +7,62 @@
 
 namespace engine {
 
-// Setters capture the element by Ref: the tween is bound to it, but a Ref
-// also keeps a late call harmless.
-Tween UITweens::AnchorPos(RectTransform& rect, Vector2 end, float duration) {
-    Ref<RectTransform> r(&rect);
-    return Tweens::To([r] { return r ? r->AnchoredPosition() : Vector2{}; },
-                      [r](Vector2 v) {
+namespace {
+// A tween of one value of target, bound to it; the accessors go through a
+// Ref as well, so a call after the target is gone does nothing.
+template <typename T, typename V, typename Get, typename Set>
+Tween Bound(T& target, Get get, Set set, V end, float duration) {
+    Ref<T> r(&target);
+    return Tweens::To(std::function<V()>([r, get] { return r ? get(*r) : V{}; }),
+                      std::function<void(V)>([r, set](V v) {
                           if (r)
-                              r->SetAnchoredPosition(v);
-                      },
+                              set(*r, v);
+                      }),
                       end, duration)
-        .SetTarget(&rect);
+        .SetTarget(&target);
+}
+} // namespace
+
+Tween UITweens::AnchorPos(RectTransform& rect, Vector2 end, float duration) {
+    return Bound(
+        rect, [](RectTransform& r) { return r.AnchoredPosition(); },
+        [](RectTransform& r, Vector2 v) { r.SetAnchoredPosition(v); }, end, duration);
 }
 
 Tween UITweens::AnchorPosX(RectTransform& rect, float end, float duration) {
-    Ref<RectTransform> r(&rect);
-    return Tweens::To([r] { return r ? r->AnchoredPosition().x : 0.0f; },
-                      [r](float x) {
-                          if (r)
-                              r->SetAnchoredPosition({x, r->AnchoredPosition().y});
-                      },
-                      end, duration)
-        .SetTarget(&rect);
+    return Bound(
+        rect, [](RectTransform& r) { return r.AnchoredPosition().x; },
+        [](RectTransform& r, float x) {
+            r.SetAnchoredPosition({x, r.AnchoredPosition().y});
+        },
+        end, duration);
 }
 
 Tween UITweens::AnchorPosY(RectTransform& rect, float end, float duration) {
-    Ref<RectTransform> r(&rect);
-    return Tweens::To([r] { return r ? r->AnchoredPosition().y : 0.0f; },
-                      [r](float y) {
-                          if (r)
-                              r->SetAnchoredPosition({r->AnchoredPosition().x, y});
-                      },
-                      end, duration)
-        .SetTarget(&rect);
+    return Bound(
+        rect, [](RectTransform& r) { return r.AnchoredPosition().y; },
+        [](RectTransform& r, float y) {
+            r.SetAnchoredPosition({r.AnchoredPosition().x, y});
+        },
+        end, duration);
 }
 
 Tween UITweens::Fade(Graphic& graphic, float endAlpha, float duration) {
-    Ref<Graphic> g(&graphic);
-    return Tweens::To([g] { return g ? g->Alpha() : 0.0f; },
-                      [g](float a) {
-                          if (g)
-                              g->SetAlpha(a);
-                      },
-                      endAlpha, duration)
-        .SetTarget(&graphic);
+    return Bound(
+        graphic, [](Graphic& g) { return g.Alpha(); }, [](Graphic& g, float a) { g.SetAlpha(a); }, endAlpha,
+        duration);
 }
 
 Tween UITweens::Fade(CanvasGroup& group, float endAlpha, float duration) {
-    Ref<CanvasGroup> g(&group);
-    return Tweens::To([g] { return g ? g->Alpha() : 0.0f; },
-                      [g](float a) {
-                          if (g)
-                              g->SetAlpha(a);
-                      },
-                      endAlpha, duration)
-        .SetTarget(&group);
+    return Bound(
+        group, [](CanvasGroup& g) { return g.Alpha(); }, [](CanvasGroup& g, float a) { g.SetAlpha(a); },
+        endAlpha, duration);
 }
 
 Tween UITweens::Colour(Graphic& graphic, Color end, float duration) {
-    Ref<Graphic> g(&graphic);
-    return Tweens::To([g] { return g ? g->Color() : Color(); },
-                      [g](Color c) {
-                          if (g)
-                              g->SetColor(c);
-                      },
-                      end, duration)
-        .SetTarget(&graphic);
+    return Bound(
+        graphic, [](Graphic& g) { return g.Color(); }, [](Graphic& g, Color c) { g.SetColor(c); }, end,
+        duration);
 }
 
 Tween UITweens::TypeText(Text& text, std::string end, float duration) {
