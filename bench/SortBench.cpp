@@ -2,8 +2,9 @@
 // nests of eight kinds, one fresh nest dropped per iteration and the board run
 // headless, frame by frame, until it is at rest. Game-time waits cost nothing
 // here: the frames are stepped as fast as they compute. "work_us" is the cost
-// of a drop less the cost of as many frames of the same board at rest, so it
-// is the sorting itself (requests, hand-overs, aligns and their tweens).
+// of a drop less the cost of as many frames of the same board at rest, timed
+// right after it: the sorting itself (requests, hand-overs, aligns and their
+// tweens) without the frame loop's own share.
 #include "AllocationCounter.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
@@ -110,11 +111,8 @@ std::unique_ptr<LargeBoard> MakeBoard() {
     return content ? std::make_unique<LargeBoard>(std::move(*content)) : nullptr;
 }
 
-// Seconds per frame of the board at rest.
-double RestingFrameSeconds(LargeBoard& board, int frames) {
-    auto start = std::chrono::steady_clock::now();
-    board.run.Frames(frames);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_SortPerDrop(benchmark::State& state) {
@@ -123,11 +121,10 @@ void BM_SortPerDrop(benchmark::State& state) {
         state.SkipWithError("the board content did not load");
         return;
     }
-    const double restingFrame = RestingFrameSeconds(*board, 600);
     long frames = 0, drops = 0;
-    int handoversBefore = board->handovers;
+    const int handoversBefore = board->handovers;
     std::size_t allocations = 0;
-    double seconds = 0;
+    double seconds = 0, resting = 0;
     for (auto _ : state) {
         Tile* tile = board->RandomEmptyTile();
         if (!tile) {
@@ -138,19 +135,24 @@ void BM_SortPerDrop(benchmark::State& state) {
         }
         const std::size_t allocationsBefore = benchsupport::AllocationCount();
         auto start = std::chrono::steady_clock::now();
-        frames += board->Drop(tile);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const int stepped = board->Drop(tile);
+        seconds += SecondsSince(start);
         allocations += benchsupport::AllocationCount() - allocationsBefore;
+        frames += stepped;
         ++drops;
+        // As many frames of the board at rest, for the frame loop's own share.
+        state.PauseTiming();
+        start = std::chrono::steady_clock::now();
+        board->run.Frames(stepped);
+        resting += SecondsSince(start);
+        state.ResumeTiming();
     }
-    const double perDrop = seconds / static_cast<double>(drops);
-    const double framesPerDrop = static_cast<double>(frames) / static_cast<double>(drops);
-    state.counters["frames"] = framesPerDrop;
-    state.counters["handovers"] =
-        static_cast<double>(board->handovers - handoversBefore) / static_cast<double>(drops);
-    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(drops);
-    state.counters["restingFrame_us"] = restingFrame * 1e6;
-    state.counters["work_us"] = (perDrop - framesPerDrop * restingFrame) * 1e6;
+    const double count = static_cast<double>(drops);
+    state.counters["frames"] = static_cast<double>(frames) / count;
+    state.counters["handovers"] = static_cast<double>(board->handovers - handoversBefore) / count;
+    state.counters["allocs"] = static_cast<double>(allocations) / count;
+    state.counters["restingFrame_us"] = resting / static_cast<double>(frames) * 1e6;
+    state.counters["work_us"] = (seconds - resting) / count * 1e6;
 }
 BENCHMARK(BM_SortPerDrop)->Unit(benchmark::kMicrosecond);
 

@@ -87,31 +87,10 @@ public:
                 _kinds.push_back(kind.get());
         }
         std::vector<engine::Vector2Int> taken;
-        for (const char* list : {"Nests", "Drops"}) {
-            const std::vector<LabNest>& nests = std::string(list) == "Nests" ? _file.Nests : _file.Drops;
-            for (std::size_t i = 0; i < nests.size(); ++i) {
-                engine::RecordReader entry = root.Field(list).Element(i);
-                const engine::Vector2Int at = nests[i].Tile;
-                if (at.x < 0 || at.y < 0 || at.x >= _file.Size.x || at.y >= _file.Size.y)
-                    entry.FailAt("Tile", "(" + std::to_string(at.x) + ", " + std::to_string(at.y) +
-                                             ") is outside the " + std::to_string(_file.Size.x) + " x " +
-                                             std::to_string(_file.Size.y) + " grid");
-                if (std::string(list) == "Nests") {
-                    if (std::find(taken.begin(), taken.end(), at) != taken.end())
-                        entry.FailAt("Tile", TileName(at) + " already has a nest");
-                    taken.push_back(at);
-                }
-                std::vector<const ElementType*> eggs;
-                for (std::size_t e = 0; e < nests[i].Eggs.size(); ++e) {
-                    const ElementType* kind = Find(nests[i].Eggs[e]);
-                    if (!kind)
-                        entry.Field("Eggs").Element(e).Fail("no kind is named \"" + nests[i].Eggs[e] +
-                                                            "\"; the kinds are " + KindList());
-                    eggs.push_back(kind);
-                }
-                (std::string(list) == "Nests" ? _nests : _drops).push_back(std::move(eggs));
-            }
-        }
+        if (!_file.Nests.empty())
+            _nests = ResolveNests(root.Field("Nests"), _file.Nests, &taken);
+        if (!_file.Drops.empty())
+            _drops = ResolveNests(root.Field("Drops"), _file.Drops, nullptr);
     }
 
     // Runs the board; false (with a line on err) when a drop does not come to rest.
@@ -167,6 +146,37 @@ public:
     }
 
 private:
+    // The kinds of each entry of a list; taken, when given, collects the tiles
+    // already holding a nest, for lists that allow one nest a tile.
+    std::vector<std::vector<const ElementType*>> ResolveNests(const engine::RecordReader& list,
+                                                              const std::vector<LabNest>& nests,
+                                                              std::vector<engine::Vector2Int>* taken) const {
+        std::vector<std::vector<const ElementType*>> resolved;
+        for (std::size_t i = 0; i < nests.size(); ++i) {
+            engine::RecordReader entry = list.Element(i);
+            const engine::Vector2Int at = nests[i].Tile;
+            if (at.x < 0 || at.y < 0 || at.x >= _file.Size.x || at.y >= _file.Size.y)
+                entry.FailAt("Tile",
+                             engine::Format("({0}, {1}) is outside the {2} x {3} grid",
+                                            {std::to_string(at.x), std::to_string(at.y),
+                                             std::to_string(_file.Size.x), std::to_string(_file.Size.y)}));
+            if (taken) {
+                if (std::find(taken->begin(), taken->end(), at) != taken->end())
+                    entry.FailAt("Tile", TileName(at) + " already has a nest");
+                taken->push_back(at);
+            }
+            std::vector<const ElementType*> eggs;
+            for (std::size_t e = 0; e < nests[i].Eggs.size(); ++e) {
+                const ElementType* kind = Find(nests[i].Eggs[e]);
+                if (!kind)
+                    entry.Field("Eggs").Element(e).Fail("no kind is named \"" + nests[i].Eggs[e] +
+                                                        "\"; the kinds are " + KindList());
+                eggs.push_back(kind);
+            }
+            resolved.push_back(std::move(eggs));
+        }
+        return resolved;
+    }
     const ElementType* Find(const std::string& name) const {
         for (const ElementType* kind : _kinds)
             if (kind->Name() == name)
