@@ -38,47 +38,47 @@ struct BenchData {
     }
 };
 
-void Setup() {
-    static BenchData data;
-}
-
-// Each iteration plays ten seconds of game time, 600 frames at 1/60 s.
-void BM_BotPlaysTheBoard(benchmark::State& state) {
-    Setup();
-    engine::HeadlessRunner run(7);
-    engine::EventSystem events(run.GetEngine());
-    BoardBot bot(events);
-    engine::SceneManager::LoadScene("Game");
-    run.Step();
-    for (auto _ : state)
-        for (int frame = 0; frame < 600; ++frame) {
+// The game scene with the bot at its board.
+struct Session {
+    engine::HeadlessRunner run{7};
+    engine::EventSystem events{run.GetEngine()};
+    BoardBot bot{events};
+    Session() {
+        static BenchData data;
+        engine::SceneManager::LoadScene("Game");
+        run.Step();
+    }
+    void Play(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
             bot.Tick();
             run.Step();
         }
+    }
+};
+
+// Each iteration plays ten seconds of game time, 600 frames at 1/60 s.
+void BM_BotPlaysTheBoard(benchmark::State& state) {
+    Session session;
+    for (auto _ : state)
+        session.Play(600);
+    const BoardBot::Stats& stats = session.bot.GetStats();
     state.counters["speedup"] =
         benchmark::Counter(10.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["moves"] = static_cast<double>(bot.GetStats().moves);
-    state.counters["completions"] = static_cast<double>(bot.GetStats().completions);
-    state.counters["restarts"] = static_cast<double>(bot.GetStats().restarts);
+    state.counters["moves"] = static_cast<double>(stats.moves);
+    state.counters["completions"] = static_cast<double>(stats.completions);
+    state.counters["restarts"] = static_cast<double>(stats.restarts);
 }
 BENCHMARK(BM_BotPlaysTheBoard)->Unit(benchmark::kMillisecond);
 
 // One look over the full 5 x 6 board for the best drop of three groups.
 void BM_BotChoosesADrop(benchmark::State& state) {
-    Setup();
-    engine::HeadlessRunner run(7);
-    engine::EventSystem events(run.GetEngine());
-    BoardBot bot(events);
-    engine::SceneManager::LoadScene("Game");
+    Session session;
     // Half fill the board so that the regions have something to walk.
-    for (int frame = 0; frame < 60 * 20; ++frame) {
-        bot.Tick();
-        run.Step();
-    }
+    session.Play(60 * 20);
     // Every group holding a nest, as when the player looks for a drop.
     for (auto* group : Clutchbound::Gameplay::ContainerGroupManager::Instance()->ContainerGroups())
         group->RefreshImmediately();
-    run.Frames(2);
+    session.run.Frames(2);
     if (!BoardBot::Choose())
         state.SkipWithError("no drop to choose");
     for (auto _ : state)

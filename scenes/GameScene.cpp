@@ -42,32 +42,18 @@ struct LayoutRecord {
     };
     std::string Area;
     std::vector<Slot> Groups;
-    float CameraSize = 6;
-    std::string BoardBackground;
-    std::string CooldownTrack;
-    std::string CooldownFill;
-    float CooldownWidth = 0.8f;
-    std::string PlaceEffect;
     std::string TakeEffect;
     std::string PlaceFeedback;
-    engine::HapticPreset PlaceHaptic = engine::HapticPreset::LightImpact;
+    GameScene::Content::Look Art;
 
     void Read(engine::RecordReader& r) {
         Area = r.Required<engine::RecordName>("Area").value;
         Groups = r.Array<Slot>("Groups");
         if (Groups.empty())
             r.FailAt("Groups", "the board needs at least one container group");
-        CameraSize = r.Required<float>("CameraSize");
-        if (CameraSize <= 0)
-            r.FailAt("CameraSize", "must be positive");
-        BoardBackground = r.Required<engine::SpriteName>("BoardBackground").value;
-        CooldownTrack = r.Required<engine::SpriteName>("CooldownTrack").value;
-        CooldownFill = r.Required<engine::SpriteName>("CooldownFill").value;
-        CooldownWidth = r.Required<float>("CooldownWidth");
-        PlaceEffect = r.Required<engine::SpriteName>("PlaceEffect").value;
         TakeEffect = r.Required<engine::RecordName>("TakeEffect").value;
         PlaceFeedback = r.Required<engine::RecordName>("PlaceFeedback").value;
-        PlaceHaptic = r.Required<engine::HapticPreset>("PlaceHaptic");
+        Art.Read(r);
     }
 };
 
@@ -91,21 +77,33 @@ engine::Template PlaceEffectTemplate(const std::string& sprite,
 
 CooldownBar* AddCooldownBar(engine::GameObject& group, const GameScene::Content& content) {
     engine::GameObject* bar = engine::GameObject::Create("Cooldown Bar", &group.GetTransform());
-    engine::SpriteRenderer* track = AddSprite(*bar, content.CooldownTrack);
+    engine::SpriteRenderer* track = AddSprite(*bar, content.Art.CooldownTrack);
     track->SetDrawMode(engine::SpriteDrawMode::Sliced);
-    track->SetSize({content.CooldownWidth, track->Size().y});
+    track->SetSize({content.Art.CooldownWidth, track->Size().y});
     track->SetSortingLayerName(SortingLayerName(SortingLayers::ActiveNest));
     engine::GameObject* fillObject = engine::GameObject::Create("Fill", &bar->GetTransform());
-    engine::SpriteRenderer* fill = AddSprite(*fillObject, content.CooldownFill);
+    engine::SpriteRenderer* fill = AddSprite(*fillObject, content.Art.CooldownFill);
     fill->SetDrawMode(engine::SpriteDrawMode::Sliced);
     fill->SetSortingLayerName(SortingLayerName(SortingLayers::ActiveNest));
     fill->SetSortingOrder(1);
     auto* cooldown = bar->AddComponent<CooldownBar>();
-    cooldown->SetFill(fill, content.CooldownWidth);
+    cooldown->SetFill(fill, content.Art.CooldownWidth);
     return cooldown;
 }
 
 } // namespace
+
+void GameScene::Content::Look::Read(engine::RecordReader& r) {
+    CameraSize = r.Required<float>("CameraSize");
+    if (CameraSize <= 0)
+        r.FailAt("CameraSize", "must be positive");
+    BoardBackground = r.Required<engine::SpriteName>("BoardBackground").value;
+    CooldownTrack = r.Required<engine::SpriteName>("CooldownTrack").value;
+    CooldownFill = r.Required<engine::SpriteName>("CooldownFill").value;
+    CooldownWidth = r.Required<float>("CooldownWidth");
+    PlaceEffect = r.Required<engine::SpriteName>("PlaceEffect").value;
+    PlaceHaptic = r.Required<engine::HapticPreset>("PlaceHaptic");
+}
 
 std::optional<GameScene::Content> GameScene::Content::Load() {
     std::optional<BoardContent> board = BoardContent::Load();
@@ -120,13 +118,7 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
         content.Grid = board->Grid();
         content.Board = std::make_shared<const BoardContent>(std::move(*board));
         LayoutRecord layout = engine::ReadRecord<LayoutRecord>(file);
-        content.CameraSize = layout.CameraSize;
-        content.BoardBackground = layout.BoardBackground;
-        content.CooldownTrack = layout.CooldownTrack;
-        content.CooldownFill = layout.CooldownFill;
-        content.CooldownWidth = layout.CooldownWidth;
-        content.PlaceEffect = layout.PlaceEffect;
-        content.PlaceHaptic = layout.PlaceHaptic;
+        content.Art = layout.Art;
         file = RecordPath(layout.TakeEffect);
         content.TakeEffect = engine::ReadRecord<engine::FeedbackSequence>(file).Steps;
         file = RecordPath(layout.PlaceFeedback);
@@ -166,7 +158,7 @@ GameScene::Parts GameScene::Build(const Content& content) {
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject->GetTransform().SetPosition({0, 0, -10});
     parts.Camera = cameraObject->AddComponent<engine::Camera>();
-    parts.Camera->SetOrthographicSize(content.CameraSize);
+    parts.Camera->SetOrthographicSize(content.Art.CameraSize);
     parts.Camera->SetBackgroundColor({0.36f, 0.55f, 0.36f, 1});
 
     // The persistent save-data manager: kept from an earlier scene if there is one.
@@ -178,7 +170,7 @@ GameScene::Parts GameScene::Build(const Content& content) {
     parts.Grid = BoardContent::CreateGrid(content.Grid);
     engine::GameObject* background =
         engine::GameObject::Create("Board Background", &parts.Grid->GetTransform());
-    engine::SpriteRenderer* backgroundRenderer = AddSprite(*background, content.BoardBackground);
+    engine::SpriteRenderer* backgroundRenderer = AddSprite(*background, content.Art.BoardBackground);
     backgroundRenderer->SetDrawMode(engine::SpriteDrawMode::Sliced);
     backgroundRenderer->SetSortingOrder(-1);
     parts.Grid->SetGridSpriteRenderer(backgroundRenderer);
@@ -188,7 +180,7 @@ GameScene::Parts GameScene::Build(const Content& content) {
     parts.Groups = area->AddComponent<ContainerGroupManager>();
     parts.Groups->SetConfig(content.Area);
     parts.Groups->SetElements(content.Weak(), content.Normal(), content.Strong());
-    const engine::Template placeEffect = PlaceEffectTemplate(content.PlaceEffect, content.PlaceFeedback);
+    const engine::Template placeEffect = PlaceEffectTemplate(content.Art.PlaceEffect, content.PlaceFeedback);
     for (std::size_t i = 0; i < content.Groups.size(); ++i) {
         const GroupSlot& slot = content.Groups[i];
         engine::GameObject* go =
@@ -204,7 +196,7 @@ GameScene::Parts GameScene::Build(const Content& content) {
         take->SetSteps(content.TakeEffect);
         group->SetTakeEffect(take);
         group->SetPlaceEffect(placeEffect);
-        const engine::HapticPreset haptic = content.PlaceHaptic;
+        const engine::HapticPreset haptic = content.Art.PlaceHaptic;
         group->SetPlaceHaptic([haptic] { engine::Haptics::Play(haptic); });
         parts.GroupList.push_back(group);
     }

@@ -53,13 +53,19 @@ public:
         Gameplay::GridConfig Grid;
         Gameplay::ContainerGroupAreaConfig Area;
         std::vector<GroupSlot> Groups;
-        // Half the view's height in world units.
-        float CameraSize = 6;
-        std::string BoardBackground;
-        std::string CooldownTrack;
-        std::string CooldownFill;
-        float CooldownWidth = 0.8f;
-        std::string PlaceEffect;
+        // The camera and the art around the grid, from the scene's layout record.
+        struct Look {
+            // Half the view's height in world units.
+            float CameraSize = 6;
+            std::string BoardBackground;
+            std::string CooldownTrack;
+            std::string CooldownFill;
+            float CooldownWidth = 0.8f;
+            std::string PlaceEffect;
+            engine::HapticPreset PlaceHaptic = engine::HapticPreset::LightImpact;
+            // Reads its fields of the layout record.
+            void Read(engine::RecordReader& r);
+        } Art;
         // Played when a group is pressed, and with the place effect.
         std::vector<engine::FeedbackStep> TakeEffect;
         std::vector<engine::FeedbackStep> PlaceFeedback;
