@@ -1,0 +1,85 @@
+#include "game/board/BoardContent.h"
+
+#include "engine/AssetDatabase.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "game/board/SortContainer.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clutchbound::Gameplay::BoardContent;
+
+// A copy of the game's assets whose board records a case may change.
+struct BoardRecords : ::testing::Test {
+    fs::path root = fs::path(::testing::TempDir()) / "board-content-assets";
+    engine::LogCapture log;
+
+    BoardRecords() {
+        fs::remove_all(root);
+        fs::copy(CLUTCHBOUND_ASSET_DIR, root, fs::copy_options::recursive);
+        engine::Paths::SetAssetRoot(root.string());
+        engine::AssetDatabase::Rescan();
+    }
+    ~BoardRecords() override {
+        engine::Paths::SetAssetRoot(CLUTCHBOUND_ASSET_DIR);
+        engine::AssetDatabase::Rescan();
+    }
+    void Change(const std::string& record, const std::function<void(nlohmann::json&)>& edit) {
+        const fs::path file = root / "data" / "board" / (record + ".json");
+        nlohmann::json json = nlohmann::json::parse(std::ifstream(file));
+        edit(json);
+        std::ofstream(file) << json.dump(2);
+    }
+};
+
+TEST_F(BoardRecords, TheGameBoardHasThreeKindsAndAFiveBySixGrid) {
+    auto content = BoardContent::Load();
+    ASSERT_TRUE(content.has_value()) << ::testing::PrintToString(log.Texts());
+    ASSERT_EQ(content->Kinds().size(), 3u);
+    EXPECT_EQ(content->Kinds()[0]->Name(), "weak");
+    EXPECT_EQ(content->Kinds()[1]->Name(), "normal");
+    EXPECT_EQ(content->Kinds()[2]->Name(), "strong");
+    EXPECT_EQ(content->Kind("strong"), content->Kinds()[2].get());
+    EXPECT_EQ(content->Kind("mighty"), nullptr);
+    EXPECT_EQ(content->Grid().Size, (engine::Vector2Int{5, 6}));
+    EXPECT_EQ(content->Grid().Tile.Size, (engine::Vector2{1, 1}));
+    EXPECT_TRUE(log.Texts().empty()) << ::testing::PrintToString(log.Texts());
+}
+
+TEST_F(BoardRecords, AFaultyRecordIsRefusedWithOneLineNamingTheFileAndField) {
+    struct Case {
+        const char* record;
+        std::function<void(nlohmann::json&)> edit;
+        const char* line;
+    } cases[] = {
+        {"grid",
+         [](nlohmann::json& j) {
+             j["Size"] = {{"x", 2}, {"y", 6}};
+         },
+         "assets/data/board/grid.json: /Size: the first-play tutorial needs tiles (0, 2), (1, 2) and (2, 2)"},
+        {"grid", [](nlohmann::json& j) { j["Tile"] = "board/tiles"; }, "assets/data/board/grid.json: /Tile:"},
+        {"egg_kinds", [](nlohmann::json& j) { j["Kinds"][2]["Name"] = "weak"; },
+         "assets/data/board/egg_kinds.json: /Kinds/2/Name: another kind already has this name"},
+        {"nest", [](nlohmann::json& j) { j["Slots"].erase(3); },
+         "assets/data/board/nest.json: /Slots: a nest has exactly 4 slots, found 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        fs::copy(fs::path(CLUTCHBOUND_ASSET_DIR) / "data" / "board", root / "data" / "board",
+                 fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+        Change(c.record, c.edit);
+        log.Clear();
+        EXPECT_FALSE(BoardContent::Load().has_value());
+        ASSERT_EQ(log.Texts(engine::LogLevel::Error).size(), 1u) << ::testing::PrintToString(log.Texts());
+        EXPECT_EQ(log.Texts(engine::LogLevel::Error)[0].rfind(c.line, 0), 0u)
+            << log.Texts(engine::LogLevel::Error)[0];
+    }
+}
+
+} // namespace
