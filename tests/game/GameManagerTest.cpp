@@ -129,4 +129,25 @@ TEST_F(GameManagerTest, RestartGameReloadsTheSceneAndTheStartSequenceRunsAgain) 
     EXPECT_EQ(Recorded(engine::AnalyticsEventKind::GameStarted).size(), 2u);
 }
 
+TEST_F(GameManagerTest, ARecordPastItsFirstPlayStartsALaterPlayWithoutTheTutorialNote) {
+    Clutchbound::General::GameScene::Register();
+    engine::SceneManager::LoadScene("Game");
+    run.Step();
+    ASSERT_TRUE(
+        run.Until([] { return GameManager::Instance() && GameManager::Instance()->HasStarted(); }, 600));
+    const std::string note =
+        "The first-play tutorial is not in the game yet: this play starts as a later play";
+    EXPECT_EQ(log.Count(note), 1);
+    auto* data = Brindlecap::BCLocalDataManager::LocalDataManager::Instance();
+    data->UserData()->SetIsFirstPlay(false);
+    ASSERT_TRUE(data->Save());
+    GameManager::Instance()->RestartGame();
+    run.Step();
+    ASSERT_TRUE(
+        run.Until([] { return GameManager::Instance() && GameManager::Instance()->HasStarted(); }, 600));
+    EXPECT_EQ(log.Count(note), 1);
+    for (auto* group : Clutchbound::Gameplay::ContainerGroupManager::Instance()->ContainerGroups())
+        EXPECT_TRUE(group->HasContainer());
+}
+
 } // namespace
