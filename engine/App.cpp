@@ -4,8 +4,10 @@
 #include "Display.h"
 #include "Engine.h"
 #include "EventSystem.h"
+#include "Haptics.h"
 #include "Log.h"
 #include "Paths.h"
+#include "Preferences.h"
 #include "Random.h"
 #include "Renderer.h"
 #include "Scene.h"
@@ -114,6 +116,13 @@ void LoadFirstScene(const std::string& scene) {
     SceneManager::LoadScene(scene);
 }
 
+// Settings reach the disk before the devices close.
+void ShutdownServices() {
+    Preferences::Save();
+    Haptics::Shutdown();
+    SoundManager::Shutdown();
+}
+
 int RunHeadless(const AppOptions& o) {
     if (!std::getenv("SDL_AUDIODRIVER"))
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -130,10 +139,12 @@ int RunHeadless(const AppOptions& o) {
         Screen::SetSize(o.width, o.height);
     }
     SoundManager::Init();
+    Haptics::Init();
     int result = 0;
     {
         Engine engine;
         EventSystem events(engine);
+        engine.AddHook(FramePhase::Input, [] { Haptics::Update(); });
         LoadFirstScene(o.scene);
         int frames = o.frames >= 0 ? o.frames : 60;
         for (int i = 0; i < frames; ++i)
@@ -146,7 +157,7 @@ int RunHeadless(const AppOptions& o) {
         }
         Log::Info("Ran " + std::to_string(frames) + " frames headless.");
     }
-    SoundManager::Shutdown();
+    ShutdownServices();
     return result;
 }
 
@@ -169,6 +180,7 @@ int RunWindow(const AppOptions& o) {
         Engine engine;
         EventSystem events(engine);
         PointerFeed feed(events, *display);
+        engine.AddHook(FramePhase::Input, [] { Haptics::Update(); });
         bool presentFrame = true, firstPresented = false;
         engine.AddHook(FramePhase::Draw, [&] {
             Renderer::RenderFrame(*display);
@@ -228,6 +240,7 @@ int RunWindow(const AppOptions& o) {
             ++frame;
             if (firstPresented && !soundOpen) {
                 SoundManager::Init();
+                Haptics::Init();
                 soundOpen = true;
             }
             if (lastFrame) {
@@ -245,7 +258,7 @@ int RunWindow(const AppOptions& o) {
                 SDL_Delay(static_cast<Uint32>(rest * 1000));
         }
     }
-    SoundManager::Shutdown();
+    ShutdownServices();
     return result;
 }
 } // namespace

@@ -3,8 +3,8 @@
 // Listeners may add or remove listeners while the event is being raised:
 // a listener removed mid-raise is not called afterwards, one added mid-raise
 // waits for the next raise.
+#include <deque>
 #include <functional>
-#include <vector>
 
 namespace engine {
 
@@ -42,8 +42,9 @@ public:
         for (size_t i = 0; i < count; ++i) {
             if (!_listeners[i].live)
                 continue;
-            auto fn = _listeners[i].fn; // the vector may grow while it runs
-            fn(args...);
+            // Called in place: the deque keeps entries put while listeners are added,
+            // and removal only marks them until the raise is over.
+            _listeners[i].fn(args...);
         }
         if (--_raising == 0)
             Compact();
@@ -59,7 +60,7 @@ private:
     void Compact() {
         std::erase_if(_listeners, [](const Entry& e) { return !e.live; });
     }
-    std::vector<Entry> _listeners;
+    std::deque<Entry> _listeners;
     Id _nextId = 1;
     int _raising = 0;
 };
