@@ -39,6 +39,9 @@ protected:
 struct WeightCase {
     float weak, normal, strong;
     int kind; // 0 weak, 1 normal, 2 strong
+    friend void PrintTo(const WeightCase& c, std::ostream* os) {
+        *os << "weights (" << c.weak << ", " << c.normal << ", " << c.strong << ")";
+    }
 };
 
 class LuckWeightTest : public ContainerGroupManagerTest, public ::testing::WithParamInterface<WeightCase> {};

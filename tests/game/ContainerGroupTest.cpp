@@ -163,6 +163,9 @@ TEST_F(ContainerGroupTest, PressingGrowsTheGroupAndReleasingRestoresIt) {
 struct GrabCase {
     engine::Vector2 pointer;
     bool keepsGrab;
+    friend void PrintTo(const GrabCase& c, std::ostream* os) {
+        *os << "PointerPosition (" << c.pointer.x << ", " << c.pointer.y << ")";
+    }
 };
 
 class GrabPointTest : public testsupport::GameSceneFixture, public ::testing::WithParamInterface<GrabCase> {};

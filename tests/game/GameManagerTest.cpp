@@ -120,11 +120,12 @@ TEST_F(GameManagerTest, RestartGameReloadsTheSceneAndTheStartSequenceRunsAgain) 
     auto* driver = GameManager::Instance();
     ASSERT_NE(driver, nullptr);
     ASSERT_TRUE(run.Until([driver] { return driver->HasStarted(); }, 600));
+    engine::Ref<GameManager> first(driver);
     driver->RestartGame();
     run.Step();
+    EXPECT_FALSE(first); // destroyed with its scene
     GameManager* reloaded = GameManager::Instance();
     ASSERT_NE(reloaded, nullptr);
-    EXPECT_NE(engine::Ref<GameManager>(reloaded), engine::Ref<GameManager>(driver));
     ASSERT_TRUE(run.Until([reloaded] { return reloaded->HasStarted(); }, 600));
     EXPECT_EQ(Recorded(engine::AnalyticsEventKind::GameStarted).size(), 2u);
 }
