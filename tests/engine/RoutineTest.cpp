@@ -1,6 +1,7 @@
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -182,6 +183,27 @@ TEST_F(RoutineLifetime, OwnerDestroyedWhileWaitingOnANestedRoutineNeverResumes) 
     EXPECT_FALSE(ref);
     EXPECT_FALSE(h.IsRunning());
     EXPECT_EQ(live, 0);
+}
+
+TEST_F(RoutineLifetime, OwnerDestroyedWhileWaitingOnATweenNeverResumesAndTheTweenRunsOn) {
+    GameObject* mover = GameObject::Create("mover");
+    Tween move = Tweens::Move(mover->GetTransform(), {10, 0, 0}, 0.5f);
+    int live = 0;
+    auto body = [](int* l, Tween t, Fixture* f) -> Routine {
+        Tracker keep(l);
+        co_await t.WaitForCompletion();
+        f->Mark("never");
+    };
+    RoutineHandle h = host->StartRoutine(body(&live, move, this));
+    run.Frames(3);
+    Destroy(go);
+    run.Step();
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_EQ(live, 0);
+    run.Seconds(1);
+    EXPECT_FALSE(move.IsActive());
+    EXPECT_FLOAT_EQ(mover->GetTransform().Position().x, 10);
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(RoutineLifetime, DisablingTheOwnerStopsItsRoutines) {
