@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "game/board/SortContainer.h"
+#include "support/TempFolders.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,11 +18,11 @@ using Clutchbound::Gameplay::BoardContent;
 
 // A copy of the game's assets whose board records a case may change.
 struct BoardRecords : ::testing::Test {
-    fs::path root = fs::path(::testing::TempDir()) / "board-content-assets";
+    // A folder of this test process's own: ctest runs cases in parallel processes.
+    fs::path root = fs::path(testsupport::detail::MakeFolder("board-content-assets"));
     engine::LogCapture log;
 
     BoardRecords() {
-        fs::remove_all(root);
         fs::copy(CLUTCHBOUND_ASSET_DIR, root, fs::copy_options::recursive);
         engine::Paths::SetAssetRoot(root.string());
         engine::AssetDatabase::Rescan();

@@ -1,6 +1,7 @@
 #include "game/board/BoardLab.h"
 
 #include "engine/Paths.h"
+#include "support/TempFolders.h"
 
 #include <filesystem>
 #include <fstream>
@@ -82,7 +83,7 @@ TEST(BoardLab, BadInputIsRefusedWithALineNamingTheField) {
          "/Kinds/1: the kind \"A\" is listed twice"},
         {"not JSON", R"({"Size": )", "line 1, column"},
     };
-    const fs::path folder = fs::path(::testing::TempDir()) / "board-lab";
+    const fs::path folder = testsupport::detail::MakeFolder("board-lab");
     fs::create_directories(folder);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -110,7 +111,7 @@ TEST(BoardLab, WrongUsageIsAnswered) {
 }
 
 TEST(BoardLab, ADropOnAnOccupiedTileIsReportedAsNotPlaced) {
-    const fs::path file = fs::path(::testing::TempDir()) / "board-lab-occupied.json";
+    const fs::path file = fs::path(testsupport::detail::MakeFolder("board-lab")) / "occupied.json";
     std::ofstream(file) << R"({"Size": {"x": 1, "y": 1}, "Kinds": ["A"],
         "Nests": [{"Tile": {"x": 0, "y": 0}, "Eggs": ["A"]}],
         "Drops": [{"Tile": {"x": 0, "y": 0}, "Eggs": ["A"]}]})";
