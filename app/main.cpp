@@ -6,6 +6,7 @@
 #include "game/board/BoardLab.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GameScene.h"
+#include "scenes/SceneIndex.h"
 
 #include <iostream>
 #include <string>
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--bot")
             return Clutchbound::Gameplay::RunBoardBot({argv + 1, argv + argc});
-    return engine::RunApp(argc, argv, Clutchbound::General::DemoScene::Name);
+    // The game scene by default; --scene Demo shows the engine's demo.
+    return engine::RunApp(argc, argv, Clutchbound::General::SceneIndex::Game);
 }
