@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -79,13 +80,22 @@ template <typename Promise> struct TaskFinalAwaiter {
 
 template <typename T = void> class Task;
 
+namespace detail {
+// The promise's value slot: none for Task<void>.
+template <typename T> struct TaskValue {
+    std::optional<T> value;
+    void return_value(T v) { value = std::move(v); }
+};
+template <> struct TaskValue<void> {
+    void return_void() {}
+};
+} // namespace detail
+
 template <typename T> class Task {
 public:
-    struct promise_type : detail::TaskPromiseBase {
-        std::optional<T> value;
+    struct promise_type : detail::TaskPromiseBase, detail::TaskValue<T> {
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         detail::TaskFinalAwaiter<promise_type> final_suspend() noexcept { return {}; }
-        void return_value(T v) { value = std::move(v); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -103,56 +113,17 @@ public:
 
     bool IsCompleted() const { return !_h || _h.promise().done; }
     bool IsFaulted() const { return _h && _h.promise().done && _h.promise().error; }
+    // The task's value, or its error rethrown.
     T Result() const {
-        if (_h.promise().error)
+        if (_h && _h.promise().error)
             std::rethrow_exception(_h.promise().error);
-        return *_h.promise().value;
+        if constexpr (!std::is_void_v<T>)
+            return *_h.promise().value;
     }
 
     bool await_ready() const noexcept { return IsCompleted(); }
     void await_suspend(std::coroutine_handle<> h) { _h.promise().continuation = h; }
     T await_resume() { return Result(); }
-
-private:
-    void Drop() {
-        if (_h && --_h.promise().refs == 0)
-            _h.destroy();
-        _h = {};
-    }
-    Handle _h;
-};
-
-template <> class Task<void> {
-public:
-    struct promise_type : detail::TaskPromiseBase {
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        detail::TaskFinalAwaiter<promise_type> final_suspend() noexcept { return {}; }
-        void return_void() {}
-    };
-    using Handle = std::coroutine_handle<promise_type>;
-
-    Task() = default;
-    explicit Task(Handle h) : _h(h) {}
-    Task(Task&& o) noexcept : _h(std::exchange(o._h, {})) {}
-    Task& operator=(Task&& o) noexcept {
-        if (this != &o) {
-            Drop();
-            _h = std::exchange(o._h, {});
-        }
-        return *this;
-    }
-    ~Task() { Drop(); }
-
-    bool IsCompleted() const { return !_h || _h.promise().done; }
-    bool IsFaulted() const { return _h && _h.promise().done && _h.promise().error; }
-    void Result() const {
-        if (_h && _h.promise().error)
-            std::rethrow_exception(_h.promise().error);
-    }
-
-    bool await_ready() const noexcept { return IsCompleted(); }
-    void await_suspend(std::coroutine_handle<> h) { _h.promise().continuation = h; }
-    void await_resume() { Result(); }
 
 private:
     void Drop() {
