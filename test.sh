@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Clutchbound with its tests and benchmarks and runs every test headless.
+# Builds Clutchbound with its tests and benchmarks and runs every test headless:
+# a short fuzzing pass over the save-file reader, then the test programs.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/packages.sh
@@ -7,7 +8,7 @@ tools/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test -j"$(nproc)"
-ctest --test-dir build/test --output-on-failure -j"$(nproc)" "$@"
 if [ -x tools/run-fuzz.sh ]; then
   tools/run-fuzz.sh --smoke
 fi
+ctest --test-dir build/test --output-on-failure -j"$(nproc)" "$@"
