@@ -6,6 +6,7 @@
 
 #include <SDL_image.h>
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -36,6 +37,66 @@ int SoftwareDriverIndex() {
             return i;
     }
     return -1;
+}
+
+// SDL's software rasteriser multiplies a triangle's area (in half pixels) by
+// its texel coordinates in 32-bit ints, so a textured quad of about 800 x 800
+// pixels or more comes out garbled or reads outside its texture. Such
+// triangles are cut into n x n equal parts that keep that product below half
+// the int range; both halves of a quad get the same cut, so the vertices on
+// their shared edge match.
+int SoftwareCuts(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int texels) {
+    constexpr double kLimit = 2147483647.0 / 2;
+    double area2 = std::abs((b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                            (c.position.x - a.position.x) * (b.position.y - a.position.y));
+    double product = area2 * 4 * texels;
+    return product < kLimit ? 1 : static_cast<int>(std::ceil(std::sqrt(product / kLimit)));
+}
+
+SDL_Vertex Between(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float s, float t) {
+    auto mix = [&](float va, float vb, float vc) { return va + (vb - va) * s + (vc - va) * t; };
+    auto byte = [&](Uint8 va, Uint8 vb, Uint8 vc) {
+        return static_cast<Uint8>(std::lround(std::clamp(mix(va, vb, vc), 0.0f, 255.0f)));
+    };
+    SDL_Vertex v;
+    v.position = {mix(a.position.x, b.position.x, c.position.x),
+                  mix(a.position.y, b.position.y, c.position.y)};
+    v.color = {byte(a.color.r, b.color.r, c.color.r), byte(a.color.g, b.color.g, c.color.g),
+               byte(a.color.b, b.color.b, c.color.b), byte(a.color.a, b.color.a, c.color.a)};
+    v.tex_coord = {mix(a.tex_coord.x, b.tex_coord.x, c.tex_coord.x),
+                   mix(a.tex_coord.y, b.tex_coord.y, c.tex_coord.y)};
+    return v;
+}
+
+// The batch's triangles as a plain list with the oversized ones cut; empty
+// when none needs cutting.
+std::vector<SDL_Vertex> CutForSoftware(const SDL_Vertex* vertices, const int* indices, int count,
+                                       int texels) {
+    std::vector<SDL_Vertex> out;
+    auto cuts = [&](int i) {
+        return SoftwareCuts(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]], texels);
+    };
+    bool any = false;
+    for (int i = 0; i + 2 < count && !any; i += 3)
+        any = cuts(i) > 1;
+    if (!any)
+        return out;
+    for (int i = 0; i + 2 < count; i += 3) {
+        const SDL_Vertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]],
+                         &c = vertices[indices[i + 2]];
+        int n = cuts(i);
+        float step = 1.0f / static_cast<float>(n);
+        auto at = [&](int p, int q) {
+            return Between(a, b, c, static_cast<float>(p) * step, static_cast<float>(q) * step);
+        };
+        for (int p = 0; p < n; ++p)
+            for (int q = 0; p + q < n; ++q) {
+                out.insert(out.end(), {at(p, q), at(p + 1, q), at(p, q + 1)});
+                if (p + q + 1 < n)
+                    out.insert(out.end(), {at(p + 1, q), at(p + 1, q + 1), at(p, q + 1)});
+            }
+    }
+    return out;
 }
 } // namespace
 
@@ -219,6 +280,17 @@ void Display::Submit(const DrawList& list) {
     for (const DrawList::Batch& batch : list.Batches()) {
         if (batch.indexCount == 0)
             continue;
+        if (!_accelerated && batch.texture) {
+            std::vector<SDL_Vertex> cut =
+                CutForSoftware(sdlVertices, indices.data() + batch.firstIndex, batch.indexCount,
+                               std::max(batch.texture->Width(), batch.texture->Height()));
+            if (!cut.empty()) {
+                SDL_RenderGeometry(Ren(_renderer), TextureAccess::Native(batch.texture), cut.data(),
+                                   static_cast<int>(cut.size()), nullptr, 0);
+                ++_drawCalls;
+                continue;
+            }
+        }
         SDL_RenderGeometry(Ren(_renderer), TextureAccess::Native(batch.texture), sdlVertices,
                            static_cast<int>(vertices.size()), indices.data() + batch.firstIndex,
                            batch.indexCount);

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "support/TempFolders.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -377,6 +378,41 @@ TEST_F(UiFixture, AutoSizeShrinksTextToFitItsBox) {
     text->SetText("9");
     run.Step();
     EXPECT_GT(text->RenderedFontSize(), fitted);
+}
+
+// SDL's software rasteriser overflows on large textured triangles (garbled or
+// out-of-bounds reads); the display cuts them, so a picture the size of the
+// screen comes out whole and without seams.
+TEST(SoftwareRaster, LargeTexturedQuadDrawsWholeAndSeamless) {
+    testsupport::RealAssets assets;
+    HeadlessRunner run;
+    auto display = Display::OpenOffscreen(1080, 1920);
+    ASSERT_TRUE(display);
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->GetTransform().SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>()->SetOrthographicSize(9.6f); // 100 pixels per unit
+    Renderer::Install(run.GetEngine(), *display, false);
+    constexpr int kSide = 1000;
+    std::vector<uint8_t> px;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            px.insert(px.end(), {static_cast<uint8_t>(x * 255 / kSide), static_cast<uint8_t>(y * 255 / kSide),
+                                 128, 255});
+    auto* r = GameObject::Create("big")->AddComponent<SpriteRenderer>();
+    r->SetSprite(Sprite::FromPixels("big", std::move(px), kSide, kSide));
+    run.Step();
+    auto frame = display->ReadPixels();
+    int wrong = 0;
+    const int left = (1080 - kSide) / 2, top = (1920 - kSide) / 2;
+    for (int y = 2; y < kSide - 2; ++y)
+        for (int x = 2; x < kSide - 2; ++x) {
+            std::size_t i =
+                (static_cast<std::size_t>(top + y) * 1080 + static_cast<std::size_t>(left + x)) * 4;
+            if (std::abs(frame[i] - x * 255 / kSide) > 2 || std::abs(frame[i + 1] - y * 255 / kSide) > 2 ||
+                frame[i + 2] != 128)
+                ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace

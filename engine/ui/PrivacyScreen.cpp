@@ -1,0 +1,286 @@
+#include "PrivacyScreen.h"
+
+#include "../Analytics.h"
+#include "../Engine.h"
+#include "../GameObject.h"
+#include "../Log.h"
+#include "../Screen.h"
+#include "../Sprite.h"
+#include "Button.h"
+#include "Canvas.h"
+#include "Font.h"
+#include "Image.h"
+#include "RectTransform.h"
+#include "Text.h"
+#include "UITweens.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+Ref<PrivacyScreen>& OpenScreen() {
+    static Ref<PrivacyScreen> open;
+    return open;
+}
+
+constexpr float kFadeSeconds = 0.2f;
+
+// Canvas units (the 1080-wide reference).
+constexpr float kCardMarginX = 40, kCardMarginY = 60;
+constexpr float kPadding = 56;
+constexpr float kTitleHeight = 150;
+constexpr float kButtonHeight = 140, kButtonGap = 28;
+constexpr float kStatementMinSize = 24, kStatementMaxSize = 44;
+
+constexpr Color kBackdrop{0, 0, 0, 0.72f};
+constexpr Color kCard{0.97f, 0.96f, 0.93f, 1};
+constexpr Color kInk{0.12f, 0.13f, 0.16f, 1};
+constexpr Color kOn{0.18f, 0.52f, 0.28f, 1};
+constexpr Color kOff{0.68f, 0.2f, 0.18f, 1};
+constexpr Color kQuiet{0.84f, 0.84f, 0.86f, 1};
+constexpr Color kCloseFace{0.2f, 0.33f, 0.52f, 1};
+
+// A white rounded rectangle drawn sliced: the Image's colour paints it.
+const std::shared_ptr<Sprite>& RoundedBox() {
+    static const std::shared_ptr<Sprite> box = [] {
+        auto s = Sprite::FromSvg("privacy/rounded_box",
+                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"96\" height=\"96\" "
+                                 "viewBox=\"0 0 96 96\"><rect x=\"0\" y=\"0\" width=\"96\" height=\"96\" "
+                                 "rx=\"30\" ry=\"30\" fill=\"#ffffff\"/></svg>");
+        if (s)
+            s->SetBorder({36, 36, 36, 36});
+        return s;
+    }();
+    return box;
+}
+
+void AddBox(RectTransform* rt, Color color, float cornerScale = 1) {
+    auto* image = rt->GetGameObject().AddComponent<Image>();
+    image->SetSprite(RoundedBox());
+    image->SetType(Image::Type::Sliced);
+    image->SetPixelsPerUnitMultiplier(1 / cornerScale);
+    image->SetColor(color);
+}
+
+Text* AddText(RectTransform* rt, const std::string& text, float maxSize, TextAlignment alignment,
+              Color color) {
+    auto* t = rt->GetGameObject().AddComponent<Text>();
+    t->SetText(text);
+    t->SetAutoSize(true);
+    t->SetFontSizeMax(maxSize);
+    t->SetFontSize(maxSize);
+    t->SetAlignment(alignment);
+    t->SetColor(color);
+    t->SetRaycastTarget(false);
+    return t;
+}
+
+// A full-width button along the card's bottom, its bottom edge `bottom`
+// units above the card's; label is its caption's Text.
+Button* AddButton(RectTransform* card, const std::string& name, const std::string& caption, float bottom,
+                  Color face, Color ink, Text** label = nullptr) {
+    RectTransform* rt = CreateUIObject(name, card);
+    rt->SetAnchors({0, 0}, {1, 0});
+    rt->SetPivot({0.5f, 0});
+    rt->SetOffsetMin({kPadding, bottom});
+    rt->SetOffsetMax({-kPadding, bottom + kButtonHeight});
+    AddBox(rt, face);
+    auto* button = rt->GetGameObject().AddComponent<Button>();
+    RectTransform* labelRect = CreateUIObject("Label", rt);
+    labelRect->SetInsets(30, 10, 30, 10);
+    Text* text = AddText(labelRect, caption, 54, TextAlignment::Center, ink);
+    text->SetFont(FontAsset::Load("DejaVuSans-Bold"));
+    text->SetWordWrap(false);
+    if (label)
+        *label = text;
+    return button;
+}
+
+// Text wraps only at spaces, so one long word (the file's path) would shrink
+// the whole statement until it fits on a line. Such words are broken before
+// a '/' (or, lacking one, between characters) into pieces that fit width
+// pixels at pixelSize.
+std::string BreakLongWords(const std::string& text, const FontAsset& font, int pixelSize, int width) {
+    auto fits = [&](const std::string& s) { return font.LayOut(s, pixelSize, 0).width <= width; };
+    std::string out;
+    std::size_t i = 0;
+    while (i <= text.size()) {
+        std::size_t end = text.find_first_of(" \n", i);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string word = text.substr(i, end - i);
+        if (fits(word)) {
+            out += word;
+        } else {
+            // Pieces that may not be split further: from one '/' to the next,
+            // or single code points where a piece alone is too wide.
+            std::vector<std::string> pieces;
+            for (std::size_t p = 0; p < word.size();) {
+                std::size_t next = word.find('/', p + 1);
+                pieces.push_back(word.substr(p, next == std::string::npos ? std::string::npos : next - p));
+                p = next == std::string::npos ? word.size() : next;
+            }
+            std::string line;
+            auto add = [&](const std::string& piece) {
+                if (!line.empty() && !fits(line + piece)) {
+                    out += line + "\n";
+                    line.clear();
+                }
+                line += piece;
+            };
+            for (const std::string& piece : pieces) {
+                if (fits(piece)) {
+                    add(piece);
+                    continue;
+                }
+                for (std::size_t c = 0; c < piece.size();) {
+                    std::size_t n = 1;
+                    while (c + n < piece.size() && (static_cast<unsigned char>(piece[c + n]) & 0xC0) == 0x80)
+                        ++n;
+                    add(piece.substr(c, n));
+                    c += n;
+                }
+            }
+            out += line;
+        }
+        if (end == text.size())
+            break;
+        out += text[end];
+        i = end + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+PrivacyScreen* PrivacyScreen::Open() {
+    if (PrivacyScreen* open = Current())
+        return open;
+    GameObject* go = GameObject::Create("Privacy Screen");
+    go->AddComponent<RectTransform>();
+    go->AddComponent<Canvas>()->SetSortingOrder(kSortingOrder);
+    auto* screen = go->AddComponent<PrivacyScreen>();
+    screen->Build();
+    OpenScreen() = screen;
+    return screen;
+}
+
+void PrivacyScreen::Close() {
+    if (PrivacyScreen* open = Current())
+        open->BeginClose();
+}
+
+bool PrivacyScreen::IsOpen() {
+    return Current() != nullptr;
+}
+
+PrivacyScreen* PrivacyScreen::Current() {
+    PrivacyScreen* open = OpenScreen().Get();
+    return open && !open->_closing && !open->IsDestroying() ? open : nullptr;
+}
+
+void PrivacyScreen::Build() {
+    _group = GetGameObject().AddComponent<CanvasGroup>();
+    _group->SetAlpha(0);
+    _fade = UITweens::Fade(*_group, 1, kFadeSeconds).SetUpdate(true);
+
+    // Catches every pointer over the screen, so nothing behind reacts.
+    RectTransform* backdrop = CreateUIObject("Backdrop", this);
+    backdrop->SetInsets(0, 0, 0, 0);
+    backdrop->GetGameObject().AddComponent<Image>()->SetColor(kBackdrop);
+
+    _safeArea = CreateUIObject("Safe Area", this);
+    Update();
+
+    _card = CreateUIObject("Card", _safeArea);
+    _card->SetInsets(kCardMarginX, kCardMarginY, kCardMarginX, kCardMarginY);
+    AddBox(_card, kCard, 1.4f);
+
+    RectTransform* title = CreateUIObject("Title", _card);
+    title->SetAnchors({0, 1}, {1, 1});
+    title->SetPivot({0.5f, 1});
+    title->SetOffsetMin({kPadding, -kPadding - kTitleHeight});
+    title->SetOffsetMax({-kPadding, -kPadding});
+    AddText(title, "Privacy", 96, TextAlignment::Center, kInk)->SetFont(FontAsset::Load("DejaVuSans-Bold"));
+
+    // From the bottom: Close, Delete, the switch, then the statement above them.
+    float bottom = kPadding;
+    _close = AddButton(_card, "Close", "Close", bottom, kCloseFace, Color::White());
+    bottom += kButtonHeight + kButtonGap;
+    _delete = AddButton(_card, "Delete", "Delete recorded data", bottom, kQuiet, kInk, &_deleteLabel);
+    bottom += kButtonHeight + kButtonGap;
+    // Its caption and colour follow the recording state.
+    _switch = AddButton(_card, "Recording Switch", "", bottom, kOn, Color::White(), &_switchLabel);
+    bottom += kButtonHeight + kButtonGap;
+
+    RectTransform* statement = CreateUIObject("Statement", _card);
+    statement->SetInsets(kPadding + 8, bottom + 16, kPadding + 8, kPadding + kTitleHeight + 24);
+    _statement = AddText(statement, "", kStatementMaxSize, TextAlignment::TopLeft, kInk);
+    _statement->SetFontSizeMin(kStatementMinSize);
+
+    _switch->OnClick().Add([this] { ToggleRecording(); });
+    _delete->OnClick().Add([this] { DeleteData(); });
+    _close->OnClick().Add([] { Close(); });
+    ShowRecordingState();
+}
+
+void PrivacyScreen::Update() {
+    // Follows the safe area, which changes when the window is resized.
+    Rect area = Screen::SafeArea();
+    float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    _safeArea->SetAnchors({area.x / w, area.y / h}, {area.XMax() / w, area.YMax() / h});
+    _safeArea->SetSizeDelta({0, 0});
+}
+
+void PrivacyScreen::OnDestroy() {
+    if (OpenScreen() == this)
+        OpenScreen().Reset();
+}
+
+void PrivacyScreen::ShowRecordingState() {
+    bool recording = Analytics::IsRecording();
+    _switchLabel->SetText(recording ? "Recording: On" : "Recording: Off");
+    if (auto* face = _switch->GetComponent<Image>())
+        face->SetColor(recording ? kOn : kOff);
+    std::string text = Analytics::PrivacyStatement();
+    if (auto font = _statement->Font()) {
+        float width = _statement->GetRectTransform()->Size().x * 0.92f; // room for hinting at other sizes
+        text = BreakLongWords(text, *font, static_cast<int>(kStatementMaxSize), static_cast<int>(width));
+    }
+    _statement->SetText(std::move(text));
+}
+
+void PrivacyScreen::ToggleRecording() {
+    Analytics::SetRecording(!Analytics::IsRecording());
+    ShowRecordingState();
+}
+
+void PrivacyScreen::DeleteData() {
+    if (Analytics::DeleteRecordedFile()) {
+        _deleteLabel->SetText("Recorded data deleted");
+    } else {
+        Log::Warning("Could not delete " + Analytics::FilePath());
+        _deleteLabel->SetText("Could not delete the data");
+    }
+}
+
+void PrivacyScreen::BeginClose() {
+    _closing = true;
+    OpenScreen().Reset();
+    // Lets pointers through at once; the picture fades on unscaled time.
+    _group->SetInteractable(false);
+    _group->SetBlocksRaycasts(false);
+    Ref<GameObject> self(&GetGameObject());
+    _fade.Kill();
+    _fade = UITweens::Fade(*_group, 0, kFadeSeconds).SetUpdate(true).OnComplete([self] {
+        if (self)
+            Destroy(self.Get());
+    });
+    _onClosed.Invoke();
+}
+
+} // namespace engine
