@@ -131,10 +131,11 @@ std::string Analytics::PrivacyStatement() {
            "file on this device:\n" +
            FilePath() +
            "\n"
-           "\n"(IsRecording()
-                    ? "Recording is on. Switch it off here to stop it; the file can be deleted at any time."
-                    : "Recording is off: nothing is written or kept. Switch it on here to help us improve "
-                      "the game; the file can be deleted at any time.");
+           "\n" +
+           (IsRecording()
+                ? "Recording is on. Switch it off here to stop it; the file can be deleted at any time."
+                : "Recording is off: nothing is written or kept. Switch it on here to help us improve "
+                  "the game; the file can be deleted at any time.");
 }
 
 const std::vector<AnalyticsEvent>& Analytics::Recorded() {
