@@ -134,7 +134,7 @@ std::string Analytics::PrivacyStatement() {
            "\n" +
            (IsRecording()
                 ? "Recording is on. Switch it off here to stop it; the file can be deleted at any time."
-                : "Recording is off: nothing is written or kept. Switch it on here to help us improve "
+                : "Recording is off. Nothing is written or kept; switch it on here to help us improve "
                   "the game; the file can be deleted at any time.");
 }
 
