@@ -63,8 +63,11 @@ SDL_Vertex Between(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c
                   mix(a.position.y, b.position.y, c.position.y)};
     v.color = {byte(a.color.r, b.color.r, c.color.r), byte(a.color.g, b.color.g, c.color.g),
                byte(a.color.b, b.color.b, c.color.b), byte(a.color.a, b.color.a, c.color.a)};
-    v.tex_coord = {mix(a.tex_coord.x, b.tex_coord.x, c.tex_coord.x),
-                   mix(a.tex_coord.y, b.tex_coord.y, c.tex_coord.y)};
+    // SDL refuses the whole call for a coordinate outside 0..1, and a cut
+    // that is not a power of two lands a hair below 0 on the texture's edge.
+    auto uv = [&](float va, float vb, float vc) { return std::clamp(mix(va, vb, vc), 0.0f, 1.0f); };
+    v.tex_coord = {uv(a.tex_coord.x, b.tex_coord.x, c.tex_coord.x),
+                   uv(a.tex_coord.y, b.tex_coord.y, c.tex_coord.y)};
     return v;
 }
 

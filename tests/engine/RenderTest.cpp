@@ -415,4 +415,38 @@ TEST(SoftwareRaster, LargeTexturedQuadDrawsWholeAndSeamless) {
     EXPECT_EQ(wrong, 0);
 }
 
+// A cut into three (or five...) parts puts texture coordinates a rounding
+// error outside 0..1, which SDL refuses with the whole call: the picture
+// must still come out.
+TEST(SoftwareRaster, QuadCutIntoThreeStillDraws) {
+    testsupport::RealAssets assets;
+    HeadlessRunner run;
+    auto display = Display::OpenOffscreen(1080, 1920);
+    ASSERT_TRUE(display);
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->GetTransform().SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>()->SetOrthographicSize(9.6f); // 100 pixels per unit
+    Renderer::Install(run.GetEngine(), *display, false);
+    constexpr int kSide = 1000;
+    std::vector<uint8_t> px;
+    for (int i = 0; i < kSide * kSide; ++i)
+        px.insert(px.end(), {200, 40, 40, 255});
+    GameObject* big = GameObject::Create("big");
+    // 1000 x 1500 pixels of a 1000-texel picture: three cuts a side.
+    big->GetTransform().SetLocalScale({1, 1.5f, 1});
+    big->AddComponent<SpriteRenderer>()->SetSprite(Sprite::FromPixels("big", std::move(px), kSide, kSide));
+    run.Step();
+    auto frame = display->ReadPixels();
+    int wrong = 0;
+    const int left = (1080 - kSide) / 2, top = (1920 - 1500) / 2;
+    for (int y = 2; y < 1500 - 2; y += 7)
+        for (int x = 2; x < kSide - 2; x += 7) {
+            std::size_t i =
+                (static_cast<std::size_t>(top + y) * 1080 + static_cast<std::size_t>(left + x)) * 4;
+            if (std::abs(frame[i] - 200) > 2 || std::abs(frame[i + 1] - 40) > 2)
+                ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 } // namespace
