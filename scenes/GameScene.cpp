@@ -1,5 +1,6 @@
 #include "GameScene.h"
 
+#include "Backdrop.h"
 #include "SceneIndex.h"
 #include "data/LocalDataManager.h"
 #include "engine/Camera.h"
@@ -29,8 +30,8 @@ std::string RecordPath(const std::string& name) {
     return std::string(engine::AssetDatabase::FolderOf(engine::AssetKind::Record)) + "/" + name + ".json";
 }
 
-// The scene's own record: where the groups stand and the art of the parts
-// around the grid.
+// The scene's own record: where the groups stand, the art of the parts
+// around the grid and the backdrop behind it all.
 struct LayoutRecord {
     struct Slot {
         std::string Config;
@@ -44,6 +45,7 @@ struct LayoutRecord {
     std::vector<Slot> Groups;
     std::string TakeEffect;
     std::string PlaceFeedback;
+    std::string Backdrop;
     GameScene::Content::Look Art;
 
     void Read(engine::RecordReader& r) {
@@ -53,6 +55,7 @@ struct LayoutRecord {
             r.FailAt("Groups", "the board needs at least one container group");
         TakeEffect = r.Required<engine::RecordName>("TakeEffect").value;
         PlaceFeedback = r.Required<engine::RecordName>("PlaceFeedback").value;
+        Backdrop = r.Required<engine::RecordName>("Backdrop").value;
         Art.Read(r);
     }
 };
@@ -123,6 +126,8 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
         content.TakeEffect = engine::ReadRecord<engine::FeedbackSequence>(file).Steps;
         file = RecordPath(layout.PlaceFeedback);
         content.PlaceFeedback = engine::ReadRecord<engine::FeedbackSequence>(file).Steps;
+        file = RecordPath(layout.Backdrop);
+        content.Backdrop = engine::ReadRecord<BackdropRecord>(file);
         file = RecordPath(layout.Area);
         content.Area = engine::ReadRecord<ContainerGroupAreaConfig>(file);
         for (const LayoutRecord::Slot& slot : layout.Groups) {
@@ -159,7 +164,11 @@ GameScene::Parts GameScene::Build(const Content& content) {
     cameraObject->GetTransform().SetPosition({0, 0, -10});
     parts.Camera = cameraObject->AddComponent<engine::Camera>();
     parts.Camera->SetOrthographicSize(content.Art.CameraSize);
-    parts.Camera->SetBackgroundColor({0.36f, 0.55f, 0.36f, 1});
+    parts.Camera->SetBackgroundColor({0.17f, 0.29f, 0.21f, 1});
+
+    // The sky, hills and ground of the stage and the surface under the board,
+    // fitted to the camera's view when the scene starts.
+    engine::GameObject::Create("Backdrop")->AddComponent<Backdrop>()->SetRecord(content.Backdrop);
 
     // The persistent save-data manager: kept from an earlier scene if there is one.
     parts.LocalData = LocalDataManager::Instance();

@@ -1,13 +1,15 @@
 #pragma once
-// Builds the scene "Game" from its content records: the camera, the save-data
-// manager, the board (grid, tiles, nests, eggs, background), the container
-// groups with their cooldown bars and place effect, and the game driver.
+// Builds the scene "Game" from its content records: the camera, the backdrop,
+// the save-data manager, the board (grid, tiles, nests, eggs, background), the
+// container groups with their cooldown bars and place effect, and the game
+// driver.
 //
 //   GameScene::Register();                 // once, at start-up
 //   engine::SceneManager::LoadScene("Game");
 //
 // Tests and tools build the same scene from content they adjust (a 3 x 1
 // grid, fixed weights) with Build.
+#include "Backdrop.h"
 #include "engine/FeedbackPlayer.h"
 #include "engine/Haptics.h"
 #include "engine/Vector.h"
@@ -66,6 +68,8 @@ public:
             // Reads its fields of the layout record.
             void Read(engine::RecordReader& r);
         } Art;
+        // The painted scene behind the stage and the board.
+        BackdropRecord Backdrop;
         // Played when a group is pressed, and with the place effect.
         std::vector<engine::FeedbackStep> TakeEffect;
         std::vector<engine::FeedbackStep> PlaceFeedback;
