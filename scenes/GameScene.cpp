@@ -94,6 +94,27 @@ CooldownBar* AddCooldownBar(engine::GameObject& group, const GameScene::Content&
     return cooldown;
 }
 
+// A soft shadow under a dragged group, so that its nest reads as lifted off
+// the board; hidden while the group rests.
+void AddDragShadow(ContainerGroup& group, const GameScene::Content& content) {
+    engine::GameObject* shadow = engine::GameObject::Create("Drag Shadow", &group.GetTransform());
+    shadow->GetTransform().SetLocalPosition(content.Art.DragShadowOffset);
+    engine::SpriteRenderer* renderer = AddSprite(*shadow, content.Art.DragShadow);
+    renderer->SetSortingLayerName(SortingLayerName(SortingLayers::ActiveNest));
+    // Just under the dragged nests, which take order 10.
+    renderer->SetSortingOrder(9);
+    shadow->SetActive(false);
+    const engine::Ref<engine::GameObject> ref(shadow);
+    group.OnDragBegin().Add([ref] {
+        if (ref)
+            ref.Get()->SetActive(true);
+    });
+    group.OnDragEnd().Add([ref] {
+        if (ref)
+            ref.Get()->SetActive(false);
+    });
+}
+
 } // namespace
 
 void GameScene::Content::Look::Read(engine::RecordReader& r) {
@@ -105,6 +126,8 @@ void GameScene::Content::Look::Read(engine::RecordReader& r) {
     CooldownFill = r.Required<engine::SpriteName>("CooldownFill").value;
     CooldownWidth = r.Required<float>("CooldownWidth");
     PlaceEffect = r.Required<engine::SpriteName>("PlaceEffect").value;
+    DragShadow = r.Required<engine::SpriteName>("DragShadow").value;
+    DragShadowOffset = r.Required<engine::Vector2>("DragShadowOffset");
     PlaceHaptic = r.Required<engine::HapticPreset>("PlaceHaptic");
 }
 
@@ -201,6 +224,7 @@ GameScene::Parts GameScene::Build(const Content& content) {
         group->SetConfig(slot.Config);
         group->SetBoxCollider2D(collider);
         group->SetCooldownBar(AddCooldownBar(*go, content));
+        AddDragShadow(*group, content);
         auto* take = go->AddComponent<engine::FeedbackPlayer>();
         take->SetSteps(content.TakeEffect);
         group->SetTakeEffect(take);

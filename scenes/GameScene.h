@@ -64,6 +64,9 @@ public:
             std::string CooldownFill;
             float CooldownWidth = 0.8f;
             std::string PlaceEffect;
+            // Under a group while it is dragged, offset from its centre.
+            std::string DragShadow;
+            engine::Vector2 DragShadowOffset;
             engine::HapticPreset PlaceHaptic = engine::HapticPreset::LightImpact;
             // Reads its fields of the layout record.
             void Read(engine::RecordReader& r);
