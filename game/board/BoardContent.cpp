@@ -3,6 +3,7 @@
 #include "GridManager.h"
 #include "SortContainer.h"
 #include "SortElement.h"
+#include "SortingLayers.h"
 #include "Tile.h"
 #include "engine/Content.h"
 #include "engine/GameObject.h"
@@ -74,6 +75,7 @@ void TileRecord::Read(engine::RecordReader& r) {
     Nest = r.Required<engine::RecordName>("Nest").value;
     HighlightEffect = r.Optional("HighlightEffect", std::optional<engine::ParticleSettings>{});
     FullFilledEffect = r.Optional("FullFilledEffect", engine::FeedbackSequence{});
+    FullFilledBurst = r.Optional("FullFilledBurst", std::optional<engine::ParticleSettings>{});
 }
 
 std::optional<BoardContent> BoardContent::Load() {
@@ -159,6 +161,14 @@ SizedTemplate BoardContent::TileTemplate(const TileRecord& record, engine::Templ
             particles->SetSortingOrder(1);
             highlight->SetActive(false);
             cell->SetHighlightEffect(particles);
+        }
+        if (record.FullFilledBurst) {
+            engine::GameObject* burst = engine::GameObject::Create("Full Filled Burst", &go.GetTransform());
+            auto* particles = burst->AddComponent<engine::ParticleSystem>();
+            particles->SetSettings(*record.FullFilledBurst);
+            // Above every nest and egg on the board, below a dragged group.
+            particles->SetSortingLayerName(SortingLayerName(SortingLayers::Nest));
+            particles->SetSortingOrder(30);
         }
     });
     return {std::move(tile), SpriteSize(record.Sprite)};

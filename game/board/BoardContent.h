@@ -46,6 +46,9 @@ struct TileRecord {
     std::optional<engine::ParticleSettings> HighlightEffect;
     // Played on the tile when a completed nest leaves it.
     engine::FeedbackSequence FullFilledEffect;
+    // Particles on a child named "Full Filled Burst", above the nests, for
+    // FullFilledEffect to start.
+    std::optional<engine::ParticleSettings> FullFilledBurst;
     void Read(engine::RecordReader& r);
 };
 
