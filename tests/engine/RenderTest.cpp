@@ -380,18 +380,25 @@ TEST_F(UiFixture, AutoSizeShrinksTextToFitItsBox) {
     EXPECT_GT(text->RenderedFontSize(), fitted);
 }
 
+// A portrait 1080 x 1920 frame drawn by the software renderer, at 100 pixels
+// per unit.
+struct SoftwareRaster : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(display);
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->GetTransform().SetPosition({0, 0, -10});
+        cam->AddComponent<Camera>()->SetOrthographicSize(9.6f);
+        Renderer::Install(run.GetEngine(), *display, false);
+    }
+    testsupport::RealAssets assets;
+    HeadlessRunner run;
+    std::unique_ptr<Display> display = Display::OpenOffscreen(1080, 1920);
+};
+
 // SDL's software rasteriser overflows on large textured triangles (garbled or
 // out-of-bounds reads); the display cuts them, so a picture the size of the
 // screen comes out whole and without seams.
-TEST(SoftwareRaster, LargeTexturedQuadDrawsWholeAndSeamless) {
-    testsupport::RealAssets assets;
-    HeadlessRunner run;
-    auto display = Display::OpenOffscreen(1080, 1920);
-    ASSERT_TRUE(display);
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->GetTransform().SetPosition({0, 0, -10});
-    cam->AddComponent<Camera>()->SetOrthographicSize(9.6f); // 100 pixels per unit
-    Renderer::Install(run.GetEngine(), *display, false);
+TEST_F(SoftwareRaster, LargeTexturedQuadDrawsWholeAndSeamless) {
     constexpr int kSide = 1000;
     std::vector<uint8_t> px;
     for (int y = 0; y < kSide; ++y)
@@ -418,23 +425,12 @@ TEST(SoftwareRaster, LargeTexturedQuadDrawsWholeAndSeamless) {
 // A cut into three (or five...) parts puts texture coordinates a rounding
 // error outside 0..1, which SDL refuses with the whole call: the picture
 // must still come out.
-TEST(SoftwareRaster, QuadCutIntoThreeStillDraws) {
-    testsupport::RealAssets assets;
-    HeadlessRunner run;
-    auto display = Display::OpenOffscreen(1080, 1920);
-    ASSERT_TRUE(display);
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->GetTransform().SetPosition({0, 0, -10});
-    cam->AddComponent<Camera>()->SetOrthographicSize(9.6f); // 100 pixels per unit
-    Renderer::Install(run.GetEngine(), *display, false);
+TEST_F(SoftwareRaster, QuadCutIntoThreeStillDraws) {
     constexpr int kSide = 1000;
-    std::vector<uint8_t> px;
-    for (int i = 0; i < kSide * kSide; ++i)
-        px.insert(px.end(), {200, 40, 40, 255});
     GameObject* big = GameObject::Create("big");
     // 1000 x 1500 pixels of a 1000-texel picture: three cuts a side.
     big->GetTransform().SetLocalScale({1, 1.5f, 1});
-    big->AddComponent<SpriteRenderer>()->SetSprite(Sprite::FromPixels("big", std::move(px), kSide, kSide));
+    big->AddComponent<SpriteRenderer>()->SetSprite(Solid("big", kSide, kSide, {200, 40, 40, 255}));
     run.Step();
     auto frame = display->ReadPixels();
     int wrong = 0;
