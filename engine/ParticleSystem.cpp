@@ -29,7 +29,7 @@ Vector2 Rotate(Vector2 v, float degrees) {
 // --- curves --------------------------------------------------------------------
 
 float FloatRange::Pick() const {
-    return Min == Max ? Min : Random::Range(Min, Max);
+    return Min == Max ? Min : EffectRandom::Range(Min, Max);
 }
 
 Color ColorGradient::Evaluate(float t) const {
@@ -220,13 +220,13 @@ void ParticleSystem::Spawn() {
     if (static_cast<int>(_particles.size()) >= s.MaxParticles)
         return;
     Particle p;
-    float angle = s.Direction + (s.Spread > 0 ? Random::Range(-s.Spread / 2, s.Spread / 2) : 0.0f);
+    float angle = s.Direction + (s.Spread > 0 ? EffectRandom::Range(-s.Spread / 2, s.Spread / 2) : 0.0f);
     float speed = s.Speed.Pick();
     Vector2 velocity{std::cos(angle * kDegToRad) * speed, std::sin(angle * kDegToRad) * speed};
     Vector2 position;
     if (s.EmitArea.x > 0 || s.EmitArea.y > 0)
-        position = {Random::Range(-s.EmitArea.x / 2, s.EmitArea.x / 2),
-                    Random::Range(-s.EmitArea.y / 2, s.EmitArea.y / 2)};
+        position = {EffectRandom::Range(-s.EmitArea.x / 2, s.EmitArea.x / 2),
+                    EffectRandom::Range(-s.EmitArea.y / 2, s.EmitArea.y / 2)};
     if (s.Space == ParticleSpace::World) {
         // Born where the emitter is now, heading as it faces; then free of it.
         const Transform& t = GetTransform();

@@ -28,44 +28,68 @@ struct Generator {
         return result;
     }
 };
-Generator& Gen() {
-    static Generator g = [] {
-        Generator x{};
-        x.Seed(0x5EEDu);
-        return x;
-    }();
+Generator MakeGenerator(uint64_t seed) {
+    Generator g{};
+    g.Seed(seed);
     return g;
+}
+constexpr uint64_t kEffectStream = 0xEFFEC75EEDull;
+Generator& Gen() {
+    static Generator g = MakeGenerator(0x5EEDu);
+    return g;
+}
+Generator& EffectGen() {
+    static Generator g = MakeGenerator(0x5EEDu ^ kEffectStream);
+    return g;
+}
+
+int RangeOf(Generator& g, int min, int maxExclusive) {
+    if (maxExclusive <= min)
+        return min;
+    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
+    // Lemire's multiply-shift; the bias is below 2^-32 for any int span.
+    unsigned __int128 m = static_cast<unsigned __int128>(g.Next()) * span;
+    return static_cast<int>(min + static_cast<int64_t>(m >> 64));
+}
+float ValueOf(Generator& g) {
+    // 24 bits over 2^24 - 1 steps, so both 0 and 1 are reachable.
+    uint32_t bits = static_cast<uint32_t>(g.Next() >> 40);
+    return static_cast<float>(bits) / 16777215.0f;
+}
+float RangeOf(Generator& g, float min, float max) {
+    float v = min + (max - min) * ValueOf(g);
+    if (v > max && max >= min)
+        v = max;
+    return v;
 }
 } // namespace
 
 void Random::InitState(uint64_t seed) {
     Gen().Seed(seed);
+    EffectGen().Seed(seed ^ kEffectStream);
 }
 
 uint64_t Random::NextBits() {
     return Gen().Next();
 }
-
 int Random::Range(int min, int maxExclusive) {
-    if (maxExclusive <= min)
-        return min;
-    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
-    // Lemire's multiply-shift; the bias is below 2^-32 for any int span.
-    unsigned __int128 m = static_cast<unsigned __int128>(Gen().Next()) * span;
-    return static_cast<int>(min + static_cast<int64_t>(m >> 64));
+    return RangeOf(Gen(), min, maxExclusive);
 }
-
 float Random::Value() {
-    // 24 bits over 2^24 - 1 steps, so both 0 and 1 are reachable.
-    uint32_t bits = static_cast<uint32_t>(Gen().Next() >> 40);
-    return static_cast<float>(bits) / 16777215.0f;
+    return ValueOf(Gen());
+}
+float Random::Range(float min, float max) {
+    return RangeOf(Gen(), min, max);
 }
 
-float Random::Range(float min, float max) {
-    float v = min + (max - min) * Value();
-    if (v > max && max >= min)
-        v = max;
-    return v;
+int EffectRandom::Range(int min, int maxExclusive) {
+    return RangeOf(EffectGen(), min, maxExclusive);
+}
+float EffectRandom::Value() {
+    return ValueOf(EffectGen());
+}
+float EffectRandom::Range(float min, float max) {
+    return RangeOf(EffectGen(), min, max);
 }
 
 } // namespace engine

@@ -18,4 +18,14 @@ public:
     static uint64_t NextBits();
 };
 
+// A second stream for what only looks random (particle spread, sparkles), so
+// that changing an effect never changes what the game deals under a seed.
+// InitState seeds it too.
+class EffectRandom {
+public:
+    static int Range(int min, int maxExclusive);
+    static float Range(float min, float max);
+    static float Value();
+};
+
 } // namespace engine

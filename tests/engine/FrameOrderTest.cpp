@@ -1,4 +1,5 @@
 #include "engine/HeadlessRunner.h"
+#include "engine/Random.h"
 #include "engine/Task.h"
 #include "engine/Time.h"
 
@@ -100,4 +101,19 @@ TEST(AsyncTasks, ErrorFaultsTheTaskAndReachesWhoeverAwaitsIt) {
     EXPECT_EQ(t.Result(), 1);
 }
 
+} // namespace
+
+namespace {
+TEST(RandomStreams, EffectDrawsLeaveTheGameStreamUntouched) {
+    Random::InitState(42);
+    int a = Random::Range(0, 1000000);
+    Random::InitState(42);
+    for (int i = 0; i < 50; ++i)
+        EffectRandom::Range(0.0f, 1.0f);
+    EXPECT_EQ(Random::Range(0, 1000000), a);
+    Random::InitState(42);
+    float e = EffectRandom::Value();
+    Random::InitState(42);
+    EXPECT_EQ(EffectRandom::Value(), e); // the effect stream is seeded too
+}
 } // namespace
