@@ -18,7 +18,11 @@ const ElementType* ContainerGroupConfig::PickElementAt(float value, const Elemen
         return weak;
     if (v < WeakElementLuckWeight + NormalElementLuckWeight)
         return normal;
-    return strong;
+    // A draw of exactly 1 lands on the total, past every band: it belongs to
+    // the last kind that has weight, so a kind weighted 0 is never drawn.
+    if (StrongElementLuckWeight > 0)
+        return strong;
+    return NormalElementLuckWeight > 0 ? normal : weak;
 }
 
 void ContainerGroupConfig::Read(engine::RecordReader& r) {

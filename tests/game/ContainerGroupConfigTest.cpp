@@ -29,11 +29,18 @@ TEST(PickElement, DrawsAgainstTheRunningSumsOfTheWeights) {
         const ElementType* expected;
     };
     const Case cases[] = {
-        {1, 0, 0, 0.0f, &k.weak},       {1, 0, 0, 1.0f, &k.strong}, // v = W exactly falls past weak
-        {0, 0, 1, 0.0f, &k.strong},     {0, 0, 1, 1.0f, &k.strong},
-        {1, 1, 2, 0.2499f, &k.weak},    {1, 1, 2, 0.25f, &k.normal}, // v exactly W gives normal when N > 0
-        {1, 0, 2, 1.0f / 3, &k.strong},                              // ... and strong when N = 0
-        {1, 1, 2, 0.4999f, &k.normal},  {1, 1, 2, 0.5f, &k.strong},
+        {1, 0, 0, 0.0f, &k.weak},
+        {0, 0, 1, 0.0f, &k.strong},
+        {0, 0, 1, 1.0f, &k.strong},
+        // A draw of 1 lands on the total: the last kind with weight, never one weighted 0.
+        {1, 0, 0, 1.0f, &k.weak},
+        {0, 1, 0, 1.0f, &k.normal},
+        {1, 1, 0, 1.0f, &k.normal},
+        {1, 1, 2, 0.2499f, &k.weak},
+        {1, 1, 2, 0.25f, &k.normal},    // v exactly W gives normal when N > 0
+        {1, 0, 2, 1.0f / 3, &k.strong}, // ... and strong when N = 0
+        {1, 1, 2, 0.4999f, &k.normal},
+        {1, 1, 2, 0.5f, &k.strong},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Weights(c.w, c.n, c.s).PickElementAt(c.value, &k.weak, &k.normal, &k.strong), c.expected)
