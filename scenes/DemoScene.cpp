@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFit.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 
@@ -150,12 +151,7 @@ void BuildUi() {
 
     // Content sits inside the screen's safe area.
     RectTransform* safe = CreateUIObject("SafeArea", canvas);
-    Rect area = Screen::SafeArea();
-    safe->SetAnchors(
-        {area.x / static_cast<float>(Screen::Width()), area.y / static_cast<float>(Screen::Height())},
-        {area.XMax() / static_cast<float>(Screen::Width()),
-         area.YMax() / static_cast<float>(Screen::Height())});
-    safe->SetSizeDelta({0, 0});
+    safe->GetGameObject().AddComponent<SafeAreaFit>();
 
     Text* title = AddText(safe, "Title", "Clutchbound", {0.5f, 1}, {0, -140}, {900, 170}, 120);
     title->SetAutoSize(true);

@@ -11,6 +11,12 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PrivacyScreen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFit.h"
 #include "game/board/ContainerGroup.h"
 #include "game/board/ContainerGroupManager.h"
 #include "game/board/CooldownBar.h"
@@ -112,6 +118,27 @@ void AddDragShadow(ContainerGroup& group, const GameScene::Content& content) {
     group.OnDragEnd().Add([ref] {
         if (ref)
             ref.Get()->SetActive(false);
+    });
+}
+
+// The game's own overlay: for now the button that opens the privacy screen,
+// in the top-right corner of the safe area.
+void BuildOverlay() {
+    engine::GameObject* canvasObject = engine::GameObject::Create("Game UI");
+    canvasObject->AddComponent<engine::RectTransform>();
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    engine::RectTransform* safe = engine::CreateUIObject("Safe Area", canvas);
+    safe->GetGameObject().AddComponent<engine::SafeAreaFit>();
+    engine::RectTransform* rect = engine::CreateUIObject("Privacy Button", safe);
+    rect->SetAnchors({1, 1}, {1, 1});
+    rect->SetPivot({1, 1});
+    rect->SetAnchoredPosition({-36, -36});
+    rect->SetSizeDelta({120, 120});
+    rect->GetGameObject().AddComponent<engine::Image>()->SetSprite("ui/privacy");
+    auto* button = rect->GetGameObject().AddComponent<engine::Button>();
+    button->OnClick().Add([] {
+        engine::SoundManager::Play("ui_click", 1, engine::SoundTrack::UI);
+        engine::PrivacyScreen::Open();
     });
 }
 
@@ -234,6 +261,8 @@ GameScene::Parts GameScene::Build(const Content& content) {
         parts.GroupList.push_back(group);
     }
     parts.Groups->SetContainerGroups(parts.GroupList);
+
+    BuildOverlay();
 
     // The driver last: its start sequence runs after the others have started.
     parts.Game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();

@@ -11,6 +11,7 @@
 #include "Font.h"
 #include "Image.h"
 #include "RectTransform.h"
+#include "SafeAreaFit.h"
 #include "Text.h"
 #include "UITweens.h"
 
@@ -230,10 +231,7 @@ void PrivacyScreen::Build() {
 
 void PrivacyScreen::Update() {
     // Follows the safe area, which changes when the window is resized.
-    Rect area = Screen::SafeArea();
-    float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
-    _safeArea->SetAnchors({area.x / w, area.y / h}, {area.XMax() / w, area.YMax() / h});
-    _safeArea->SetSizeDelta({0, 0});
+    FitToSafeArea(*_safeArea);
 }
 
 void PrivacyScreen::OnDestroy() {

@@ -1,0 +1,29 @@
+#include "SafeAreaFit.h"
+
+#include "engine/GameObject.h"
+#include "engine/Rect.h"
+#include "engine/Screen.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void FitToSafeArea(RectTransform& rect) {
+    Rect area = Screen::SafeArea();
+    float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    if (w <= 0 || h <= 0)
+        return;
+    rect.SetAnchors({area.x / w, area.y / h}, {area.XMax() / w, area.YMax() / h});
+    rect.SetSizeDelta({0, 0});
+}
+
+void SafeAreaFit::Awake() {
+    if (auto* rect = GetComponent<RectTransform>())
+        FitToSafeArea(*rect);
+}
+
+void SafeAreaFit::Update() {
+    if (auto* rect = GetComponent<RectTransform>())
+        FitToSafeArea(*rect);
+}
+
+} // namespace engine

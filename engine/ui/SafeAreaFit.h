@@ -1,0 +1,19 @@
+#pragma once
+// Keeps a UI rectangle on the screen's safe area (clear of notches and
+// rounded corners), following it when the window is resized.
+#include "engine/Component.h"
+
+namespace engine {
+
+class RectTransform;
+
+// Anchors rect to the safe area, with no extra size.
+void FitToSafeArea(RectTransform& rect);
+
+class SafeAreaFit : public Component {
+protected:
+    void Awake() override;
+    void Update() override;
+};
+
+} // namespace engine
