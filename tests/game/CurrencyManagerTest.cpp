@@ -31,6 +31,9 @@ protected:
 
 TEST_F(CoinsTest, GainingAddsAndAnnouncesOnlyPositiveAmounts) {
     UserData data(1);
+    // Listeners read the balance (the counter fetches it): it already holds the gain.
+    std::vector<int> balanceSeen;
+    hub->OnGainCoins.Add([&](int) { balanceSeen.push_back(data.Coins()); });
     data.GainCoins(0);
     data.GainCoins(-5);
     EXPECT_EQ(data.Coins(), 0);
@@ -39,16 +42,20 @@ TEST_F(CoinsTest, GainingAddsAndAnnouncesOnlyPositiveAmounts) {
     data.GainCoins(1);
     EXPECT_EQ(data.Coins(), 8);
     EXPECT_EQ(events, (std::vector<std::string>{"gain 7", "gain 1"}));
+    EXPECT_EQ(balanceSeen, (std::vector<int>{7, 8}));
 }
 
 TEST_F(CoinsTest, SpendingTakesWhatTheBalanceCoversAndAnnouncesTheChange) {
     UserData data = WithCoins(30);
+    std::vector<int> balanceSeen;
+    hub->OnSpendCoins.Add([&](int) { balanceSeen.push_back(data.Coins()); });
     EXPECT_FALSE(data.TrySpendCoins(31));
     EXPECT_EQ(data.Coins(), 30);
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(data.TrySpendCoins(30));
     EXPECT_EQ(data.Coins(), 0);
     EXPECT_EQ(events, (std::vector<std::string>{"spend -30"}));
+    EXPECT_EQ(balanceSeen, (std::vector<int>{0})) << "the spend is taken before it is announced";
 }
 
 TEST_F(CoinsTest, TheBalanceNeverWrapsRound) {
