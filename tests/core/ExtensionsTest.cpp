@@ -19,6 +19,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -153,6 +154,26 @@ TEST_F(Seeded, ShuffleKeepsTheElementsAndFollowsTheSeed) {
     std::vector<int> none;
     ListExtensions::Shuffle(none);
     EXPECT_TRUE(none.empty());
+}
+
+TEST_F(Seeded, ShuffleSwapsEachIndexInTurnWithOneDrawOverTheWholeList) {
+    // Not Fisher-Yates: index i swaps with any index, i included, one draw per
+    // index from the first on. The same seed must deal the same order.
+    const std::vector<int> base{0, 1, 2, 3, 4, 5, 6, 7};
+    const int count = static_cast<int>(base.size());
+    Random::InitState(11);
+    std::vector<std::size_t> draws;
+    for (int i = 0; i <= count; ++i)
+        draws.push_back(static_cast<std::size_t>(Random::Range(0, count)));
+    std::vector<int> expected = base;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        std::swap(expected[i], expected[draws[i]]);
+
+    Random::InitState(11);
+    std::vector<int> shuffled = base;
+    ListExtensions::Shuffle(shuffled);
+    EXPECT_EQ(shuffled, expected);
+    EXPECT_EQ(static_cast<std::size_t>(Random::Range(0, count)), draws.back()) << "one draw per element";
 }
 
 TEST(ListHelpers, RemoveAllTakesEveryCopyAndKeepsTheOrder) {
