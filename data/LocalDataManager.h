@@ -35,8 +35,8 @@ public:
     // does not exist yet.
     static engine::Routine Wait();
 
-    // Writes the record; false (after logging why) if there is none or the
-    // write failed. The old file stays whole when a write fails.
+    // Writes the record. False, silently, when there is no record; false with
+    // a logged reason when the write failed, and then the old file stays whole.
     bool Save();
     // Replaces the record by a member-wise copy of userData and writes it.
     void Overwrite(const BCLocalDataManager::UserData& userData);
