@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
+#include "engine/Log.h"
 
 #include <cstdlib>
-
-#include "engine/Log.h"
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
