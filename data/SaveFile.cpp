@@ -1,12 +1,12 @@
 #include "SaveFile.h"
 
+#include "engine/TextFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace Brindlecap::BCLocalDataManager::SaveFile {
 
@@ -45,44 +45,7 @@ bool Read(const std::string& path, std::vector<std::uint8_t>& bytes, std::string
 }
 
 bool WriteDurably(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
-    std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return Failed(error, "Could not create " + temporary, errno);
-    auto abandon = [&](const std::string& what) {
-        int code = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return Failed(error, what, code);
-    };
-    for (std::size_t done = 0; done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return abandon("Could not write " + temporary);
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0)
-        return abandon("Could not flush " + temporary);
-    if (::close(fd) != 0) {
-        int code = errno;
-        ::unlink(temporary.c_str());
-        return Failed(error, "Could not write " + temporary, code);
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        int code = errno;
-        ::unlink(temporary.c_str());
-        return Failed(error, "Could not replace " + path, code);
-    }
-    // The new name lasts through a power loss only once the folder is on disk too.
-    std::string folder = fs::path(path).parent_path().string();
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    return engine::WriteFileDurably(path, bytes, error);
 }
 
 std::string KeepAside(const std::string& path, std::string& error) {
