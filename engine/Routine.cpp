@@ -122,7 +122,7 @@ RoutineHandle RoutineRunner::Start(Component* owner, Routine routine) {
             At(s.nextOwned).prevOwned = index;
         owner->_firstRoutine = index;
     }
-    _order.push_back(index);
+    _order.push_back({index, s.generation});
     ++_live;
     RoutineHandle handle(this, index, s.generation);
     Run(index);
@@ -204,15 +204,16 @@ void RoutineRunner::Release(int index) {
 void RoutineRunner::ResumeAll(float deltaTime, float unscaledDeltaTime) {
     // Walk a snapshot: routines started during the walk wait for the next frame.
     _orderScratch.clear();
-    for (int index : _order)
-        if (At(index).live)
-            _orderScratch.push_back(index);
+    for (const Listed& listed : _order)
+        if (At(listed.index).live && At(listed.index).generation == listed.generation)
+            _orderScratch.push_back(listed);
     _order.swap(_orderScratch);
     const std::size_t count = _order.size();
     for (std::size_t i = 0; i < count; ++i) {
-        int index = _order[i];
+        int index = _order[i].index;
         Slot& s = At(index);
-        if (!s.live || s.stopped || s.running || s.suspendFrame >= _frame)
+        if (!s.live || s.generation != _order[i].generation || s.stopped || s.running ||
+            s.suspendFrame >= _frame)
             continue;
         bool ready = false;
         try {

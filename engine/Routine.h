@@ -221,8 +221,15 @@ private:
 
     std::deque<Slot> _slots; // deque: resuming may start routines, and references must stay valid
     std::vector<int> _free;
-    std::vector<int> _order; // live slots in start order
-    std::vector<int> _orderScratch;
+    // Live slots in start order. An entry carries the generation it was made
+    // for: a slot stopped and reused before the next frame must not be listed
+    // (and resumed) twice.
+    struct Listed {
+        int index;
+        uint32_t generation;
+    };
+    std::vector<Listed> _order;
+    std::vector<Listed> _orderScratch;
     std::size_t _live = 0;
     uint64_t _frame = 0;
 };

@@ -3,6 +3,7 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -48,6 +49,47 @@ TEST_F(RoutineFrames, TimedWaitOfATenthEndsOnTheSixthFrame) {
     EXPECT_TRUE(events.empty());
     run.Step();
     EXPECT_EQ(events, (std::vector<std::string>{"done@6"}));
+}
+
+// A routine stopped and a new one started before the next frame reuse one
+// slot; the new routine still waits its own time, once per frame.
+TEST_F(RoutineFrames, ARoutineStartedInTheSlotOfAStoppedOneStillResumesOncePerFrame) {
+    static const TimedWait tenth(0.1f);
+    auto wait = [](Fixture* f) -> Routine {
+        co_await tenth;
+        f->Mark("done");
+    };
+    auto stopSelfNextFrame = [](RoutineHandle* self) -> Routine {
+        co_await NextFrame{};
+        self->Stop();
+        co_await NextFrame{};
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Fixture*)> start;
+    };
+    RoutineHandle self;
+    const Case cases[] = {
+        {"stopped outside the routine phase",
+         [&](Fixture* f) {
+             f->host->StartRoutine(wait(f)).Stop();
+             f->host->StartRoutine(wait(f));
+         }},
+        {"stopped from inside, the new one started after the frame",
+         [&](Fixture* f) {
+             self = f->host->StartRoutine(stopSelfNextFrame(&self));
+             f->run.Step();
+             f->host->StartRoutine(wait(f));
+         }},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        host->StopAllRoutines();
+        c.start(this);
+        uint64_t start = Time::FrameCount();
+        run.Frames(6);
+        EXPECT_EQ(events, (std::vector<std::string>{"done@" + std::to_string(start + 6)})) << c.name;
+    }
 }
 
 TEST_F(RoutineFrames, TimeScaleZeroHaltsGameTimeWaitsButNotRealtimeOnes) {
