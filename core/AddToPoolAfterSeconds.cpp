@@ -1,0 +1,18 @@
+#include "AddToPoolAfterSeconds.h"
+
+#include "PooledObject.h"
+#include "engine/GameObject.h"
+
+namespace Brindlecap::BCObjectPooler {
+
+void AddToPoolAfterSeconds::OnEnable() {
+    StartRoutine(ReturnAfterDuration());
+}
+
+engine::Routine AddToPoolAfterSeconds::ReturnAfterDuration() {
+    co_await engine::TimedWait{duration};
+    if (PooledObject* pooled = GetComponent<PooledObject>())
+        pooled->AddToPool();
+}
+
+} // namespace Brindlecap::BCObjectPooler
