@@ -2,6 +2,7 @@
 
 #include "Backdrop.h"
 #include "SceneIndex.h"
+#include "core/ObjectPooler.h"
 #include "data/LocalDataManager.h"
 #include "engine/Camera.h"
 #include "engine/Content.h"
@@ -263,6 +264,9 @@ GameScene::Parts GameScene::Build(const Content& content) {
     parts.Groups->SetContainerGroups(parts.GroupList);
 
     BuildOverlay();
+
+    // The pools of the battle's effects; none until those effects exist.
+    engine::GameObject::Create("ObjectPooler")->AddComponent<Brindlecap::BCObjectPooler::ObjectPooler>();
 
     // The driver last: its start sequence runs after the others have started.
     parts.Game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();

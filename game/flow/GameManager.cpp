@@ -1,5 +1,6 @@
 #include "GameManager.h"
 
+#include "core/ObjectPooler.h"
 #include "data/LocalDataManager.h"
 #include "engine/Analytics.h"
 #include "engine/Log.h"
@@ -13,6 +14,7 @@
 namespace Clutchbound::Gameplay {
 
 using Brindlecap::BCLocalDataManager::LocalDataManager;
+using Brindlecap::BCObjectPooler::ObjectPooler;
 
 engine::Event<>& GameManager::OutOfMovesReported() {
     static engine::Event<> event;
@@ -159,7 +161,10 @@ engine::Routine GameManager::TutorialCheck() {
 }
 
 void GameManager::InitializeObjectPools() {
-    NotInGameYet("The object pools are not in the game yet: no pool is made");
+    if (ObjectPooler* pooler = ObjectPooler::Instance())
+        pooler->Initialize();
+    else
+        engine::Log::Warning("There is no Instance of ObjectPooler");
 }
 
 void GameManager::StartLevel() {

@@ -1,6 +1,7 @@
 // The game driver: its start sequence, the end of a play, the restart at the
 // checkpoint and the summoning of allies for completed nests.
 #include "GameSceneFixture.h"
+#include "core/ObjectPooler.h"
 #include "engine/Analytics.h"
 #include "engine/Time.h"
 
@@ -44,7 +45,10 @@ TEST_F(GameManagerTest, TheStartSequenceFillsTheGroupsThenReportsTheStart) {
     EXPECT_EQ(log.Count("The first-play tutorial is not in the game yet: this play starts as a later play"),
               1);
     EXPECT_EQ(log.Count("The level progression is not in the game yet: no level starts"), 1);
-    EXPECT_EQ(log.Count("The object pools are not in the game yet: no pool is made"), 1);
+    // The scene's pooler is initialised (its pools come with the battle's effects).
+    ASSERT_NE(Brindlecap::BCObjectPooler::ObjectPooler::Instance(), nullptr);
+    EXPECT_TRUE(Brindlecap::BCObjectPooler::ObjectPooler::Instance()->IsInit());
+    EXPECT_EQ(log.Count("There is no Instance of ObjectPooler"), 0);
     // The record still holds its first-play flag for the tutorial to come.
     EXPECT_TRUE(parts.LocalData->UserData()->IsFirstPlay());
 }
