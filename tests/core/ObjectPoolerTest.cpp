@@ -255,6 +255,27 @@ TEST_F(Pooling, AnObjectReturnsAfterItsDurationEachTimeItIsTaken) {
     }
 }
 
+TEST_F(Pooling, ATimedReturnWaitsItsGameTimeAndFindsThePoolerOnlyThen) {
+    MakePooler(kSparkAndFlier)->Initialize();
+    Spark* spark = ObjectPooler::Get<Spark>();
+    pooler->StartRoutine(ObjectPooler::Add<Spark>(spark, 0.1f));
+    run.Frames(5);
+    EXPECT_TRUE(spark->GetGameObject().ActiveSelf());
+    run.Step();
+    EXPECT_FALSE(spark->GetGameObject().ActiveSelf());
+    EXPECT_EQ(pooler->QueuedCount<Spark>(), 2u);
+
+    // A pooler gone by the end of the wait: a warning, and the object stays out.
+    Spark* late = GameObject::Create("late")->AddComponent<Spark>();
+    GameObject* host = GameObject::Create("host");
+    host->AddComponent<Stray>()->StartRoutine(ObjectPooler::Add<Spark>(late, 0.05f));
+    Destroy(&pooler->GetGameObject());
+    run.Frames(4);
+    EXPECT_TRUE(late->GetGameObject().ActiveSelf());
+    EXPECT_EQ(late->adds, 0);
+    EXPECT_EQ(log.Count("There is no Instance of ObjectPooler"), 1);
+}
+
 TEST_F(Pooling, LeavingAnAnimationStateReturnsTheObjectAfterItsDelayFrames) {
     GameObject::Create("Main Camera")->AddComponent<Camera>();
     MakePooler(kSparkAndFlier)->Initialize();
