@@ -1,0 +1,321 @@
+// The network time client against a fake NTP server of our own on 127.0.0.1,
+// and the date routines on fixed device clocks.
+#include "data/NTPManager.h"
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
+#include "engine/UdpClient.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono;
+using Brindlecap::BCHelpers::DateRef;
+using Brindlecap::BCHelpers::LocalDate;
+using Brindlecap::BCHelpers::NTPManager;
+
+constexpr const char* kConnectPrefix = "Couldn't connect to NTP server!\n";
+constexpr const char* kRefusedPrefix = "Refused the NTP server's reply: ";
+
+// 2024-01-01 00:00:00.5 UTC as NTP seconds and fraction.
+constexpr uint32_t kSeconds = 3913056000u;
+constexpr uint32_t kHalfSecond = 2147483648u;
+
+void PutBigEndian(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = uint8_t(value >> (24 - 8 * i));
+}
+
+std::vector<uint8_t> ServerReply(uint32_t seconds = kSeconds, uint32_t fraction = kHalfSecond) {
+    std::vector<uint8_t> reply(48, 0);
+    reply[0] = 0x1C; // version 3, mode 4 (server)
+    reply[1] = 2;    // stratum
+    PutBigEndian(reply, 40, seconds);
+    PutBigEndian(reply, 44, fraction);
+    return reply;
+}
+
+// Answers every request with reply, or stays silent when reply is empty.
+class FakeNtpServer {
+public:
+    explicit FakeNtpServer(std::vector<uint8_t> reply) : _reply(std::move(reply)) {
+        _endpoint = _socket.Bind(engine::kLoopback, 0);
+        _socket.SetTimeouts(20, 20);
+        _thread = std::thread([this] { Serve(); });
+    }
+    ~FakeNtpServer() {
+        _stop = true;
+        _thread.join();
+    }
+    uint16_t Port() const { return _endpoint.port; }
+    int Requests() const { return _requests; }
+    const std::vector<uint8_t>& LastRequest() const { return _lastRequest; } // read after Requests() > 0
+
+private:
+    void Serve() {
+        while (!_stop) {
+            std::vector<uint8_t> request(512);
+            engine::UdpEndpoint from;
+            std::size_t length;
+            try {
+                length = _socket.Receive(request.data(), request.size(), from);
+            } catch (const engine::SocketError&) {
+                continue; // the poll timeout: look at _stop again
+            }
+            request.resize(std::min(length, request.size()));
+            _lastRequest = request;
+            ++_requests;
+            if (!_reply.empty())
+                _socket.SendTo(_reply.data(), _reply.size(), from);
+        }
+    }
+
+    std::vector<uint8_t> _reply;
+    engine::UdpSocket _socket;
+    engine::UdpEndpoint _endpoint;
+    std::atomic<bool> _stop{false};
+    std::atomic<int> _requests{0};
+    std::vector<uint8_t> _lastRequest;
+    std::thread _thread;
+};
+
+class Host : public engine::Component {};
+
+LocalDate Local(year_month_day day, system_clock::duration time = {}) {
+    return LocalDate{local_days(day) + time};
+}
+
+// A fixed local zone and device clock for each test.
+class NTPTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* tz = std::getenv("TZ");
+        _savedTz = tz ? std::optional<std::string>(tz) : std::nullopt;
+        setenv("TZ", "UTC-2", 1); // two hours east of UTC
+        tzset();
+        NTPManager::InternetReachable = {};
+        NTPManager::DeviceClock = [this] { return deviceTime; };
+        host = engine::GameObject::Create("Host")->AddComponent<Host>();
+    }
+    void TearDown() override {
+        NTPManager::InternetReachable = {};
+        NTPManager::DeviceClock = {};
+        if (_savedTz)
+            setenv("TZ", _savedTz->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    NTPManager* AddManager(uint16_t port, int socketTimeoutMilliseconds = 2000) {
+        auto* manager = engine::GameObject::Create("NTPManager")->AddComponent<NTPManager>("127.0.0.1", 1);
+        manager->SetPort(port);
+        manager->SetSocketTimeoutMilliseconds(socketTimeoutMilliseconds);
+        manager->OnSynchronizeResult.push_back([this](bool connected) { heard.push_back(connected); });
+        return manager;
+    }
+    // Steps frames, letting real time pass for the worker, until condition
+    // holds; bounded to a few seconds.
+    bool StepUntil(const std::function<bool()>& condition) {
+        for (int i = 0; i < 4000; ++i) {
+            if (condition())
+                return true;
+            runner.Step();
+            std::this_thread::sleep_for(milliseconds(1));
+        }
+        return condition();
+    }
+    // Runs routine on the host to its end.
+    void Run(engine::Routine routine) {
+        auto handle = host->StartRoutine(std::move(routine));
+        ASSERT_TRUE(StepUntil([&] { return !handle.IsRunning(); }));
+    }
+    bool HasLineStartingWith(const std::string& prefix) const {
+        for (auto& line : log.Lines())
+            if (line.level == engine::LogLevel::Info && line.text.rfind(prefix, 0) == 0)
+                return true;
+        return false;
+    }
+
+    engine::LogCapture log;
+    engine::HeadlessRunner runner;
+    Host* host = nullptr;
+    system_clock::time_point deviceTime = sys_days(2030y / March / 5) + 9h + 15min;
+    std::vector<bool> heard;
+
+private:
+    std::optional<std::string> _savedTz;
+};
+
+TEST_F(NTPTest, AGoodReplySetsTheServerTimeInLocalTime) {
+    FakeNtpServer server(ServerReply());
+    auto* manager = AddManager(server.Port());
+    ASSERT_TRUE(StepUntil([&] { return manager->DateSynchronized(); }));
+
+    // The request: 48 bytes, 0x1B and zeros.
+    ASSERT_EQ(server.Requests(), 1);
+    std::vector<uint8_t> expected(48, 0);
+    expected[0] = 0x1B;
+    EXPECT_EQ(server.LastRequest(), expected);
+
+    // 2024-01-01 00:00:00.500 UTC, two hours east.
+    ASSERT_TRUE(manager->NtpDate());
+    EXPECT_EQ(*manager->NtpDate(), Local(2024y / January / 1, 2h + 500ms));
+    EXPECT_EQ(heard, std::vector<bool>{true});
+
+    // Now is the server time moved on by the real time since the reply.
+    DateRef now;
+    Run(NTPManager::Now(now));
+    EXPECT_GE(now.date, *manager->NtpDate());
+    EXPECT_LT(now.date, *manager->NtpDate() + hours(1));
+    EXPECT_EQ(server.Requests(), 1) << "synchronisation happens once per run";
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(NTPTest, DecodingKeepsWholeMillisecondsOfTheFraction) {
+    struct Row {
+        uint32_t seconds, fraction;
+        LocalDate expected;
+    };
+    const Row rows[] = {
+        {kSeconds, 0, Local(2024y / January / 1, 2h)},
+        {kSeconds, kHalfSecond, Local(2024y / January / 1, 2h + 500ms)},
+        {kSeconds, 0xFFFFFFFFu, Local(2024y / January / 1, 2h + 999ms)},
+        {kSeconds + 86399, 4294967u, Local(2024y / January / 2, 1h + 59min + 59s)}, // just under 1 ms
+        {0xFFFFFFFFu, 0, Local(2036y / February / 7, 8h + 28min + 15s)}, // the last second of era 0
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(NTPManager::DecodeTransmitTime(ServerReply(row.seconds, row.fraction)), row.expected)
+            << row.seconds << " " << row.fraction;
+}
+
+TEST_F(NTPTest, ASilentServerTimesOutAndTheDeviceClockIsUsed) {
+    FakeNtpServer server({});
+    auto* manager = AddManager(server.Port(), 100);
+    ASSERT_TRUE(StepUntil([&] { return manager->DateSynchronized(); }));
+    EXPECT_FALSE(manager->NtpDate());
+    EXPECT_TRUE(HasLineStartingWith(kConnectPrefix)) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    EXPECT_EQ(heard, std::vector<bool>{true}) << "the failed exchange gives up without retrying";
+
+    DateRef now;
+    Run(NTPManager::Now(now));
+    EXPECT_EQ(now.date, Local(2030y / March / 5, 11h + 15min));
+}
+
+TEST_F(NTPTest, UnusableRepliesAreRefused) {
+    struct Row {
+        const char* what;
+        std::vector<uint8_t> reply;
+    };
+    auto clientMode = ServerReply();
+    clientMode[0] = 0x1B;
+    auto kissOfDeath = ServerReply();
+    kissOfDeath[1] = 0;
+    auto short40 = ServerReply();
+    short40.resize(40);
+    const Row rows[] = {
+        {"client mode", clientMode},
+        {"stratum 0", kissOfDeath},
+        {"no transmit time", ServerReply(0, 0)},
+        {"40 bytes", short40},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        engine::HeadlessRunner fresh; // a new engine: a new persistent manager
+        FakeNtpServer server(row.reply);
+        host = engine::GameObject::Create("Host")->AddComponent<Host>();
+        log.Clear();
+        auto* manager = AddManager(server.Port());
+        for (int i = 0; i < 4000 && !manager->DateSynchronized(); ++i) {
+            fresh.Step();
+            std::this_thread::sleep_for(milliseconds(1));
+        }
+        ASSERT_TRUE(manager->DateSynchronized());
+        EXPECT_FALSE(manager->NtpDate());
+        EXPECT_TRUE(HasLineStartingWith(kRefusedPrefix));
+
+        DateRef now;
+        auto handle = host->StartRoutine(NTPManager::Now(now));
+        EXPECT_FALSE(handle.IsRunning()) << "a given-up manager answers at once";
+        EXPECT_EQ(now.date, Local(2030y / March / 5, 11h + 15min));
+    }
+}
+
+TEST_F(NTPTest, WithoutNetworkSynchronisationGivesUpAtOnce) {
+    NTPManager::InternetReachable = [] { return false; };
+    auto* manager = AddManager(1);
+    runner.Step();
+    EXPECT_TRUE(manager->DateSynchronized());
+    EXPECT_EQ(heard, std::vector<bool>{false});
+    runner.Frames(3);
+
+    DateRef now;
+    auto handle = host->StartRoutine(NTPManager::Now(now));
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_EQ(now.date, Local(2030y / March / 5, 11h + 15min));
+    EXPECT_EQ(heard, std::vector<bool>{false});
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(NTPTest, DayOffsets) {
+    // Sunday = 0 ... Saturday = 6
+    const int rows[][3] = {{1, 1, 7}, {0, 1, 1}, {3, 1, 5}, {6, 0, 1}, {1, 0, 6}, {5, 2, 4}};
+    for (auto& row : rows)
+        EXPECT_EQ(NTPManager::CalculateDayOffset(row[0], row[1]), row[2]) << row[0] << " -> " << row[1];
+}
+
+TEST_F(NTPTest, MidnightsAndWeekBeginningsOnTheDeviceClock) {
+    // No manager: every routine reads the device clock (local = UTC + 2 h).
+    struct Row {
+        const char* what;
+        system_clock::time_point clock;
+        int weeks; // 0: NextMidnight with days below
+        int days;
+        LocalDate expected;
+    };
+    auto wednesday = sys_days(2024y / January / 3) + 13h + 30min + 12s + microseconds(345678);
+    auto lateSunday = sys_days(2024y / January / 7) + 22h + 30min; // already Monday locally
+    auto monday = sys_days(2024y / January / 8) + 8h;
+    auto yearEnd = sys_days(2024y / December / 31) + 20h; // a Tuesday
+    const Row rows[] = {
+        {"today", wednesday, 0, 0, Local(2024y / January / 3, microseconds(678))},
+        {"tomorrow", wednesday, 0, 1, Local(2024y / January / 4, microseconds(678))},
+        {"next week", wednesday, 0, 7, Local(2024y / January / 10, microseconds(678))},
+        {"new year", yearEnd, 0, 1, Local(2025y / January / 1)},
+        {"Wednesday, 1 week", wednesday, 1, 0, Local(2024y / January / 8, microseconds(678))},
+        {"Wednesday, 2 weeks", wednesday, 2, 0, Local(2024y / January / 15, microseconds(678))},
+        {"Monday, 1 week", monday, 1, 0, Local(2024y / January / 15)},
+        {"Monday local, Sunday UTC", lateSunday, 1, 0, Local(2024y / January / 15)},
+        {"Tuesday, across the year", yearEnd, 1, 0, Local(2025y / January / 6)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        deviceTime = row.clock;
+        DateRef date;
+        if (row.weeks == 0) {
+            Run(NTPManager::NextMidnight(date, row.days));
+        } else {
+            Run(NTPManager::Now(date)); // the holder holds today, as a caller would set it
+            Run(NTPManager::NextBeginningOfTheWeek(date, row.weeks));
+        }
+        EXPECT_EQ(date.date, row.expected);
+    }
+}
+
+TEST_F(NTPTest, TheServerNameIsASetting) {
+    EXPECT_EQ(NTPManager::DefaultServer(), NTPManager::kDefaultServer);
+    EXPECT_EQ(NTPManager(NTPManager::DefaultServer()).NtpServer(), NTPManager::kDefaultServer);
+    EXPECT_EQ(NTPManager("127.0.0.1", 30).RequestTimeout(), 10);
+    EXPECT_EQ(NTPManager("127.0.0.1", 0).RequestTimeout(), 1);
+}
+
+} // namespace
