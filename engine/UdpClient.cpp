@@ -49,6 +49,8 @@ std::string UdpEndpoint::ToString() const {
 }
 
 std::vector<uint32_t> ResolveIPv4(const std::string& host) {
+    if (host.empty())
+        throw DnsError("No host name to resolve");
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_DGRAM;

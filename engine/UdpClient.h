@@ -27,7 +27,7 @@ struct UdpEndpoint {
 };
 
 // The IPv4 addresses of host, in the resolver's order; throws DnsError when
-// the lookup fails or finds none. Blocking.
+// the lookup fails or finds none, or host is empty. Blocking.
 std::vector<uint32_t> ResolveIPv4(const std::string& host);
 // ResolveIPv4 on a worker thread.
 std::future<std::vector<uint32_t>> ResolveIPv4Async(const std::string& host);

@@ -266,6 +266,26 @@ TEST_F(NTPTest, WithoutNetworkSynchronisationGivesUpAtOnce) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST_F(NTPTest, AFailedLookupIsRetriedWhileTheNetworkIsReported) {
+    bool reachable = true;
+    NTPManager::InternetReachable = [&] { return reachable; };
+    auto* manager =
+        engine::GameObject::Create("NTPManager")->AddComponent<NTPManager>("", 1); // never resolves
+    manager->OnSynchronizeResult.push_back([this](bool connected) { heard.push_back(connected); });
+    ASSERT_TRUE(StepUntil([&] { return heard.size() >= 3; }));
+    EXPECT_FALSE(manager->DateSynchronized());
+    EXPECT_EQ(heard, std::vector<bool>(heard.size(), true));
+    EXPECT_TRUE(log.Lines().empty()) << "a failed lookup is not logged";
+
+    reachable = false;
+    ASSERT_TRUE(StepUntil([&] { return manager->DateSynchronized(); }));
+    EXPECT_FALSE(heard.back());
+    EXPECT_FALSE(manager->NtpDate());
+    DateRef now;
+    Run(NTPManager::Now(now));
+    EXPECT_EQ(now.date, Local(2030y / March / 5, 11h + 15min));
+}
+
 TEST_F(NTPTest, DayOffsets) {
     // Sunday = 0 ... Saturday = 6
     const int rows[][3] = {{1, 1, 7}, {0, 1, 1}, {3, 1, 5}, {6, 0, 1}, {1, 0, 6}, {5, 2, 4}};
