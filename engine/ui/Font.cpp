@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace engine {
 
@@ -79,27 +80,46 @@ FontAsset::Layout FontAsset::LayOut(const std::string& text, int pixelSize, int 
         std::size_t end = text.find('\n', start);
         std::string paragraph =
             text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        // Greedy wrap by words; a word wider than the width gets a line of its own.
-        std::string line;
-        std::size_t i = 0;
-        auto flush = [&] {
-            layout.lines.push_back(line);
-            line.clear();
+        // Greedy wrap by words. A word wider than the width (a file path) may
+        // also break before each '/'; a piece still too wide gets a line of its own.
+        struct Token {
+            std::string text;
+            bool spaceBefore;
         };
-        while (i < paragraph.size()) {
+        std::vector<Token> tokens;
+        for (std::size_t i = 0; i < paragraph.size();) {
             std::size_t space = paragraph.find(' ', i);
             std::string word =
                 paragraph.substr(i, space == std::string::npos ? std::string::npos : space - i);
-            std::string candidate = line.empty() ? word : line + " " + word;
-            if (wrapWidth > 0 && !line.empty() && TextWidth(face, candidate) > wrapWidth) {
-                flush();
-                line = word;
+            if (wrapWidth > 0 && word.find('/', 1) != std::string::npos &&
+                TextWidth(face, word) > wrapWidth) {
+                for (std::size_t p = 0; p < word.size();) {
+                    std::size_t next = word.find('/', p + 1);
+                    tokens.push_back(
+                        {word.substr(p, next == std::string::npos ? std::string::npos : next - p), p == 0});
+                    p = next == std::string::npos ? word.size() : next;
+                }
             } else {
-                line = candidate;
+                tokens.push_back({word, true});
             }
             if (space == std::string::npos)
                 break;
             i = space + 1;
+        }
+        std::string line;
+        auto flush = [&] {
+            layout.lines.push_back(line);
+            line.clear();
+        };
+        for (const Token& token : tokens) {
+            std::string candidate =
+                line.empty() ? token.text : line + (token.spaceBefore ? " " : "") + token.text;
+            if (wrapWidth > 0 && !line.empty() && TextWidth(face, candidate) > wrapWidth) {
+                flush();
+                line = token.text;
+            } else {
+                line = candidate;
+            }
         }
         flush();
         if (end == std::string::npos)

@@ -101,61 +101,6 @@ Button* AddButton(RectTransform* card, const std::string& name, const std::strin
     return button;
 }
 
-// Text wraps only at spaces, so one long word (the file's path) would shrink
-// the whole statement until it fits on a line. Such words are broken before
-// a '/' (or, lacking one, between characters) into pieces that fit width
-// pixels at pixelSize.
-std::string BreakLongWords(const std::string& text, const FontAsset& font, int pixelSize, int width) {
-    auto fits = [&](const std::string& s) { return font.LayOut(s, pixelSize, 0).width <= width; };
-    std::string out;
-    std::size_t i = 0;
-    while (i <= text.size()) {
-        std::size_t end = text.find_first_of(" \n", i);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string word = text.substr(i, end - i);
-        if (fits(word)) {
-            out += word;
-        } else {
-            // Pieces that may not be split further: from one '/' to the next,
-            // or single code points where a piece alone is too wide.
-            std::vector<std::string> pieces;
-            for (std::size_t p = 0; p < word.size();) {
-                std::size_t next = word.find('/', p + 1);
-                pieces.push_back(word.substr(p, next == std::string::npos ? std::string::npos : next - p));
-                p = next == std::string::npos ? word.size() : next;
-            }
-            std::string line;
-            auto add = [&](const std::string& piece) {
-                if (!line.empty() && !fits(line + piece)) {
-                    out += line + "\n";
-                    line.clear();
-                }
-                line += piece;
-            };
-            for (const std::string& piece : pieces) {
-                if (fits(piece)) {
-                    add(piece);
-                    continue;
-                }
-                for (std::size_t c = 0; c < piece.size();) {
-                    std::size_t n = 1;
-                    while (c + n < piece.size() && (static_cast<unsigned char>(piece[c + n]) & 0xC0) == 0x80)
-                        ++n;
-                    add(piece.substr(c, n));
-                    c += n;
-                }
-            }
-            out += line;
-        }
-        if (end == text.size())
-            break;
-        out += text[end];
-        i = end + 1;
-    }
-    return out;
-}
-
 } // namespace
 
 PrivacyScreen* PrivacyScreen::Open() {
@@ -244,12 +189,8 @@ void PrivacyScreen::ShowRecordingState() {
     _switchLabel->SetText(recording ? "Recording: On" : "Recording: Off");
     if (auto* face = _switch->GetComponent<Image>())
         face->SetColor(recording ? kOn : kOff);
-    std::string text = Analytics::PrivacyStatement();
-    if (auto font = _statement->Font()) {
-        float width = _statement->GetRectTransform()->Size().x * 0.92f; // room for hinting at other sizes
-        text = BreakLongWords(text, *font, static_cast<int>(kStatementMaxSize), static_cast<int>(width));
-    }
-    _statement->SetText(std::move(text));
+    // The file's path is one long word; the text layout breaks it before a '/'.
+    _statement->SetText(Analytics::PrivacyStatement());
 }
 
 void PrivacyScreen::ToggleRecording() {
