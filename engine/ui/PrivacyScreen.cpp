@@ -140,7 +140,8 @@ void PrivacyScreen::Build() {
     backdrop->GetGameObject().AddComponent<Image>()->SetColor(kBackdrop);
 
     _safeArea = CreateUIObject("Safe Area", this);
-    Update();
+    // Follows the safe area, which changes when the window is resized.
+    _safeArea->GetGameObject().AddComponent<SafeAreaFit>();
 
     _card = CreateUIObject("Card", _safeArea);
     _card->SetInsets(kCardMarginX, kCardMarginY, kCardMarginX, kCardMarginY);
@@ -172,11 +173,6 @@ void PrivacyScreen::Build() {
     _delete->OnClick().Add([this] { DeleteData(); });
     _close->OnClick().Add([] { Close(); });
     ShowRecordingState();
-}
-
-void PrivacyScreen::Update() {
-    // Follows the safe area, which changes when the window is resized.
-    FitToSafeArea(*_safeArea);
 }
 
 void PrivacyScreen::OnDestroy() {

@@ -51,7 +51,6 @@ public:
     Button* CloseButton() const { return _close; }
 
 protected:
-    void Update() override;
     void OnDestroy() override;
 
 private:

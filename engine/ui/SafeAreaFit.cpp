@@ -17,13 +17,14 @@ void FitToSafeArea(RectTransform& rect) {
 }
 
 void SafeAreaFit::Awake() {
-    if (auto* rect = GetComponent<RectTransform>())
-        FitToSafeArea(*rect);
+    _rect = GetComponent<RectTransform>();
+    if (_rect)
+        FitToSafeArea(*_rect);
 }
 
 void SafeAreaFit::Update() {
-    if (auto* rect = GetComponent<RectTransform>())
-        FitToSafeArea(*rect);
+    if (_rect)
+        FitToSafeArea(*_rect);
 }
 
 } // namespace engine

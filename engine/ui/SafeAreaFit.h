@@ -14,6 +14,9 @@ class SafeAreaFit : public Component {
 protected:
     void Awake() override;
     void Update() override;
+
+private:
+    RectTransform* _rect = nullptr; // the object's own rectangle, found once
 };
 
 } // namespace engine
