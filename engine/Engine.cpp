@@ -183,8 +183,12 @@ void Engine::EndCreationBatch() {
 }
 
 void Engine::ComponentAdded(Component& c) {
-    c._updateIndex = _components.size();
-    _components.push_back(&c);
+    // The per-frame lists skip transforms: they have no per-frame steps, and
+    // they are half of all components.
+    if (&c != c._gameObject->_transform) {
+        c._updateIndex = _components.size();
+        _components.push_back(&c);
+    }
     if (!_batches.empty()) {
         c._awakeQueued = true;
         _batches.back().push_back(&c);
