@@ -213,6 +213,10 @@ void Engine::AwakeAndEnable(Component& c) {
 void Engine::Enable(Component& c) {
     c._live = true;
     c.OnEnable();
+    if (&c == c._gameObject->_transform) {
+        c._started = true; // nothing to start
+        return;
+    }
     if (!c._started && !c._startQueued && c._live) {
         c._startQueued = true;
         _pendingStarts.emplace_back(&c);
