@@ -1,7 +1,7 @@
 // The clutchbound executable: the game in a window by default, a headless
 // run with --headless, and tool subcommands for QA and support.
 #include "data/SaveTool.h"
-#include "engine/App.h"
+#include "engine/app/App.h"
 #include "game/board/BoardBot.h"
 #include "game/board/BoardLab.h"
 #include "scenes/DemoScene.h"

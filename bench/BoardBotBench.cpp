@@ -1,11 +1,11 @@
 // How fast the bot plays the board headless: simulated seconds of the game
 // scene per wall-clock second ("speedup"), with the bot dropping a nest
 // whenever a group holds one. Also the cost of one policy decision.
-#include "engine/EventSystem.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/Scene.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Log.h"
+#include "engine/content/Paths.h"
+#include "engine/input/EventSystem.h"
+#include "engine/scene/Scene.h"
 #include "game/board/BoardBot.h"
 #include "game/board/ContainerGroup.h"
 #include "game/board/ContainerGroupManager.h"

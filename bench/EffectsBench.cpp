@@ -3,12 +3,12 @@
 // its cap (simulated and drawn), and a crowd of animators keying transforms.
 // "allocs" counts heap allocations per iteration.
 #include "AllocationCounter.h"
-#include "engine/Animator.h"
-#include "engine/DrawList.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Physics2D.h"
-#include "engine/Time.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Animator.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Time.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

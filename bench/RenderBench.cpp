@@ -4,17 +4,17 @@
 // with the accelerated renderer on SDL's offscreen video driver. Both present
 // and read one pixel back, so that the GPU work is inside the frame. The
 // counters give each side's median frame time and their ratio.
-#include "engine/Camera.h"
-#include "engine/Display.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Paths.h"
-#include "engine/Random.h"
-#include "engine/RawDraw.h"
-#include "engine/Renderer.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Random.h"
+#include "engine/content/Paths.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/RawDraw.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

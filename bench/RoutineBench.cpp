@@ -4,9 +4,9 @@
 // is none: coroutine frames come from the frame pool).
 #include "AllocationCounter.h"
 #include "core/FrameRoutineHelper.h"
-#include "engine/FramePool.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Time.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/routine/FramePool.h"
+#include "engine/scene/Time.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

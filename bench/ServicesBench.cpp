@@ -1,10 +1,10 @@
 // What the platform services cost per call: reading a content record, a
 // preferences lookup, and an analytics event appended to its file.
-#include "engine/Analytics.h"
-#include "engine/Content.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/Preferences.h"
+#include "engine/base/Log.h"
+#include "engine/content/Content.h"
+#include "engine/content/Paths.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Preferences.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

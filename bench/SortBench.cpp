@@ -6,11 +6,11 @@
 // right after it: the sorting itself (requests, hand-overs, aligns and their
 // tweens) without the frame loop's own share.
 #include "AllocationCounter.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/Random.h"
-#include "engine/Tween.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/content/Paths.h"
+#include "engine/tween/Tween.h"
 #include "game/board/AllySummoner.h"
 #include "game/board/BoardContent.h"
 #include "game/board/ElementType.h"

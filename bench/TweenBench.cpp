@@ -2,10 +2,10 @@
 // inside a whole engine frame against a frame without tweens, and creating
 // and killing tweens. "allocs" counts heap allocations per iteration.
 #include "AllocationCounter.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Transform.h"
-#include "engine/Tween.h"
-#include "engine/TweenManager.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>

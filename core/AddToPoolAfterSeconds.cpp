@@ -1,7 +1,7 @@
 #include "AddToPoolAfterSeconds.h"
 
 #include "PooledObject.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 namespace Brindlecap::BCObjectPooler {
 

@@ -2,8 +2,8 @@
 // Sits beside a pooled component: each time its object is enabled (as when
 // the pool hands it out), it returns the object to its pool after duration
 // seconds of game time.
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
 
 namespace Brindlecap::BCObjectPooler {
 

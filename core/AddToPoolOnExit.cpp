@@ -1,9 +1,9 @@
 #include "AddToPoolOnExit.h"
 
 #include "PooledObject.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace Brindlecap::BCObjectPooler {
 

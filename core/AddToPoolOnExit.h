@@ -5,9 +5,9 @@
 // camera's first script component, which stays active while the pooled
 // object is disabled; with no main camera the object returns at once.
 //     animator->AddBehaviour<AddToPoolOnExit>("Burst", 2);
-#include "engine/Animator.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/render/Animator.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 class GameObject;

@@ -1,6 +1,6 @@
 #include "AsyncHelper.h"
 
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 
 #include <cstdint>
 

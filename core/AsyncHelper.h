@@ -4,7 +4,7 @@
 // thread. Game-time waits stop while the time scale is 0; DelayForSeconds
 // waits real time. An empty workCondition counts as true; an empty function
 // is skipped; WaitUntil / WaitWhile need a condition (an empty one faults the task).
-#include "engine/Task.h"
+#include "engine/routine/Task.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "FrameRoutineHelper.h"
 
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 
 namespace Brindlecap::BCHelpers::Methods {
 

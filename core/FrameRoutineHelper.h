@@ -8,7 +8,7 @@
 // Empty callbacks are skipped; an empty condition counts as true where a
 // WaitForSeconds form takes one. WaitUntil / WaitWhile need a condition: an
 // empty one ends the routine with a logged error.
-#include "engine/Routine.h"
+#include "engine/routine/Routine.h"
 
 #include <functional>
 

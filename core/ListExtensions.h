@@ -1,7 +1,7 @@
 #pragma once
 // Random picks, shuffling and removal on vectors, with the engine's random
 // generator (so a seeded run picks the same every time).
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "Math.h"
 
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 
 namespace Brindlecap::BCHelpers::Methods {
 

@@ -1,6 +1,6 @@
 #include "ObjectPooler.h"
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 namespace Brindlecap::BCObjectPooler {
 

@@ -18,12 +18,12 @@
 // Initialize, throws PoolError ("There is no {0} in pool").
 #include "PooledObject.h"
 #include "Singleton.h"
-#include "engine/Content.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Routine.h"
-#include "engine/Template.h"
-#include "engine/Transform.h"
+#include "engine/base/Log.h"
+#include "engine/content/Content.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
 
 #include <cstddef>
 #include <deque>

@@ -12,7 +12,7 @@
 //     };
 // kPoolName is the full name (namespaces and class); the pool's parent
 // object is named after the class part followed by " Pool".
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 #include <string>
 

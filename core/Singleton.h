@@ -8,11 +8,11 @@
 //
 // A derived class that overrides Awake must call Singleton<T>::Awake() first;
 // put the work of a new instance in OnAwake instead wherever possible.
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/Transform.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 
 namespace Brindlecap::BCHelpers::Base {
 

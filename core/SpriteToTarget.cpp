@@ -1,7 +1,7 @@
 #include "SpriteToTarget.h"
 
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Transform.h"
 
 #include <cmath>
 

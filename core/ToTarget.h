@@ -10,9 +10,9 @@
 // runs, the object goes back to its pool, and the flight stops. The object is
 // not snapped onto the target; it stays where the curve's last value put it.
 #include "PooledObject.h"
-#include "engine/Easing.h"
-#include "engine/Event.h"
-#include "engine/Vector.h"
+#include "engine/base/Event.h"
+#include "engine/base/Vector.h"
+#include "engine/tween/Easing.h"
 
 #include <functional>
 

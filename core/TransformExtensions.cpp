@@ -1,6 +1,6 @@
 #include "TransformExtensions.h"
 
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Brindlecap::BCHelpers::Extensions {

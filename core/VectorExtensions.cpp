@@ -1,6 +1,6 @@
 #include "VectorExtensions.h"
 
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 
 #include <algorithm>
 

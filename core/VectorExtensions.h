@@ -1,7 +1,7 @@
 #pragma once
 // Helpers on the engine's vectors. A Vector2Int or Vector2 often holds a range
 // (x to y): PickRandom, IsInRange and Lerp read it that way.
-#include "engine/Vector.h"
+#include "engine/base/Vector.h"
 
 #include <optional>
 

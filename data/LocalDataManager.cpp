@@ -2,9 +2,9 @@
 
 #include "NrbfFormat.h"
 #include "SaveFile.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/Preferences.h"
+#include "engine/base/Log.h"
+#include "engine/content/Paths.h"
+#include "engine/services/Preferences.h"
 
 #include <filesystem>
 #include <vector>

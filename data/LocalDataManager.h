@@ -9,7 +9,7 @@
 //     LocalDataManager::Instance()->Save();
 #include "UserData.h"
 #include "core/Singleton.h"
-#include "engine/Routine.h"
+#include "engine/routine/Routine.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
 #include "NTPManager.h"
 
-#include "engine/Log.h"
-#include "engine/Preferences.h"
-#include "engine/Time.h"
-#include "engine/UdpClient.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Time.h"
+#include "engine/services/Preferences.h"
+#include "engine/services/UdpClient.h"
 
 #include <algorithm>
 #include <ctime>

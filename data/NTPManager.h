@@ -13,7 +13,7 @@
 // as no answer and the device clock is used.
 #include "DateRef.h"
 #include "core/Singleton.h"
-#include "engine/Routine.h"
+#include "engine/routine/Routine.h"
 
 #include <atomic>
 #include <chrono>

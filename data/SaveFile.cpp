@@ -1,6 +1,6 @@
 #include "SaveFile.h"
 
-#include "engine/TextFile.h"
+#include "engine/content/TextFile.h"
 
 #include <cerrno>
 #include <cstring>

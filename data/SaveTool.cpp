@@ -3,7 +3,7 @@
 #include "LocalDataManager.h"
 #include "NrbfFormat.h"
 #include "SaveFile.h"
-#include "engine/Paths.h"
+#include "engine/content/Paths.h"
 
 #include <charconv>
 #include <filesystem>

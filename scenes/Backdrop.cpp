@@ -1,10 +1,10 @@
 #include "Backdrop.h"
 
-#include "engine/Camera.h"
-#include "engine/Content.h"
-#include "engine/GameObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "engine/content/Content.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace Clutchbound::General {
 

@@ -13,8 +13,8 @@
 //
 // Bottom, Top and Position are fractions of the view, (0, 0) its bottom-left
 // corner. A band is drawn sliced, so the sprite's borders keep their size.
-#include "engine/Component.h"
-#include "engine/Vector.h"
+#include "engine/base/Vector.h"
+#include "engine/scene/Component.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
-#include "Button.h"
+#include "engine/ui/Button.h"
 
-#include "../GameObject.h"
-#include "Canvas.h"
-#include "RectTransform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 

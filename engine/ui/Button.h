@@ -5,9 +5,9 @@
 // A click raises OnClick when the button and every canvas group above it
 // are interactable. A disabled button still catches pointers, so it blocks
 // what lies under it.
-#include "../Event.h"
-#include "../PointerEvents.h"
-#include "Graphic.h"
+#include "engine/base/Event.h"
+#include "engine/input/PointerEvents.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "Canvas.h"
+#include "engine/ui/Canvas.h"
 
-#include "../GameObject.h"
-#include "../Screen.h"
-#include "Graphic.h"
-#include "RectTransform.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,10 +6,10 @@
 // logarithmic mix).
 // Canvases draw over the world, in SortingOrder, each depth first in
 // hierarchy order (later siblings on top).
-#include "../Component.h"
-#include "../DrawList.h"
-#include "../Rect.h"
-#include "../Vector.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Vector.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/Component.h"
 
 #include <vector>
 

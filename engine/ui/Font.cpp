@@ -1,10 +1,10 @@
-#include "Font.h"
+#include "engine/ui/Font.h"
 
-#include "../AssetDatabase.h"
-#include "../GraphicsInternal.h"
-#include "../Log.h"
-#include "../Paths.h"
-#include "../Texture.h"
+#include "engine/base/Log.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/Paths.h"
+#include "engine/render/GraphicsInternal.h"
+#include "engine/render/Texture.h"
 
 #include <SDL_ttf.h>
 #include <algorithm>

@@ -3,7 +3,7 @@
 // and the text layout every text component shares: greedy word wrap to a
 // width, lines of the font's line skip, rendered white so that the vertex
 // colour gives the text its colour.
-#include "../Vector.h"
+#include "engine/base/Vector.h"
 
 #include <memory>
 #include <string>

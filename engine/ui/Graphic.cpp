@@ -1,7 +1,7 @@
-#include "Graphic.h"
+#include "engine/ui/Graphic.h"
 
-#include "../GameObject.h"
-#include "RectTransform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 

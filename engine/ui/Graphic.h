@@ -2,11 +2,11 @@
 // Base of the UI elements that draw (Image, Text). Its colour is the
 // element's own; Tint is set by a button for its pressed or disabled look;
 // both multiply with the alpha of the canvas groups above.
-#include "../Affine.h"
-#include "../Component.h"
-#include "../DrawList.h"
-#include "../Rect.h"
-#include "../Vector.h"
+#include "engine/base/Affine.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Vector.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

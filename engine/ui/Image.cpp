@@ -1,6 +1,6 @@
-#include "Image.h"
+#include "engine/ui/Image.h"
 
-#include "RectTransform.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // the element's rectangle. Sliced draws the sprite's borders at their art
 // size (one canvas unit per art pixel at 100 pixels per unit) and stretches
 // the middle; Filled shows FillAmount of it, for bars and cooldown dials.
-#include "../Sprite.h"
-#include "Graphic.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Graphic.h"
 
 #include <memory>
 #include <string>

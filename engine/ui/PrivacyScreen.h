@@ -10,9 +10,9 @@
 // holds the game's time scale at 0.
 //
 //   engine::PrivacyScreen::Open()->OnClosed().Add([] { ... });
-#include "../Component.h"
-#include "../Event.h"
-#include "../Tween.h"
+#include "engine/base/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 

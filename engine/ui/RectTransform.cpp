@@ -1,8 +1,8 @@
-#include "RectTransform.h"
+#include "engine/ui/RectTransform.h"
 
-#include "../GameObject.h"
-#include "../Screen.h"
-#include "Canvas.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 
 #include <algorithm>
 

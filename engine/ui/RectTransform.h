@@ -13,10 +13,10 @@
 //     and upper-right corners from their anchors.
 // The object's Transform adds its local scale and rotation about the pivot
 // (and its local position, normally zero, as a further offset).
-#include "../Affine.h"
-#include "../Component.h"
-#include "../Rect.h"
-#include "../Vector.h"
+#include "engine/base/Affine.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Vector.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "SafeAreaFit.h"
+#include "engine/ui/SafeAreaFit.h"
 
-#include "engine/GameObject.h"
-#include "engine/Rect.h"
-#include "engine/Screen.h"
+#include "engine/base/Rect.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

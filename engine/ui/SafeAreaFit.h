@@ -1,7 +1,7 @@
 #pragma once
 // Keeps a UI rectangle on the screen's safe area (clear of notches and
 // rounded corners), following it when the window is resized.
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

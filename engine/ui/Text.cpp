@@ -1,7 +1,7 @@
-#include "Text.h"
+#include "engine/ui/Text.h"
 
-#include "Canvas.h"
-#include "RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 // FontSizeMin to FontSizeMax at which the text fits the rectangle.
 // Rendered through SDL_ttf at the screen's pixel size, so it is sharp on
 // any screen.
-#include "Graphic.h"
-#include "TextBlock.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextBlock.h"
 
 namespace engine {
 

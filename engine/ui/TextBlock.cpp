@@ -1,6 +1,6 @@
-#include "TextBlock.h"
+#include "engine/ui/TextBlock.h"
 
-#include "../Texture.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <cmath>

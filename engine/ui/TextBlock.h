@@ -2,10 +2,10 @@
 // The shared core of UI text and world text: a string in a font, sized,
 // aligned and wrapped in a box, rendered through the font once and redrawn
 // from the cached texture until something that changes the pixels changes.
-#include "../Affine.h"
-#include "../DrawList.h"
-#include "../Rect.h"
-#include "Font.h"
+#include "engine/base/Affine.h"
+#include "engine/base/Rect.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/Font.h"
 
 #include <memory>
 #include <string>

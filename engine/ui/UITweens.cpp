@@ -1,9 +1,9 @@
-#include "UITweens.h"
+#include "engine/ui/UITweens.h"
 
-#include "Canvas.h"
-#include "Graphic.h"
-#include "RectTransform.h"
-#include "Text.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // Tween shortcuts for UI elements, on top of Tweens::To. Each is bound to
 // its element (it ends silently when the element is destroyed) and starts
 // from the element's value when it first advances.
-#include "../Tween.h"
+#include "engine/tween/Tween.h"
 
 #include <string>
 

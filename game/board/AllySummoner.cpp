@@ -1,6 +1,6 @@
 #include "AllySummoner.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace Clutchbound::Gameplay {
 

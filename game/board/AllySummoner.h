@@ -2,7 +2,7 @@
 // The seam through which a completed nest summons its ally. The game driver
 // installs its SpawnAlly here; a board running without one (the board lab,
 // tests) says so once and carries on.
-#include "engine/Vector.h"
+#include "engine/base/Vector.h"
 
 #include <functional>
 

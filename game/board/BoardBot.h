@@ -4,8 +4,8 @@
 // the drop that gathers the most eggs of the nest's kinds, else drop on any
 // empty tile. When the board is out of moves it restarts at the checkpoint,
 // as the no-moves panel's restart does.
-#include "engine/Event.h"
-#include "engine/Vector.h"
+#include "engine/base/Event.h"
+#include "engine/base/Vector.h"
 
 #include <functional>
 #include <optional>

@@ -5,11 +5,11 @@
 #include "SortElement.h"
 #include "SortingLayers.h"
 #include "Tile.h"
-#include "engine/Content.h"
-#include "engine/GameObject.h"
-#include "engine/Physics2D.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/content/Content.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
 
 #include <string>
 

@@ -5,10 +5,10 @@
 #include "ElementType.h"
 #include "GridConfig.h"
 #include "SizedTemplate.h"
-#include "engine/FeedbackPlayer.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Template.h"
-#include "engine/Vector.h"
+#include "engine/audio/FeedbackPlayer.h"
+#include "engine/base/Vector.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Template.h"
 
 #include <memory>
 #include <optional>

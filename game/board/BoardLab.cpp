@@ -7,12 +7,12 @@
 #include "SortContainer.h"
 #include "SortElement.h"
 #include "Tile.h"
-#include "engine/Content.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
-#include "engine/Tween.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Log.h"
+#include "engine/content/Content.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
 
 #include <cmath>
 #include <memory>

@@ -7,12 +7,12 @@
 #include "Tile.h"
 #include "core/FrameRoutineHelper.h"
 #include "data/LocalDataManager.h"
-#include "engine/FeedbackPlayer.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Physics2D.h"
-#include "engine/Random.h"
-#include "engine/Transform.h"
+#include "engine/audio/FeedbackPlayer.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 #include <string>
 

@@ -7,12 +7,12 @@
 #include "ContainerGroupConfig.h"
 #include "Draggable.h"
 #include "MatrixExtensions.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/Template.h"
-#include "engine/Tween.h"
-#include "engine/Vector.h"
+#include "engine/base/Event.h"
+#include "engine/base/Vector.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Template.h"
+#include "engine/tween/Tween.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "ContainerGroupConfig.h"
 
-#include "engine/Content.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
+#include "engine/content/Content.h"
 
 namespace Clutchbound::Gameplay {
 

@@ -2,7 +2,7 @@
 // The authored record of one container group: its nest template, layout,
 // grab point, the luck weights of the three egg kinds and the refill delay.
 #include "SizedTemplate.h"
-#include "engine/Vector.h"
+#include "engine/base/Vector.h"
 
 #include <string>
 

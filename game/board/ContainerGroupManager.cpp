@@ -3,8 +3,8 @@
 #include "ContainerGroup.h"
 #include "GridManager.h"
 #include "Tile.h"
-#include "engine/Camera.h"
-#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
 #include "game/flow/GameManager.h"
 
 namespace Clutchbound::Gameplay {

@@ -6,8 +6,8 @@
 // three egg kinds in play, from which new eggs are drawn.
 #include "ContainerGroupConfig.h"
 #include "core/Singleton.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
+#include "engine/base/Event.h"
+#include "engine/scene/Object.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "CooldownBar.h"
 
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // The refresh progress bar under a container group: a track and a fill that
 // grows from the left as the cooldown runs. Drawn in the world, so it stays
 // under its group wherever the group area sits.
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class SpriteRenderer;

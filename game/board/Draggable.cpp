@@ -1,8 +1,8 @@
 #include "Draggable.h"
 
-#include "engine/Camera.h"
-#include "engine/EventSystem.h"
-#include "engine/Transform.h"
+#include "engine/input/EventSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
 
 #include <cmath>
 

@@ -2,10 +2,10 @@
 // Makes a scene object follow the pointer while it is dragged. A subclass may
 // preset the grab point (DragPosition); otherwise the object keeps the point
 // where the pointer grabbed it.
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/PointerEvents.h"
-#include "engine/Vector.h"
+#include "engine/base/Event.h"
+#include "engine/base/Vector.h"
+#include "engine/input/PointerEvents.h"
+#include "engine/scene/Component.h"
 
 namespace Brindlecap::BCHelpers {
 

@@ -1,6 +1,6 @@
 #include "ElementType.h"
 
-#include "engine/Content.h"
+#include "engine/content/Content.h"
 
 namespace Clutchbound::Gameplay {
 

@@ -1,6 +1,6 @@
 #include "GridConfig.h"
 
-#include "engine/Content.h"
+#include "engine/content/Content.h"
 
 namespace Clutchbound::Gameplay {
 

@@ -3,7 +3,7 @@
 // spacing and border of the tiles, where on the screen the board sits and
 // the two checkerboard backgrounds.
 #include "SizedTemplate.h"
-#include "engine/Vector.h"
+#include "engine/base/Vector.h"
 
 #include <string>
 

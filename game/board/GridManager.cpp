@@ -3,12 +3,12 @@
 #include "GridSorter.h"
 #include "SortContainer.h"
 #include "Tile.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Physics2D.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "engine/base/Log.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 #include <algorithm>
 #include <string>

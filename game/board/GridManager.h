@@ -5,9 +5,9 @@
 #include "GridConfig.h"
 #include "MatrixExtensions.h"
 #include "core/Singleton.h"
-#include "engine/Event.h"
-#include "engine/Routine.h"
-#include "engine/Vector.h"
+#include "engine/base/Event.h"
+#include "engine/base/Vector.h"
+#include "engine/routine/Routine.h"
 
 #include <deque>
 

@@ -4,8 +4,8 @@
 #include "SortContainer.h"
 #include "Tile.h"
 #include "core/FrameRoutineHelper.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
 
 #include <algorithm>
 #include <string>

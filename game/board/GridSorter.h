@@ -2,7 +2,7 @@
 // The egg sorting that follows each placed nest: eggs of one kind flow along
 // chains of neighbouring nests that hold the kind, so that they gather in one
 // nest; a nest that ends with four eggs of one kind is completed.
-#include "engine/Routine.h"
+#include "engine/routine/Routine.h"
 
 #include <functional>
 #include <vector>

@@ -2,7 +2,7 @@
 // A small 2D array indexed [x, y] (x along the columns, y along the rows) and
 // the two helpers the board uses on nest matrices: finding a cell and turning
 // the matrix by a quarter turn.
-#include "engine/Vector.h"
+#include "engine/base/Vector.h"
 
 #include <cassert>
 #include <vector>

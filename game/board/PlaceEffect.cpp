@@ -1,11 +1,11 @@
 #include "PlaceEffect.h"
 
-#include "engine/Engine.h"
-#include "engine/FeedbackPlayer.h"
-#include "engine/GameObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
-#include "engine/Tween.h"
+#include "engine/audio/FeedbackPlayer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
 
 namespace Clutchbound::Gameplay {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The burst shown on a tile that has just received a nest: a ring that
 // grows and fades out, then removes itself.
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class SpriteRenderer;

@@ -4,11 +4,11 @@
 #include "SortElement.h"
 #include "Tile.h"
 #include "core/FrameRoutineHelper.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
-#include "engine/Tween.h"
+#include "engine/base/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
 
 #include <algorithm>
 

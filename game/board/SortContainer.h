@@ -3,12 +3,12 @@
 // container group, bound to a tile when placed, trades eggs with the nests
 // around it, and leaves the board through its tile's Clear.
 #include "SortingLayers.h"
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/Template.h"
-#include "engine/Vector.h"
+#include "engine/base/Event.h"
+#include "engine/base/Vector.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Template.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "SortElement.h"
 
 #include "ElementType.h"
-#include "engine/FeedbackPlayer.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/audio/FeedbackPlayer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace Clutchbound::Gameplay {
 

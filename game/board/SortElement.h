@@ -1,7 +1,7 @@
 #pragma once
 // An egg: a small sprite of one egg kind, sitting in a slot of a nest.
 #include "SortingLayers.h"
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 #include <cstdint>
 

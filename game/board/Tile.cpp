@@ -4,13 +4,13 @@
 #include "ElementType.h"
 #include "GridManager.h"
 #include "SortContainer.h"
-#include "engine/Engine.h"
-#include "engine/FeedbackPlayer.h"
-#include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
-#include "engine/Tween.h"
+#include "engine/audio/FeedbackPlayer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
 
 #include <algorithm>
 

@@ -2,12 +2,12 @@
 // One cell of the grid: knows its four neighbours, receives a placed nest,
 // highlights itself as a drop target, and clears its nest, summoning an ally
 // when the nest was completed.
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/Template.h"
-#include "engine/Vector.h"
+#include "engine/base/Event.h"
+#include "engine/base/Vector.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Template.h"
 
 #include <optional>
 #include <vector>

@@ -7,9 +7,9 @@
 // panels, tutorial, loading screen). Each such call goes through a named seam
 // that logs once per play what did not happen, and does nothing else.
 #include "core/Singleton.h"
-#include "engine/Event.h"
-#include "engine/Routine.h"
-#include "engine/Vector.h"
+#include "engine/base/Event.h"
+#include "engine/base/Vector.h"
+#include "engine/routine/Routine.h"
 
 #include <set>
 #include <string>

@@ -7,7 +7,7 @@
 //     CurrencyManager::Instance()->OnSpendCoins.Remove(id);
 #include "core/Singleton.h"
 #include "data/UserData.h"
-#include "engine/Event.h"
+#include "engine/base/Event.h"
 
 namespace Clutchbound::Gameplay {
 

@@ -1,7 +1,7 @@
 #include "core/AsyncHelper.h"
 
-#include "engine/HeadlessRunner.h"
-#include "engine/Time.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/scene/Time.h"
 
 #include <functional>
 #include <gtest/gtest.h>

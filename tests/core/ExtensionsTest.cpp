@@ -9,7 +9,7 @@
 #include "core/StringExtensions.h"
 #include "core/TransformExtensions.h"
 #include "core/VectorExtensions.h"
-#include "engine/HeadlessRunner.h"
+#include "engine/app/HeadlessRunner.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 

@@ -1,8 +1,8 @@
 #include "core/FrameRoutineHelper.h"
 
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

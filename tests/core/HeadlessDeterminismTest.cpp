@@ -1,8 +1,8 @@
 #include "core/FrameRoutineHelper.h"
 #include "core/ListExtensions.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -3,12 +3,12 @@
 #include "core/AddToPoolAfterSeconds.h"
 #include "core/AddToPoolOnExit.h"
 #include "core/SpriteToTarget.h"
-#include "engine/Animator.h"
-#include "engine/Camera.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Time.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Log.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "core/Singleton.h"
 
-#include "engine/HeadlessRunner.h"
+#include "engine/app/HeadlessRunner.h"
 
 #include <gtest/gtest.h>
 #include <string>

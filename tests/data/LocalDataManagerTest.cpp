@@ -5,10 +5,10 @@
 #include "NrbfBuilder.h"
 #include "SaveTestSupport.h"
 #include "data/NrbfFormat.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/services/Preferences.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

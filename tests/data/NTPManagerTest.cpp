@@ -2,11 +2,11 @@
 // and the date routines on fixed device clocks.
 #include "data/NTPManager.h"
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/UdpClient.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/services/UdpClient.h"
 
 #include <atomic>
 #include <chrono>

@@ -2,10 +2,10 @@
 // prints "ready <coins>" once the record is loaded, then gains a coin and
 // saves, over and over, until it is killed.
 #include "data/LocalDataManager.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Log.h"
+#include "engine/content/Paths.h"
+#include "engine/scene/GameObject.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A private persistent data folder per test, and whole-file helpers for the
 // save file inside it.
-#include "engine/Paths.h"
+#include "engine/content/Paths.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -3,7 +3,7 @@
 
 #include "SaveTestSupport.h"
 #include "data/NrbfFormat.h"
-#include "engine/Preferences.h"
+#include "engine/services/Preferences.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
-#include "engine/Analytics.h"
+#include "engine/services/Analytics.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "support/TempFolders.h"
 
 #include <filesystem>

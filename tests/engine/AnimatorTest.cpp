@@ -1,9 +1,9 @@
-#include "engine/Animator.h"
+#include "engine/render/Animator.h"
 
-#include "engine/Content.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Log.h"
+#include "engine/content/Content.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "engine/Content.h"
+#include "engine/content/Content.h"
 
-#include "engine/AssetDatabase.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/content/AssetDatabase.h"
 #include "support/TempFolders.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "engine/Log.h"
-#include "engine/Paths.h"
+#include "engine/base/Log.h"
+#include "engine/content/Paths.h"
 #include "support/TempFolders.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "engine/Easing.h"
+#include "engine/tween/Easing.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "engine/FeedbackPlayer.h"
+#include "engine/audio/FeedbackPlayer.h"
 
-#include "engine/Content.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Time.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Log.h"
+#include "engine/content/Content.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Time.h"
 #include "support/TempFolders.h"
 
 #include <gtest/gtest.h>

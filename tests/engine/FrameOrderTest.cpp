@@ -1,7 +1,7 @@
-#include "engine/HeadlessRunner.h"
-#include "engine/Random.h"
-#include "engine/Task.h"
-#include "engine/Time.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Random.h"
+#include "engine/routine/Task.h"
+#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 #include <string>

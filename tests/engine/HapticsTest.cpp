@@ -1,7 +1,7 @@
-#include "engine/Haptics.h"
+#include "engine/audio/Haptics.h"
 
-#include "engine/Content.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/content/Content.h"
 #include "support/TempFolders.h"
 
 #include <gtest/gtest.h>

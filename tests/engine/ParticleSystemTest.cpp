@@ -1,9 +1,9 @@
-#include "engine/ParticleSystem.h"
+#include "engine/render/ParticleSystem.h"
 
-#include "engine/Content.h"
-#include "engine/DrawList.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Time.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/content/Content.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/Time.h"
 #include "support/TempFolders.h"
 
 #include <gtest/gtest.h>

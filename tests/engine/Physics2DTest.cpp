@@ -1,7 +1,7 @@
-#include "engine/Physics2D.h"
+#include "engine/physics/Physics2D.h"
 
-#include "engine/HeadlessRunner.h"
-#include "engine/Time.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/scene/Time.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
 // Pointer events injected into the event system, as the window feeds it:
 // which object gets which handler calls, UI before world, drags, clicks,
 // buttons and groups, and the finger count.
-#include "engine/Camera.h"
-#include "engine/EventSystem.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Physics2D.h"
-#include "engine/Screen.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/input/EventSystem.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

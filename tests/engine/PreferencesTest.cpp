@@ -1,6 +1,6 @@
-#include "engine/Preferences.h"
+#include "engine/services/Preferences.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "support/TempFolders.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
-#include "engine/Tween.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Time.h"
+#include "engine/tween/Tween.h"
 
 #include <functional>
 #include <gtest/gtest.h>

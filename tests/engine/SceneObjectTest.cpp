@@ -1,7 +1,7 @@
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Template.h"
-#include "engine/Time.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 #include <string>

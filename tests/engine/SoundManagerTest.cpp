@@ -1,7 +1,7 @@
-#include "engine/SoundManager.h"
+#include "engine/audio/SoundManager.h"
 
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/base/Log.h"
+#include "engine/services/Preferences.h"
 #include "support/TempFolders.h"
 
 #include <cmath>

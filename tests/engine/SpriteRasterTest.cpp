@@ -1,14 +1,14 @@
 // One vector sprite drawn at two sizes in one frame: the larger copy makes
 // the sprite rasterise again, and the smaller one, already in the frame's
 // draw list, must still draw with a live texture.
-#include "engine/Camera.h"
-#include "engine/Display.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Renderer.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 #include <gtest/gtest.h>
 #include <memory>

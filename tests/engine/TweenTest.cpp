@@ -1,10 +1,10 @@
-#include "engine/Tween.h"
+#include "engine/tween/Tween.h"
 
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
-#include "engine/TweenSequence.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/TweenSequence.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -2,8 +2,8 @@
 // with the element.
 #include "engine/ui/UITweens.h"
 
-#include "engine/GameObject.h"
-#include "engine/HeadlessRunner.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

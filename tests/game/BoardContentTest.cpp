@@ -1,8 +1,8 @@
 #include "game/board/BoardContent.h"
 
-#include "engine/AssetDatabase.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
+#include "engine/base/Log.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/Paths.h"
 #include "game/board/SortContainer.h"
 #include "support/TempFolders.h"
 

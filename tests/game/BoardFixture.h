@@ -2,12 +2,12 @@
 // A headless board for tests: the game's own templates, a grid of any size,
 // test kinds A to D, and a record of every egg hand-over, clear, combo and
 // summon with the frame it happened in, counted from the last drop.
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Time.h"
-#include "engine/Tween.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Log.h"
+#include "engine/content/Paths.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Time.h"
+#include "engine/tween/Tween.h"
 #include "game/board/AllySummoner.h"
 #include "game/board/BoardContent.h"
 #include "game/board/ElementType.h"

@@ -1,6 +1,6 @@
 #include "game/board/BoardLab.h"
 
-#include "engine/Paths.h"
+#include "engine/content/Paths.h"
 #include "support/TempFolders.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "game/board/ContainerGroupConfig.h"
 
-#include "engine/HeadlessRunner.h"
+#include "engine/app/HeadlessRunner.h"
 #include "game/board/ElementType.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Dragging container groups onto the grid: placement checks and their log
 // lines, the refresh cooldown, pressing, grab points and locking.
 #include "GameSceneFixture.h"
-#include "engine/Haptics.h"
-#include "engine/Physics2D.h"
-#include "engine/SoundManager.h"
+#include "engine/audio/Haptics.h"
+#include "engine/audio/SoundManager.h"
+#include "engine/physics/Physics2D.h"
 #include "game/board/CooldownBar.h"
 
 namespace {

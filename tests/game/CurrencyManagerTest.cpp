@@ -2,8 +2,8 @@
 #include "game/progress/CurrencyManager.h"
 
 #include "data/UserData.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessRunner.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/scene/GameObject.h"
 
 #include <climits>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // checkpoint and the summoning of allies for completed nests.
 #include "GameSceneFixture.h"
 #include "core/ObjectPooler.h"
-#include "engine/Analytics.h"
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
+#include "engine/services/Analytics.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "GameSceneFixture.h"
-#include "engine/Engine.h"
+#include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PrivacyScreen.h"
 #include "engine/ui/RectTransform.h"

@@ -3,11 +3,11 @@
 // grid and the groups cut down to what a test needs, and pointer gestures
 // sent through the same dispatch the mouse uses.
 #include "data/LocalDataManager.h"
-#include "engine/Camera.h"
-#include "engine/EventSystem.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Transform.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Log.h"
+#include "engine/input/EventSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
 #include "game/board/ContainerGroup.h"
 #include "game/board/ContainerGroupManager.h"
 #include "game/board/ElementType.h"

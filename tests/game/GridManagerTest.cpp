@@ -1,9 +1,9 @@
 #include "BoardFixture.h"
-#include "engine/Camera.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Physics2D.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Transform.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "game/board/GridSorter.h"
 
 #include "BoardFixture.h"
-#include "engine/SoundManager.h"
+#include "engine/audio/SoundManager.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #include "BoardFixture.h"
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 
 namespace board_test {
 namespace {

@@ -3,8 +3,8 @@
 // data path, and an asset root to write small asset trees into. Both live in
 // one folder per test process, removed at exit, so tests never touch the
 // player's real data folder nor each other's files.
-#include "engine/Paths.h"
-#include "engine/Preferences.h"
+#include "engine/content/Paths.h"
+#include "engine/services/Preferences.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,0 +1,368 @@
+#include "engine/app/App.h"
+
+#include "engine/audio/Haptics.h"
+#include "engine/audio/SoundManager.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/content/Paths.h"
+#include "engine/input/EventSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+#include "engine/services/Preferences.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace engine {
+
+namespace {
+// Taken while the program's statics are set up, before main: the cold start
+// is measured from here.
+const auto g_processStart = std::chrono::steady_clock::now();
+
+constexpr float kHeadlessDelta = 1.0f / 60.0f;
+constexpr float kMaxFrameDelta = 0.1f;
+
+bool ParseInt(const std::string& s, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return !s.empty() && end && *end == '\0';
+}
+
+double SecondsSinceStart() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_processStart).count();
+}
+
+// Translates SDL pointer events into the event system's calls.
+class PointerFeed {
+public:
+    PointerFeed(EventSystem& events, Display& display) : _events(events), _display(display) {}
+
+    void Handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                return; // touches arrive as finger events
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                _events.PointerDown(EventSystem::kMousePointer, FromWindow(e.button.x, e.button.y));
+            else
+                _events.PointerUp(EventSystem::kMousePointer, FromWindow(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                _events.PointerMove(EventSystem::kMousePointer, FromWindow(e.motion.x, e.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+            _events.PointerDown(FingerIndex(e.tfinger.fingerId), FromNormalised(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            if (_fingers.count(e.tfinger.fingerId))
+                _events.PointerMove(_fingers[e.tfinger.fingerId], FromNormalised(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (_fingers.count(e.tfinger.fingerId)) {
+                _events.PointerUp(_fingers[e.tfinger.fingerId], FromNormalised(e.tfinger.x, e.tfinger.y));
+                _fingers.erase(e.tfinger.fingerId);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    void Forget() { _fingers.clear(); }
+
+private:
+    // Window points (top-left origin) to screen pixels (bottom-left origin).
+    Vector2 FromWindow(int x, int y) const {
+        float scale = _display.PixelScale();
+        return {static_cast<float>(x) * scale,
+                static_cast<float>(Screen::Height()) - static_cast<float>(y) * scale};
+    }
+    Vector2 FromNormalised(float x, float y) const {
+        return {x * static_cast<float>(Screen::Width()), (1 - y) * static_cast<float>(Screen::Height())};
+    }
+    // Fingers get the lowest free pointer number, as touches are numbered on a phone.
+    int FingerIndex(SDL_FingerID id) {
+        if (auto it = _fingers.find(id); it != _fingers.end())
+            return it->second;
+        int index = 0;
+        while (std::any_of(_fingers.begin(), _fingers.end(), [&](auto& f) { return f.second == index; }))
+            ++index;
+        _fingers[id] = index;
+        return index;
+    }
+
+    EventSystem& _events;
+    Display& _display;
+    std::map<SDL_FingerID, int> _fingers;
+};
+
+void LoadFirstScene(const std::string& scene) {
+    if (!SceneManager::IsRegistered(scene)) {
+        Log::Error("No scene named \"" + scene + "\" is registered.");
+        return;
+    }
+    SceneManager::LoadScene(scene);
+}
+
+// Settings reach the disk before the devices close.
+void ShutdownServices() {
+    Preferences::Save();
+    Haptics::Shutdown();
+    SoundManager::Shutdown();
+}
+
+int RunHeadless(const AppOptions& o) {
+    if (!std::getenv("SDL_AUDIODRIVER"))
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Random::InitState(o.seed.value_or(1));
+    // The offscreen display exists from the start, so that art rasterises for
+    // its size; frames are drawn only for the screenshot.
+    std::unique_ptr<Display> display;
+    if (!o.screenshot.empty()) {
+        display = Display::OpenOffscreen(o.sizeGiven ? o.width : Screen::kDefaultWidth,
+                                         o.sizeGiven ? o.height : Screen::kDefaultHeight);
+        if (!display)
+            return 1;
+    } else if (o.sizeGiven) {
+        Screen::SetSize(o.width, o.height);
+    }
+    SoundManager::Init();
+    Haptics::Init();
+    int result = 0;
+    {
+        Engine engine;
+        EventSystem events(engine);
+        engine.AddHook(FramePhase::Input, [] { Haptics::Update(); });
+        LoadFirstScene(o.scene);
+        int frames = o.frames >= 0 ? o.frames : 60;
+        for (int i = 0; i < frames; ++i)
+            engine.Step(kHeadlessDelta);
+        if (display) {
+            Renderer::RenderFrame(*display);
+            result = display->SavePng(o.screenshot) ? 0 : 1;
+            if (result == 0)
+                Log::Info("Screenshot written to " + o.screenshot);
+        }
+        Log::Info("Ran " + std::to_string(frames) + " frames headless.");
+    }
+    ShutdownServices();
+    return result;
+}
+
+int RunWindow(const AppOptions& o) {
+    DisplayOptions d;
+    d.width = o.width;
+    d.height = o.height;
+    d.software = o.software;
+    std::unique_ptr<Display> display = Display::OpenWindow(d);
+    if (!display)
+        return 1;
+    Log::Info("Renderer: " + display->RendererName() +
+              (display->IsAccelerated() ? " (accelerated)" : " (software)"));
+    Random::InitState(o.seed.value_or(static_cast<uint64_t>(SDL_GetPerformanceCounter())));
+    // The sound device opens after the first frame is up: probing it can take
+    // a tenth of a second, and nothing is heard before the first frame anyway.
+    bool soundOpen = false;
+    int result = 0;
+    {
+        Engine engine;
+        EventSystem events(engine);
+        PointerFeed feed(events, *display);
+        engine.AddHook(FramePhase::Input, [] { Haptics::Update(); });
+        bool presentFrame = true, firstPresented = false;
+        engine.AddHook(FramePhase::Draw, [&] {
+            Renderer::RenderFrame(*display);
+            if (!presentFrame)
+                return;
+            display->Present();
+            if (!firstPresented && o.printStartup) {
+                std::printf("First frame presented after %.3f s\n", SecondsSinceStart());
+                std::fflush(stdout);
+            }
+            firstPresented = true;
+        });
+        LoadFirstScene(o.scene);
+
+        const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        bool running = true, paused = false;
+        int frame = 0;
+        while (running) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT) {
+                    running = false;
+                } else if (e.type == SDL_WINDOWEVENT && e.window.windowID == display->WindowId()) {
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                        e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) // another pixel density
+                        display->Refresh();
+                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused) {
+                        paused = true;
+                        events.ReleaseAll();
+                        feed.Forget();
+                        SoundManager::PauseAll();
+                        Log::Info("Focus lost: paused.");
+                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused) {
+                        paused = false;
+                        SoundManager::ResumeAll();
+                        Log::Info("Focus back: resumed.");
+                        last = SDL_GetPerformanceCounter(); // the pause is not game time
+                    }
+                } else if (!paused) {
+                    feed.Handle(e);
+                }
+            }
+            if (!running)
+                break;
+            if (paused) {
+                SDL_WaitEventTimeout(nullptr, 100); // sleep until something happens
+                continue;
+            }
+            Uint64 now = SDL_GetPerformanceCounter();
+            float delta =
+                std::min(static_cast<float>(static_cast<double>(now - last) * tick), kMaxFrameDelta);
+            last = now;
+            bool lastFrame = o.frames >= 0 && frame + 1 >= o.frames;
+            presentFrame = !(lastFrame && !o.screenshot.empty());
+            engine.Step(delta);
+            ++frame;
+            if (firstPresented && !soundOpen) {
+                SoundManager::Init();
+                Haptics::Init();
+                soundOpen = true;
+            }
+            if (lastFrame) {
+                if (!o.screenshot.empty()) {
+                    result = display->SavePng(o.screenshot) ? 0 : 1;
+                    display->Present();
+                }
+                break;
+            }
+            // Sleep off the rest of the frame rather than spin.
+            int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
+            double rest = 1.0 / fps - spent;
+            if (rest > 0.001)
+                SDL_Delay(static_cast<Uint32>(rest * 1000));
+        }
+    }
+    ShutdownServices();
+    return result;
+}
+} // namespace
+
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error) {
+    AppOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--software") {
+            o.software = true;
+        } else if (a == "--print-startup") {
+            o.printStartup = true;
+        } else if (a == "--frames") {
+            if (!value(v) || !ParseInt(v, n) || n < 0) {
+                error = error.empty() ? "--frames needs a count of 0 or more" : error;
+                return std::nullopt;
+            }
+            o.frames = static_cast<int>(n);
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseInt(v, n)) {
+                error = error.empty() ? "--seed needs an integer" : error;
+                return std::nullopt;
+            }
+            o.seed = static_cast<uint64_t>(n);
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot))
+                return std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(o.scene))
+                return std::nullopt;
+        } else if (a == "--size") {
+            int w = 0, h = 0;
+            if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
+                error = error.empty() ? "--size needs WIDTHxHEIGHT" : error;
+                return std::nullopt;
+            }
+            o.width = w;
+            o.height = h;
+            o.sizeGiven = true;
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::string AppUsage(const std::string& program, const std::string& defaultScene) {
+    return "Usage: " + program +
+           " [options]\n"
+           "       " +
+           program + " save ...            (save-file tool; see '" + program +
+           " save --help')\n"
+           "  --headless            no window; fixed 1/60 s steps, seed 1 unless given\n"
+           "  --frames N            stop after N frames (headless default 60)\n"
+           "  --seed S              seed of the random numbers\n"
+           "  --screenshot FILE     write the last frame as a PNG (offscreen when headless)\n"
+           "  --data-dir DIR        keep the save file and settings in DIR\n"
+           "  --scene NAME          the first scene (default \"" +
+           defaultScene +
+           "\")\n"
+           "  --size WxH            window size in points (headless: screen pixels, default 1080x1920)\n"
+           "  --software            draw with SDL's software renderer\n"
+           "  --print-startup       print the time from start to the first presented frame\n"
+           "  --help                this text\n";
+}
+
+int RunApp(AppOptions options) {
+    return options.headless ? RunHeadless(options) : RunWindow(options);
+}
+
+int RunApp(int argc, char** argv, const std::string& defaultScene) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string program = argc > 0 ? argv[0] : "clutchbound";
+    if (!Paths::UseDataDirArgument(args)) // logs its own error
+        return 2;
+    std::string error;
+    auto options = ParseAppOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.c_str(),
+                     AppUsage(program, defaultScene).c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s", AppUsage(program, defaultScene).c_str());
+        return 0;
+    }
+    if (options->scene.empty())
+        options->scene = defaultScene;
+    return RunApp(*options);
+}
+
+} // namespace engine

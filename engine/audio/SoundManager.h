@@ -1,0 +1,74 @@
+#pragma once
+// Plays short clips once on one of three tracks. The master track scales the
+// other two; muting it silences everything. Settings (master mute and each
+// track's volume) live in Preferences, so they survive a restart once saved.
+//
+// Without a sound device (none present, or SDL cannot open one) Init logs one
+// warning and every Play is a silent no-op; the game runs on.
+#include "engine/base/EnumNames.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+enum class SoundTrack { Master, UI, SoundEffects };
+
+const char* SoundTrackName(SoundTrack track);
+
+// Track names as records write them ("UI").
+template <> struct EnumNames<SoundTrack> {
+    static constexpr std::pair<std::string_view, SoundTrack> values[] = {
+        {"Master", SoundTrack::Master}, {"UI", SoundTrack::UI}, {"SoundEffects", SoundTrack::SoundEffects}};
+};
+
+class SoundManager {
+public:
+    // A Play call as the game made it, kept for tests (whether or not a device
+    // is open). effectiveVolume is what the listener gets: volume x track x
+    // master, 0 while muted.
+    struct PlayRecord {
+        std::string clip;
+        float volume;
+        SoundTrack track;
+        float effectiveVolume;
+    };
+
+    // Opens the audio device through SDL_mixer; returns false (after one
+    // warning) when there is none. Safe to call again after Shutdown.
+    // headless uses SDL's dummy driver whatever SDL_AUDIODRIVER says: clips
+    // load and play on a clock, nothing is heard.
+    static bool Init(bool headless = false);
+    static void Shutdown();
+    static bool IsOpen();
+
+    // Plays the clip named by its file stem under assets/sounds (WAV or OGG)
+    // once. volume is clamped to 0..1. Playing on the master track means no
+    // track of its own, only the master volume. An unknown clip logs one
+    // warning per name and plays nothing.
+    static void Play(const std::string& clipName, float volume = 1,
+                     SoundTrack track = SoundTrack::SoundEffects);
+    static void StopAll();
+    // Clips sounding now (0 without a device).
+    static int PlayingCount();
+
+    // Master mute; this is the game's "music on/off" setting.
+    static void SetMuted(bool muted);
+    static bool IsMuted();
+    static void SetVolume(SoundTrack track, float volume);
+    static float Volume(SoundTrack track);
+
+    // Focus loss: pause every playing clip; ResumeAll carries on.
+    static void PauseAll();
+    static void ResumeAll();
+
+    // Writes the settings to disk now (they are already in Preferences).
+    static void SaveSettings();
+
+    static const std::vector<PlayRecord>& Played();
+    static void ClearPlayed();
+};
+
+} // namespace engine

@@ -1,0 +1,100 @@
+#include "engine/content/TextFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+void MakeParent(const std::string& path) {
+    std::error_code ec;
+    fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty())
+        fs::create_directories(parent, ec);
+}
+bool Failed(std::string& error, const std::string& what, int code) {
+    error = what + ": " + std::strerror(code);
+    return false;
+}
+} // namespace
+
+bool ReadSmallFile(const std::string& path, std::string& out, std::size_t maxBytes) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return false;
+    auto size = fs::file_size(path, ec);
+    if (ec || size > maxBytes)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(static_cast<std::size_t>(size), '\0');
+    in.read(out.data(), static_cast<std::streamsize>(size));
+    out.resize(static_cast<std::size_t>(in.gcount()));
+    return !in.bad();
+}
+
+bool WriteFileDurably(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
+    std::string temporary = path + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return Failed(error, "Could not create " + temporary, errno);
+    auto abandon = [&](const std::string& what) {
+        int code = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return Failed(error, what, code);
+    };
+    for (std::size_t done = 0; done < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return abandon("Could not write " + temporary);
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0)
+        return abandon("Could not flush " + temporary);
+    if (::close(fd) != 0) {
+        int code = errno;
+        ::unlink(temporary.c_str());
+        return Failed(error, "Could not write " + temporary, code);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        int code = errno;
+        ::unlink(temporary.c_str());
+        return Failed(error, "Could not replace " + path, code);
+    }
+    // The new name lasts through a power loss only once the folder is on disk too.
+    std::string folder = fs::path(path).parent_path().string();
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& text) {
+    MakeParent(path);
+    std::string error;
+    return WriteFileDurably(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, error);
+}
+
+bool AppendLine(const std::string& path, const std::string& line) {
+    MakeParent(path);
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (!out)
+        return false;
+    out << line << '\n';
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+} // namespace engine

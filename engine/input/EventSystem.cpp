@@ -1,0 +1,270 @@
+#include "engine/input/EventSystem.h"
+
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderable.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+std::vector<EventSystem*>& Systems() {
+    static std::vector<EventSystem*> all;
+    return all;
+}
+
+// The active, enabled components of the nearest object, from go up through
+// its parents, that implements H.
+template <typename H> std::vector<H*> HandlersFrom(GameObject* go, GameObject** owner = nullptr) {
+    for (Transform* t = go ? &go->GetTransform() : nullptr; t; t = t->Parent()) {
+        std::vector<H*> found;
+        for (auto& c : t->GetGameObject().Components())
+            if (auto* h = dynamic_cast<H*>(c.get()); h && c->IsActiveAndEnabled() && !c->IsDestroying())
+                found.push_back(h);
+        if (!found.empty()) {
+            if (owner)
+                *owner = &t->GetGameObject();
+            return found;
+        }
+    }
+    if (owner)
+        *owner = nullptr;
+    return {};
+}
+
+template <typename H> GameObject* HandlerObject(GameObject* go) {
+    GameObject* owner = nullptr;
+    HandlersFrom<H>(go, &owner);
+    return owner;
+}
+
+// Calls the handlers on target itself (no bubbling: target was found by lookup).
+template <typename H, typename Call> void Send(GameObject* target, Call call) {
+    if (!target)
+        return;
+    std::vector<H*> handlers;
+    for (auto& c : target->Components())
+        if (auto* h = dynamic_cast<H*>(c.get()); h && c->IsActiveAndEnabled() && !c->IsDestroying())
+            handlers.push_back(h);
+    for (H* h : handlers) // a handler may change the object's components
+        call(*h);
+}
+} // namespace
+
+Vector3 PointerEventData::WorldPoint() const {
+    Camera* camera = Camera::Main();
+    if (!camera)
+        return {position.x, position.y, 0};
+    float depth = -camera->GetTransform().Position().z;
+    return camera->ScreenToWorldPoint({position.x, position.y, depth});
+}
+
+EventSystem::EventSystem(Engine& engine) : _engine(&engine) {
+    _hook = engine.AddHook(FramePhase::Input, [this] { Process(); });
+    Systems().push_back(this);
+}
+
+EventSystem::~EventSystem() {
+    if (Engine::HasCurrent() && &Engine::Current() == _engine)
+        _engine->RemoveHook(_hook);
+    std::erase(Systems(), this);
+}
+
+EventSystem* EventSystem::Current() {
+    auto& all = Systems();
+    return all.empty() ? nullptr : all.back();
+}
+
+void EventSystem::PointerDown(int pointerId, Vector2 screen) {
+    _queue.push_back({Kind::Down, pointerId, screen});
+}
+
+void EventSystem::PointerMove(int pointerId, Vector2 screen) {
+    // Moves between two other events collapse into the last one.
+    if (!_queue.empty() && _queue.back().kind == Kind::Move && _queue.back().id == pointerId)
+        _queue.back().position = screen;
+    else
+        _queue.push_back({Kind::Move, pointerId, screen});
+}
+
+void EventSystem::PointerUp(int pointerId, Vector2 screen) {
+    _queue.push_back({Kind::Up, pointerId, screen});
+}
+
+void EventSystem::ReleaseAll() {
+    for (auto& [id, p] : _pointers)
+        if (p.down)
+            _queue.push_back({Kind::Up, id, p.data.position});
+    Process();
+}
+
+void EventSystem::Process() {
+    // Handlers may inject further events; those wait for the next frame.
+    std::vector<Queued> batch;
+    batch.swap(_queue);
+    for (const Queued& q : batch) {
+        switch (q.kind) {
+        case Kind::Down:
+            HandleDown(q.id, q.position);
+            break;
+        case Kind::Move:
+            HandleMove(q.id, q.position);
+            break;
+        case Kind::Up:
+            HandleUp(q.id, q.position);
+            break;
+        }
+    }
+}
+
+float EventSystem::DragThresholdPixels() const {
+    return std::max(1.0f, _dragThreshold * static_cast<float>(Screen::Height()) / 1920.0f);
+}
+
+EventSystem::Hit EventSystem::RaycastAt(Vector2 screen) const {
+    if (Graphic* g = Canvas::RaycastAll(screen))
+        return {&g->GetGameObject(), true, {}};
+    Camera* camera = Camera::Main();
+    if (!camera)
+        return {};
+    Vector2 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+    Collider2D* best = nullptr;
+    int bestLayer = 0, bestOrder = 0;
+    // Colliders come nearest first; a later one wins only by sorting above.
+    for (Collider2D* c : Physics2D::OverlapPointAll(world, _worldMask)) {
+        int layer = 0, order = 0;
+        if (auto* r = c->GetGameObject().GetComponent<Renderable>()) {
+            layer = SortingLayer::GetLayerValueFromID(r->SortingLayerID());
+            order = r->SortingOrder();
+        }
+        if (!best || layer > bestLayer || (layer == bestLayer && order > bestOrder)) {
+            best = c;
+            bestLayer = layer;
+            bestOrder = order;
+        }
+    }
+    if (!best)
+        return {};
+    return {&best->GetGameObject(), false, world};
+}
+
+void EventSystem::UpdateRaycast(PointerEventData& data) const {
+    Hit hit = RaycastAt(data.position);
+    data.pointerCurrentRaycast = hit.object;
+    data.overUI = hit.ui;
+    data.worldPosition = hit.world;
+}
+
+bool EventSystem::IsPointerOverUI(int pointerId) const {
+    return Canvas::RaycastAll(PointerPosition(pointerId)) != nullptr;
+}
+
+int EventSystem::TouchCount() const {
+    int count = 0;
+    for (auto& [id, p] : _pointers)
+        if (id != kMousePointer && p.down)
+            ++count;
+    return count;
+}
+
+Vector2 EventSystem::PointerPosition(int pointerId) const {
+    auto it = _pointers.find(pointerId);
+    return it == _pointers.end() ? Vector2{} : it->second.data.position;
+}
+
+bool EventSystem::IsPointerDown(int pointerId) const {
+    auto it = _pointers.find(pointerId);
+    return it != _pointers.end() && it->second.down;
+}
+
+void EventSystem::HandleDown(int id, Vector2 position) {
+    Pointer& p = _pointers[id];
+    if (p.down)
+        HandleUp(id, p.data.position); // a lost release: finish the old press first
+    p.down = true;
+    PointerEventData& e = p.data;
+    e = PointerEventData{};
+    e.pointerId = id;
+    e.position = e.pressPosition = position;
+    e.eligibleForClick = true;
+    UpdateRaycast(e);
+    GameObject* hit = e.pointerCurrentRaycast.Get();
+    GameObject* pressed = nullptr;
+    for (IPointerDownHandler* h : HandlersFrom<IPointerDownHandler>(hit, &pressed))
+        h->OnPointerDown(e);
+    // Without a press handler the click handler holds the press.
+    e.pointerPress = pressed ? pressed : HandlerObject<IPointerClickHandler>(hit);
+    e.pointerDrag = HandlerObject<IDragHandler>(hit);
+}
+
+void EventSystem::HandleMove(int id, Vector2 position) {
+    Pointer& p = _pointers[id];
+    PointerEventData& e = p.data;
+    e.pointerId = id;
+    e.delta = position - e.position;
+    e.position = position;
+    if (!p.down)
+        return;
+    GameObject* dragged = e.pointerDrag.Get();
+    if (!dragged)
+        return;
+    if (!e.dragging && Vector2::Distance(position, e.pressPosition) >= DragThresholdPixels()) {
+        UpdateRaycast(e);
+        e.dragging = true;
+        e.eligibleForClick = false;
+        Send<IBeginDragHandler>(dragged, [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
+    }
+    if (e.dragging) {
+        UpdateRaycast(e);
+        Send<IDragHandler>(e.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(e); });
+    }
+}
+
+void EventSystem::HandleUp(int id, Vector2 position) {
+    auto it = _pointers.find(id);
+    if (it == _pointers.end() || !it->second.down)
+        return;
+    if (position != it->second.data.position)
+        HandleMove(id, position);
+    Pointer& p = _pointers[id];
+    PointerEventData& e = p.data;
+    p.down = false;
+    e.delta = {};
+    UpdateRaycast(e);
+    GameObject* pressed = e.pointerPress.Get();
+    Send<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+    GameObject* clickTarget = HandlerObject<IPointerClickHandler>(e.pointerCurrentRaycast.Get());
+    if (e.eligibleForClick && pressed && clickTarget == pressed)
+        Send<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+    if (e.dragging)
+        Send<IEndDragHandler>(e.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+    e.dragging = false;
+    e.eligibleForClick = false;
+    e.pointerPress = nullptr;
+    e.pointerDrag = nullptr;
+    if (id != kMousePointer)
+        _pointers.erase(id);
+}
+
+int Input::TouchCount() {
+    EventSystem* s = EventSystem::Current();
+    return s ? s->TouchCount() : 0;
+}
+
+Vector2 Input::MousePosition() {
+    EventSystem* s = EventSystem::Current();
+    return s ? s->PointerPosition(EventSystem::kMousePointer) : Vector2{};
+}
+
+bool Input::GetMouseButton() {
+    EventSystem* s = EventSystem::Current();
+    return s && s->IsPointerDown(EventSystem::kMousePointer);
+}
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// The orthographic camera. It looks down -z from its transform's position
+// and shows OrthographicSize world units above and below its centre; the
+// width follows the screen's aspect. It fills the whole screen.
+//
+// Three coordinate spaces, as the screen-fitting code uses them:
+//   world    — units, y up;
+//   viewport — 0..1 across the view, (0, 0) bottom-left, (0.5, 0.5) centre;
+//   screen   — pixels from the bottom-left corner (Screen, pointer positions).
+// z passes through every projection as the distance in front of the camera.
+#include "engine/base/Rect.h"
+#include "engine/base/Vector.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Camera : public Component {
+public:
+    Camera();
+    ~Camera() override;
+
+    // The first active, enabled camera, or null.
+    static Camera* Main();
+
+    float OrthographicSize() const { return _orthographicSize; }
+    void SetOrthographicSize(float size) { _orthographicSize = size > 0 ? size : 0.0001f; }
+    engine::Color BackgroundColor() const { return _background; }
+    void SetBackgroundColor(engine::Color c) { _background = c; }
+
+    int PixelWidth() const;
+    int PixelHeight() const;
+    float Aspect() const;
+    // Screen pixels per world unit.
+    float PixelsPerUnit() const;
+    // The world rectangle the camera shows.
+    Rect WorldRect() const;
+
+    Vector3 WorldToViewportPoint(Vector3 world) const;
+    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    Vector3 ScreenToViewportPoint(Vector3 screen) const;
+    Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+
+private:
+    float _orthographicSize = 5;
+    engine::Color _background{0.1f, 0.1f, 0.12f, 1};
+};
+
+} // namespace engine

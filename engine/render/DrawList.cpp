@@ -1,0 +1,84 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+} // namespace
+
+DrawVertex DrawList::Map(Vector2 p, Vector2 uv, const uint8_t rgba[4]) const {
+    DrawVertex v;
+    v.x = p.x * _scale.x + _offset.x;
+    v.y = p.y * _scale.y + _offset.y;
+    v.r = rgba[0];
+    v.g = rgba[1];
+    v.b = rgba[2];
+    v.a = rgba[3];
+    v.u = uv.x;
+    v.v = uv.y;
+    return v;
+}
+
+DrawList::Batch& DrawList::BatchFor(const Texture* texture) {
+    if (_batches.empty() || _batches.back().texture != texture)
+        _batches.push_back({texture, static_cast<int>(_indices.size()), 0});
+    return _batches.back();
+}
+
+void DrawList::AddQuad(const Texture* texture, const Vector2 corners[4], Rect uv, Color color) {
+    if (color.a <= 0)
+        return;
+    const uint8_t rgba[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    // uv y runs down the texture while corner order runs up the quad.
+    const DrawVertex v[4] = {Map(corners[0], {uv.x, uv.YMax()}, rgba),
+                             Map(corners[1], {uv.XMax(), uv.YMax()}, rgba),
+                             Map(corners[2], {uv.XMax(), uv.y}, rgba), Map(corners[3], {uv.x, uv.y}, rgba)};
+    if (_culling) {
+        float x0 = std::min({v[0].x, v[1].x, v[2].x, v[3].x}),
+              x1 = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
+        float y0 = std::min({v[0].y, v[1].y, v[2].y, v[3].y}),
+              y1 = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
+        if (x1 < _cull.x || x0 > _cull.XMax() || y1 < _cull.y || y0 > _cull.YMax())
+            return;
+    }
+    Batch& batch = BatchFor(texture);
+    int base = static_cast<int>(_vertices.size());
+    _vertices.insert(_vertices.end(), v, v + 4);
+    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : quad)
+        _indices.push_back(base + i);
+    batch.indexCount += 6;
+}
+
+void DrawList::AddRect(const Texture* texture, Rect rect, Rect uv, Color color) {
+    const Vector2 corners[4] = {
+        {rect.x, rect.y}, {rect.XMax(), rect.y}, {rect.XMax(), rect.YMax()}, {rect.x, rect.YMax()}};
+    AddQuad(texture, corners, uv, color);
+}
+
+void DrawList::AddTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                            std::span<const int> indices) {
+    if (vertices.empty() || indices.empty())
+        return;
+    Batch& batch = BatchFor(texture);
+    int base = static_cast<int>(_vertices.size());
+    for (const Vertex& v : vertices) {
+        const uint8_t rgba[4] = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+        _vertices.push_back(Map(v.position, v.uv, rgba));
+    }
+    for (int i : indices)
+        _indices.push_back(base + i);
+    batch.indexCount += static_cast<int>(indices.size());
+}
+
+void DrawList::Clear() {
+    _vertices.clear();
+    _indices.clear();
+    _batches.clear();
+}
+
+} // namespace engine

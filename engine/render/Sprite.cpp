@@ -1,0 +1,286 @@
+#include "engine/render/Sprite.h"
+
+#include "engine/base/Log.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/Paths.h"
+#include "engine/render/GraphicsInternal.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
+
+#include <SDL_image.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+constexpr int kMaxRasterSide = 4096;
+
+std::map<std::string, std::shared_ptr<Sprite>>& Cache() {
+    static std::map<std::string, std::shared_ptr<Sprite>> cache;
+    return cache;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The size an SVG declares: width and height in pixels, else its viewBox.
+Vector2 SvgSize(const std::string& svg) {
+    auto start = svg.find("<svg");
+    if (start == std::string::npos)
+        return {};
+    auto end = svg.find('>', start);
+    std::string tag = svg.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    auto attribute = [&](const char* name) -> std::optional<std::string> {
+        std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
+        std::smatch m;
+        if (std::regex_search(tag, m, re))
+            return m[1].str();
+        return std::nullopt;
+    };
+    auto number = [](const std::string& s) -> float {
+        // Only plain numbers and px are sizes; percentages defer to the viewBox.
+        if (s.find('%') != std::string::npos)
+            return 0;
+        try {
+            return std::stof(s);
+        } catch (...) {
+            return 0;
+        }
+    };
+    Vector2 size;
+    if (auto w = attribute("width"))
+        size.x = number(*w);
+    if (auto h = attribute("height"))
+        size.y = number(*h);
+    if (size.x > 0 && size.y > 0)
+        return size;
+    if (auto box = attribute("viewBox")) {
+        std::string text = *box;
+        std::replace(text.begin(), text.end(), ',', ' ');
+        std::istringstream in(text);
+        float x = 0, y = 0, w = 0, h = 0;
+        if (in >> x >> y >> w >> h)
+            return {w, h};
+    }
+    return {};
+}
+
+void ReadMetadata(Sprite& sprite, const std::string& artPath) {
+    std::string path = std::filesystem::path(artPath).replace_extension(".json").string();
+    auto text = ReadFile(path);
+    if (!text)
+        return;
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Log::Warning("Sprite settings " + path + " are not a JSON object; using the defaults.");
+        return;
+    }
+    auto numbers = [&](const char* key, std::size_t count) -> std::vector<float> {
+        auto it = doc.find(key);
+        if (it == doc.end() || !it->is_array() || it->size() != count)
+            return {};
+        std::vector<float> out;
+        for (auto& v : *it)
+            out.push_back(v.is_number() ? v.get<float>() : 0.0f);
+        return out;
+    };
+    if (auto p = numbers("pivot", 2); !p.empty())
+        sprite.SetPivot({p[0], p[1]});
+    if (auto b = numbers("border", 4); !b.empty())
+        sprite.SetBorder({b[0], b[1], b[2], b[3]});
+    if (auto it = doc.find("pixelsPerUnit"); it != doc.end() && it->is_number())
+        sprite.SetPixelsPerUnit(it->get<float>());
+}
+} // namespace
+
+Sprite::~Sprite() = default;
+
+std::shared_ptr<Sprite> Sprite::Load(const std::string& name) {
+    auto& cache = Cache();
+    // Keyed by asset root too, so that a test pointing elsewhere is not served stale art.
+    std::string key = Paths::AssetRoot() + "|" + name;
+    if (auto it = cache.find(key); it != cache.end())
+        return it->second;
+    std::shared_ptr<Sprite> sprite;
+    std::string path = AssetDatabase::PathOf(AssetKind::Sprite, name);
+    if (!path.empty()) {
+        std::string ext = std::filesystem::path(path).extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (ext == ".svg") {
+            if (auto text = ReadFile(path))
+                sprite = FromSvg(name, std::move(*text));
+        } else if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+            if (rgba) {
+                std::vector<uint8_t> pixels(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+                for (int y = 0; y < rgba->h; ++y)
+                    std::memcpy(pixels.data() + static_cast<std::size_t>(y) * rgba->w * 4,
+                                static_cast<uint8_t*>(rgba->pixels) +
+                                    static_cast<std::size_t>(y) * rgba->pitch,
+                                static_cast<std::size_t>(rgba->w) * 4);
+                sprite = FromPixels(name, std::move(pixels), rgba->w, rgba->h);
+                SDL_FreeSurface(rgba);
+            }
+        }
+        if (sprite)
+            ReadMetadata(*sprite, path);
+    }
+    if (!sprite)
+        Log::Warning("Sprite \"" + name + "\" could not be loaded.");
+    cache[key] = sprite; // a missing sprite is reported once
+    return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::FromPixels(std::string name, std::vector<uint8_t> rgba, int width, int height,
+                                           Vector2 pivot, float pixelsPerUnit) {
+    std::shared_ptr<Sprite> s(new Sprite());
+    s->_name = std::move(name);
+    s->_rgba = std::move(rgba);
+    s->_pixelSize = {static_cast<float>(width), static_cast<float>(height)};
+    s->_pivot = pivot;
+    s->SetPixelsPerUnit(pixelsPerUnit);
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::FromSvg(std::string name, std::string svg, Vector2 pivot,
+                                        float pixelsPerUnit) {
+    Vector2 size = SvgSize(svg);
+    if (size.x <= 0 || size.y <= 0) {
+        // No declared size: let the rasteriser tell.
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+        SDL_Surface* native = IMG_LoadSVG_RW(rw);
+        SDL_RWclose(rw);
+        if (!native) {
+            Log::Warning("Sprite \"" + name + "\" is not a readable SVG.");
+            return nullptr;
+        }
+        size = {static_cast<float>(native->w), static_cast<float>(native->h)};
+        SDL_FreeSurface(native);
+    }
+    std::shared_ptr<Sprite> s(new Sprite());
+    s->_name = std::move(name);
+    s->_svg = std::move(svg);
+    s->_pixelSize = size;
+    s->_pivot = pivot;
+    s->SetPixelsPerUnit(pixelsPerUnit);
+    return s;
+}
+
+void Sprite::ClearCache() {
+    Cache().clear();
+}
+
+Rect Sprite::Bounds() const {
+    Vector2 size = Size();
+    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+}
+
+void Sprite::Rasterise(float scale) {
+    float longest = std::max(_pixelSize.x, _pixelSize.y);
+    scale = std::min(scale, static_cast<float>(kMaxRasterSide) / longest);
+    int w = std::max(1, static_cast<int>(std::lround(_pixelSize.x * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(_pixelSize.y * scale)));
+    SDL_RWops* rw = SDL_RWFromConstMem(_svg.data(), static_cast<int>(_svg.size()));
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (!surface) {
+        Log::Warning("Sprite \"" + _name + "\" could not be rasterised: " + SDL_GetError());
+        return;
+    }
+    // The old raster lives on until a later frame: quads added to this
+    // frame's draw list before the sprite grew still draw with it.
+    const uint64_t frame = Engine::HasCurrent() ? Time::FrameCount() : 0;
+    if (frame != _retiredFrame) {
+        _retired.clear();
+        _retiredFrame = frame;
+    }
+    if (_texture)
+        _retired.push_back(std::move(_texture));
+    _texture = TextureAccess::FromSurface(surface);
+    SDL_FreeSurface(surface);
+    _rasterScale = scale;
+}
+
+const Texture* Sprite::TextureFor(float scale) {
+    if (!CurrentRenderer())
+        return nullptr;
+    if (!IsVector()) {
+        if (!_texture || !_texture->Valid()) {
+            _texture = Texture::FromPixels(_rgba.data(), static_cast<int>(_pixelSize.x),
+                                           static_cast<int>(_pixelSize.y));
+            _rasterScale = 1;
+        }
+        return _texture.get();
+    }
+    scale = std::max(scale, 1.0f / 64);
+    bool screenChanged = Screen::Size() != _rasterScreen;
+    // Within one screen size the raster only grows, so a sprite drawn at two
+    // sizes settles on the larger instead of being redone every frame.
+    if (!_texture || !_texture->Valid() || screenChanged || scale > _rasterScale * 1.001f) {
+        _rasterScreen = Screen::Size();
+        Rasterise(screenChanged ? scale : std::max(scale, _rasterScale));
+    }
+    return _texture.get();
+}
+
+void AddSpriteQuads(DrawList& list, const Texture* texture, const Sprite& sprite, Rect rect,
+                    SpriteDrawMode mode, float borderUnits, const Affine2& toList, Color color, bool flipX,
+                    bool flipY) {
+    Affine2 m = toList;
+    if (flipX || flipY)
+        m = toList * Affine2{flipX ? -1.0f : 1.0f, 0, 0, flipY ? -1.0f : 1.0f, 0, 0};
+    auto quad = [&](float x0, float y0, float x1, float y1, Rect uv) {
+        const Vector2 corners[4] = {m.Apply({x0, y0}), m.Apply({x1, y0}), m.Apply({x1, y1}),
+                                    m.Apply({x0, y1})};
+        list.AddQuad(texture, corners, uv, color);
+    };
+    SpriteBorder b = sprite.Border();
+    if (mode == SpriteDrawMode::Simple || b.IsZero()) {
+        quad(rect.x, rect.y, rect.XMax(), rect.YMax(), {0, 0, 1, 1});
+        return;
+    }
+    Vector2 px = sprite.PixelSize();
+    float left = b.left * borderUnits, right = b.right * borderUnits;
+    float bottom = b.bottom * borderUnits, top = b.top * borderUnits;
+    if (left + right > rect.width && left + right > 0) {
+        float f = rect.width / (left + right);
+        left *= f;
+        right *= f;
+    }
+    if (bottom + top > rect.height && bottom + top > 0) {
+        float f = rect.height / (bottom + top);
+        bottom *= f;
+        top *= f;
+    }
+    const float xs[4] = {rect.x, rect.x + left, rect.XMax() - right, rect.XMax()};
+    const float ys[4] = {rect.y, rect.y + bottom, rect.YMax() - top, rect.YMax()};
+    const float us[4] = {0, b.left / px.x, 1 - b.right / px.x, 1};
+    const float vs[4] = {1, 1 - b.bottom / px.y, b.top / px.y, 0}; // v runs down the texture
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0)
+                continue;
+            quad(xs[i], ys[j], xs[i + 1], ys[j + 1],
+                 {us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]});
+        }
+}
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/render/Texture.h"
+
+#include "engine/render/GraphicsInternal.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+namespace {
+std::vector<Texture*>& Live() {
+    static std::vector<Texture*> all;
+    return all;
+}
+} // namespace
+
+Texture::~Texture() {
+    if (_native)
+        SDL_DestroyTexture(static_cast<SDL_Texture*>(_native));
+    auto& all = Live();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+std::unique_ptr<Texture> TextureAccess::FromSurface(SDL_Surface* surface) {
+    SDL_Renderer* renderer = CurrentRenderer();
+    if (!renderer || !surface)
+        return nullptr;
+    SDL_Texture* native = SDL_CreateTextureFromSurface(renderer, surface);
+    if (!native)
+        return nullptr;
+    SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+    std::unique_ptr<Texture> t(new Texture());
+    t->_native = native;
+    t->_width = surface->w;
+    t->_height = surface->h;
+    t->_display = CurrentDisplayId();
+    Live().push_back(t.get());
+    return t;
+}
+
+void TextureAccess::ReleaseDisplay(uint64_t display) {
+    for (Texture* t : Live())
+        if (t->_display == display && t->_native) {
+            SDL_DestroyTexture(static_cast<SDL_Texture*>(t->_native));
+            t->_native = nullptr;
+        }
+}
+
+std::unique_ptr<Texture> Texture::FromPixels(const uint8_t* rgba, int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    auto t = TextureAccess::FromSurface(surface);
+    SDL_FreeSurface(surface);
+    return t;
+}
+
+} // namespace engine

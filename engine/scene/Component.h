@@ -1,0 +1,67 @@
+#pragma once
+// Script components: behaviour attached to a GameObject, with the lifecycle
+// the game relies on. Awake (the creation step) runs once, when the object is
+// first active; OnEnable / OnDisable around every activation; Start once,
+// before the first Update; Update and LateUpdate every frame while active and
+// enabled; OnDestroy once, when the deferred destroy happens (only if Awake ran).
+#include "engine/routine/Routine.h"
+#include "engine/scene/Object.h"
+
+#include <string>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *_gameObject; }
+    Transform& GetTransform() const;
+
+    // Transforms are always enabled.
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    template <typename T> T* GetComponent() const;
+
+    // Starts a frame routine owned by this component. Logs a warning and
+    // returns an empty handle when the component is not active and enabled.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+protected:
+    Component() : Object("") {}
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class RoutineRunner;
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _startQueued = false;
+    bool _live = false; // OnEnable ran and OnDisable has not
+    bool _awakeQueued = false;
+    int _firstRoutine = -1;
+    std::size_t _updateIndex = 0; // place in the engine's component list
+};
+
+} // namespace engine
+
+// Component::GetComponent is defined in GameObject.h.

@@ -1,0 +1,556 @@
+#include "engine/scene/Engine.h"
+
+#include "engine/base/Log.h"
+#include "engine/routine/Task.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+std::unordered_map<std::string, SceneManager::Builder>& Builders() {
+    static std::unordered_map<std::string, SceneManager::Builder> builders;
+    return builders;
+}
+} // namespace
+
+Engine::Engine() : _scheduler(std::make_unique<MainThreadScheduler>()) {
+    _previous = g_current;
+    g_current = this;
+    _persistent = std::make_unique<Scene>();
+    _persistent->_name = "DontDestroyOnLoad";
+    _persistent->_handle = -1;
+    _persistent->_loaded = true;
+    // An untitled scene exists before any load, as in an empty editor scene.
+    auto first = std::make_unique<Scene>();
+    first->_name = "Untitled";
+    first->_handle = _nextSceneHandle++;
+    first->_loaded = true;
+    _activeScene = first.get();
+    _scenes.push_back(std::move(first));
+}
+
+Engine::~Engine() {
+    // Tear down every object with its lifecycle calls, children with parents.
+    for (std::size_t i = 0; i < _objects.size(); ++i)
+        if (!_objects[i]->_dead && !_objects[i]->_transform->Parent())
+            DestroyNow(*_objects[i]);
+    _routines.StopEverything();
+    _scheduler->Clear();
+    _objects.clear();
+    while (!_services.empty())
+        _services.pop_back();
+    g_current = _previous;
+}
+
+Engine& Engine::Current() {
+    assert(g_current && "no engine is running");
+    return *g_current;
+}
+
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
+
+int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
+    _hooks.push_back({_nextHook, phase, std::move(hook)});
+    return _nextHook++;
+}
+
+void Engine::RemoveHook(int id) {
+    for (auto& h : _hooks)
+        if (h.id == id)
+            h.live = false;
+    _hooksDirty = true;
+    if (_runningHooks == 0) {
+        std::erase_if(_hooks, [](const Hook& h) { return !h.live; });
+        _hooksDirty = false;
+    }
+}
+
+void Engine::RunHooks(FramePhase phase) {
+    ++_runningHooks;
+    // Hooks added meanwhile wait for the next pass.
+    for (std::size_t i = 0, n = _hooks.size(); i < n; ++i)
+        if (_hooks[i].live && _hooks[i].phase == phase)
+            _hooks[i].fn();
+    if (--_runningHooks == 0 && _hooksDirty) {
+        std::erase_if(_hooks, [](const Hook& h) { return !h.live; });
+        _hooksDirty = false;
+    }
+}
+
+std::size_t Engine::ObjectCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(_objects.begin(), _objects.end(), [](auto& o) { return !o->_dead; }));
+}
+
+// --- the frame ---------------------------------------------------------------
+
+void Engine::Step(float unscaledDelta) {
+    auto& c = _clock;
+    ++c.frame;
+    c.unscaledDeltaTime = unscaledDelta;
+    c.deltaTime = unscaledDelta * c.timeScale;
+    c.gameTime += c.deltaTime;
+    c.realtime += unscaledDelta;
+    c.sinceLevelLoad += c.deltaTime;
+    _routines.BeginFrame(c.frame);
+
+    // 1. scene loads queued during the last frame
+    auto loads = std::move(_pendingLoads);
+    _pendingLoads.clear();
+    for (auto& l : loads)
+        LoadSceneNow(l.name, l.mode);
+
+    // 2. input
+    RunHooks(FramePhase::Input);
+
+    // 3. fixed steps
+    c.fixedAccumulator += c.deltaTime;
+    while (c.fixedDeltaTime > 0 && c.fixedAccumulator >= c.fixedDeltaTime) {
+        c.fixedAccumulator -= c.fixedDeltaTime;
+        for (std::size_t i = 0, n = _components.size(); i < n; ++i)
+            if (Component* comp = _components[i]; comp && comp->_live && comp->_started)
+                comp->FixedUpdate();
+        RunHooks(FramePhase::Physics);
+    }
+
+    // 4. starts, then updates
+    // Swap with a scratch list so that both keep their capacity.
+    _startScratch.swap(_pendingStarts);
+    for (auto& ref : _startScratch) {
+        Component* comp = ref.Get();
+        if (!comp)
+            continue;
+        comp->_startQueued = false;
+        if (comp->_live && !comp->_started) {
+            comp->_started = true;
+            comp->Start();
+        }
+    }
+    _startScratch.clear();
+    for (std::size_t i = 0, n = _components.size(); i < n; ++i)
+        if (Component* comp = _components[i]; comp && comp->_live && comp->_started)
+            comp->Update();
+
+    // 5. routines, then async continuations
+    _routines.ResumeAll(c.deltaTime, c.unscaledDeltaTime);
+    _scheduler->RunPending(c.realtime);
+
+    // 6. tweens
+    RunHooks(FramePhase::Tweens);
+
+    // 7. late updates
+    for (std::size_t i = 0, n = _components.size(); i < n; ++i)
+        if (Component* comp = _components[i]; comp && comp->_live && comp->_started)
+            comp->LateUpdate();
+
+    // 8. deferred destroys
+    FlushDestroys();
+
+    // 9. draw
+    RunHooks(FramePhase::Draw);
+}
+
+// --- creation and lifecycle ----------------------------------------------------
+
+void Engine::Register(std::unique_ptr<GameObject> object) {
+    _objects.push_back(std::move(object));
+}
+
+void Engine::BeginCreationBatch() {
+    _batches.emplace_back();
+}
+
+void Engine::EndCreationBatch() {
+    auto batch = std::move(_batches.back());
+    _batches.pop_back();
+    // Hold references: an Awake may destroy objects of the same batch.
+    std::vector<Ref<Component>> refs(batch.begin(), batch.end());
+    for (auto& ref : refs) {
+        Component* comp = ref.Get();
+        if (!comp)
+            continue;
+        comp->_awakeQueued = false;
+        if (!comp->_destroying && comp->_gameObject->ActiveInHierarchy())
+            AwakeAndEnable(*comp);
+    }
+}
+
+void Engine::ComponentAdded(Component& c) {
+    // The per-frame lists skip transforms: they have no per-frame steps, and
+    // they are half of all components.
+    if (&c != c._gameObject->_transform) {
+        c._updateIndex = _components.size();
+        _components.push_back(&c);
+    }
+    if (!_batches.empty()) {
+        c._awakeQueued = true;
+        _batches.back().push_back(&c);
+        return;
+    }
+    if (c._gameObject->ActiveInHierarchy())
+        AwakeAndEnable(c);
+}
+
+void Engine::AwakeAndEnable(Component& c) {
+    Ref<Component> ref(&c);
+    if (!c._awoken) {
+        c._awoken = true;
+        c.Awake();
+        if (!ref || c._destroying)
+            return;
+    }
+    if (c._enabled && !c._live && c._gameObject->ActiveInHierarchy())
+        Enable(c);
+}
+
+void Engine::Enable(Component& c) {
+    c._live = true;
+    c.OnEnable();
+    if (&c == c._gameObject->_transform) {
+        c._started = true; // nothing to start
+        return;
+    }
+    if (!c._started && !c._startQueued && c._live) {
+        c._startQueued = true;
+        _pendingStarts.emplace_back(&c);
+    }
+}
+
+void Engine::Disable(Component& c) {
+    if (!c._live)
+        return;
+    c._live = false;
+    _routines.StopAll(&c);
+    c.OnDisable();
+}
+
+static void Subtree(GameObject& root, std::vector<GameObject*>& out, bool activeOnly) {
+    out.push_back(&root);
+    for (Transform* child : root.GetTransform().Children()) {
+        GameObject& go = child->GetGameObject();
+        if (!activeOnly || go.ActiveSelf())
+            Subtree(go, out, activeOnly);
+    }
+}
+
+void Engine::Activate(GameObject& root) {
+    std::vector<GameObject*> objects;
+    Subtree(root, objects, true);
+    std::vector<Ref<Component>> comps;
+    for (GameObject* go : objects)
+        for (auto& c : go->_components)
+            if (!c->_awakeQueued)
+                comps.emplace_back(c.get());
+    for (auto& ref : comps)
+        if (Component* c = ref.Get(); c && !c->_destroying && c->_gameObject->ActiveInHierarchy())
+            AwakeAndEnable(*c);
+}
+
+void Engine::Deactivate(GameObject& root) {
+    std::vector<GameObject*> objects;
+    Subtree(root, objects, true);
+    std::vector<Ref<Component>> comps;
+    for (GameObject* go : objects)
+        for (auto& c : go->_components)
+            comps.emplace_back(c.get());
+    for (auto& ref : comps)
+        if (Component* c = ref.Get())
+            Disable(*c);
+}
+
+void Engine::ComponentEnabledChanged(Component& c) {
+    if (!c._gameObject->ActiveInHierarchy() || c._awakeQueued)
+        return;
+    if (c._enabled)
+        AwakeAndEnable(c);
+    else
+        Disable(c);
+}
+
+// --- destruction ---------------------------------------------------------------
+
+void Engine::Destroy(Object* object) {
+    if (!object || object->_destroying)
+        return;
+    if (dynamic_cast<Transform*>(object)) {
+        Log::Error("Destroying the transform component is not permitted. Destroy its object instead.");
+        return;
+    }
+    object->_destroying = true;
+    _pendingDestroys.emplace_back(object);
+}
+
+void Engine::DestroyImmediate(Object* object) {
+    if (!object)
+        return;
+    if (auto* go = dynamic_cast<GameObject*>(object))
+        DestroyNow(*go);
+    else if (auto* c = dynamic_cast<Component*>(object); c && !dynamic_cast<Transform*>(c))
+        DestroyComponentNow(*c);
+    Compact();
+}
+
+void Engine::FlushDestroys() {
+    // OnDestroy may destroy more; run until nothing is left.
+    while (!_pendingDestroys.empty()) {
+        auto pending = std::move(_pendingDestroys);
+        _pendingDestroys.clear();
+        for (auto& ref : pending) {
+            Object* o = ref.Get();
+            if (!o)
+                continue;
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                DestroyNow(*go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                DestroyComponentNow(*c);
+        }
+    }
+    Compact();
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+    Ref<Component> ref(&c);
+    Disable(c);
+    if (c._awoken && ref)
+        c.OnDestroy();
+    if (!ref)
+        return;
+    _routines.StopAll(&c);
+    auto& comps = c._gameObject->_components;
+    auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == &c; });
+    Unlist(c);
+    if (it != comps.end())
+        comps.erase(it); // deletes the component
+}
+
+void Engine::DestroyNow(GameObject& object) {
+    if (object._dead)
+        return;
+    std::vector<GameObject*> objects;
+    Subtree(object, objects, false);
+    for (GameObject* go : objects)
+        go->_destroying = true;
+    // Disable what was live, then OnDestroy for what woke, then drop it all.
+    for (GameObject* go : objects)
+        for (auto& c : go->_components)
+            Disable(*c);
+    for (GameObject* go : objects)
+        for (auto& c : go->_components)
+            if (c->_awoken && c.get() != go->_transform) {
+                c->_destroying = true;
+                c->OnDestroy();
+            }
+    object._transform->SetParent(nullptr, false);
+    for (GameObject* go : objects) {
+        for (auto& c : go->_components) {
+            _routines.StopAll(c.get());
+            Unlist(*c);
+        }
+        go->_dead = true;
+    }
+    _needsCompaction = true;
+}
+
+void Engine::Unlist(Component& c) {
+    if (c._updateIndex < _components.size() && _components[c._updateIndex] == &c)
+        _components[c._updateIndex] = nullptr;
+    _needsCompaction = true;
+}
+
+void Engine::Compact() {
+    if (!_needsCompaction)
+        return;
+    _needsCompaction = false;
+    std::erase(_components, nullptr);
+    for (std::size_t i = 0; i < _components.size(); ++i)
+        _components[i]->_updateIndex = i;
+    // Delete dead objects; their Refs read as empty from here on.
+    std::vector<std::unique_ptr<GameObject>> dead;
+    for (auto& o : _objects)
+        if (o->_dead)
+            dead.push_back(std::move(o));
+    std::erase(_objects, nullptr);
+    for (auto& o : dead) {
+        o->_transform->_children.clear();
+        o->_transform->_parent = nullptr;
+    }
+    dead.clear();
+}
+
+void Engine::KeepOnLoad(GameObject* object) {
+    if (!object)
+        return;
+    if (object->GetTransform().Parent()) {
+        Log::Warning("DontDestroyOnLoad only works for root objects.");
+        return;
+    }
+    object->SetSceneRecursive(_persistent.get());
+}
+
+// --- scenes --------------------------------------------------------------------
+
+std::vector<Scene*> Engine::LoadedScenes() const {
+    std::vector<Scene*> out;
+    for (auto& s : _scenes)
+        if (s->_loaded)
+            out.push_back(s.get());
+    return out;
+}
+
+Scene* Engine::FindScene(const std::string& name) const {
+    for (auto& s : _scenes)
+        if (s->_loaded && s->_name == name)
+            return s.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::RootObjectsOf(const Scene* scene) const {
+    std::vector<GameObject*> out;
+    for (auto& o : _objects)
+        if (!o->_dead && o->_scene == scene && !o->_transform->Parent())
+            out.push_back(o.get());
+    return out;
+}
+
+void Engine::QueueSceneLoad(const std::string& name, LoadSceneMode mode) {
+    _pendingLoads.push_back({name, mode});
+}
+
+void Engine::UnloadScene(Scene* scene) {
+    if (!scene || scene == _persistent.get())
+        return;
+    for (GameObject* root : RootObjectsOf(scene))
+        DestroyNow(*root);
+    Compact();
+    scene->_loaded = false;
+    std::erase_if(_scenes, [scene](auto& s) { return s.get() == scene; });
+    if (_activeScene == scene)
+        _activeScene = _scenes.empty() ? nullptr : _scenes.front().get();
+}
+
+Scene* Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
+    auto it = Builders().find(name);
+    if (it == Builders().end()) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered.");
+        return nullptr;
+    }
+    if (mode == LoadSceneMode::Single) {
+        auto scenes = LoadedScenes();
+        for (Scene* s : scenes)
+            UnloadScene(s);
+    }
+    auto scene = std::make_unique<Scene>();
+    scene->_name = name;
+    scene->_handle = _nextSceneHandle++;
+    Scene* raw = scene.get();
+    _scenes.push_back(std::move(scene));
+    Scene* previousActive = _activeScene;
+    _activeScene = raw; // objects the builder creates land in the new scene
+    {
+        CreationBatch batch;
+        it->second(*raw);
+    }
+    raw->_loaded = true;
+    if (mode == LoadSceneMode::Additive && previousActive)
+        _activeScene = previousActive;
+    if (mode == LoadSceneMode::Single)
+        _clock.sinceLevelLoad = 0;
+    _sceneLoaded.Invoke(*raw, mode);
+    return raw;
+}
+
+// --- facades -------------------------------------------------------------------
+
+void Destroy(Object* object) {
+    Engine::Current().Destroy(object);
+}
+void Destroy(const Ref<Object>& object) {
+    Engine::Current().Destroy(object.Get());
+}
+void DestroyImmediate(Object* object) {
+    Engine::Current().DestroyImmediate(object);
+}
+void DontDestroyOnLoad(GameObject* object) {
+    Engine::Current().KeepOnLoad(object);
+}
+
+std::vector<GameObject*> Scene::RootObjects() const {
+    return Engine::Current().RootObjectsOf(this);
+}
+
+void SceneManager::Register(const std::string& name, Builder builder) {
+    Builders()[name] = std::move(builder);
+}
+bool SceneManager::IsRegistered(const std::string& name) {
+    return Builders().count(name) > 0;
+}
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    Engine::Current().QueueSceneLoad(name, mode);
+}
+Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
+    return Engine::Current().LoadSceneNow(name, mode);
+}
+void SceneManager::UnloadScene(const std::string& name) {
+    auto& e = Engine::Current();
+    e.UnloadScene(e.FindScene(name));
+}
+Scene* SceneManager::ActiveScene() {
+    return Engine::Current().ActiveScene();
+}
+Scene* SceneManager::GetSceneByName(const std::string& name) {
+    return Engine::Current().FindScene(name);
+}
+std::vector<Scene*> SceneManager::LoadedScenes() {
+    return Engine::Current().LoadedScenes();
+}
+Event<Scene&, LoadSceneMode>& SceneManager::SceneLoaded() {
+    return Engine::Current().SceneLoaded();
+}
+
+// --- time ----------------------------------------------------------------------
+
+float Time::DeltaTime() {
+    return Engine::Current().GetClock().deltaTime;
+}
+float Time::UnscaledDeltaTime() {
+    return Engine::Current().GetClock().unscaledDeltaTime;
+}
+float Time::TimeScale() {
+    return Engine::Current().GetClock().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    Engine::Current().GetClock().timeScale = scale < 0 ? 0 : scale;
+}
+float Time::GameTime() {
+    return Engine::Current().GetClock().gameTime;
+}
+uint64_t Time::FrameCount() {
+    return Engine::Current().GetClock().frame;
+}
+float Time::TimeSinceLevelLoad() {
+    return Engine::Current().GetClock().sinceLevelLoad;
+}
+float Time::RealtimeSinceStartup() {
+    return Engine::Current().GetClock().realtime;
+}
+int Time::TargetFrameRate() {
+    return Engine::Current().GetClock().targetFrameRate;
+}
+void Time::SetTargetFrameRate(int fps) {
+    Engine::Current().GetClock().targetFrameRate = fps;
+}
+float Time::FixedDeltaTime() {
+    return Engine::Current().GetClock().fixedDeltaTime;
+}
+void Time::SetFixedDeltaTime(float seconds) {
+    Engine::Current().GetClock().fixedDeltaTime = seconds;
+}
+
+} // namespace engine

@@ -1,0 +1,201 @@
+#pragma once
+// The frame loop and the owner of every scene object.
+//
+// One frame (Step):
+//   1. pending scene loads
+//   2. Input hooks (event and pointer dispatch)
+//   3. fixed steps: FixedUpdate of components, then Physics hooks, as many
+//      times as the accumulated game time allows
+//   4. Start of components enabled since the last frame, then Update
+//   5. frame routines resume, then main-thread async continuations
+//   6. Tween hooks
+//   7. LateUpdate
+//   8. deferred destroys
+//   9. Draw hooks
+// Exactly one Engine is current at a time; the static facades (Time, Random,
+// SceneManager, Object destroy calls) act on it.
+#include "engine/routine/Routine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class MainThreadScheduler;
+
+enum class FramePhase { Input, Physics, Tweens, Draw };
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // Runs one frame of unscaledDelta seconds.
+    void Step(float unscaledDelta);
+
+    int AddHook(FramePhase phase, std::function<void()> hook);
+    void RemoveHook(int id);
+
+    // Services that live as long as this engine (the tween manager, ...):
+    // made on first use from the engine, destroyed with it after its objects,
+    // newest first.
+    template <typename T> T& Service() {
+        static const char key = 0;
+        for (auto& s : _services)
+            if (s.key == &key)
+                return *static_cast<T*>(s.object.get());
+        auto object = std::make_shared<T>(*this);
+        T& service = *object;
+        _services.push_back({&key, std::move(object)});
+        return service;
+    }
+
+    RoutineRunner& Routines() { return _routines; }
+    MainThreadScheduler& Scheduler() { return *_scheduler; }
+
+    // Lifecycle entry points used by GameObject, Component and Template.
+    void Register(std::unique_ptr<GameObject> object);
+    void ComponentAdded(Component& c);
+    void Activate(GameObject& root);   // root became active in hierarchy
+    void Deactivate(GameObject& root); // root became inactive in hierarchy
+    void ComponentEnabledChanged(Component& c);
+    void Destroy(Object* object);
+    void DestroyImmediate(Object* object);
+    void KeepOnLoad(GameObject* object);
+    void BeginCreationBatch();
+    void EndCreationBatch();
+
+    template <typename T> T* FindObjectOfType() const {
+        for (auto& o : _objects) {
+            if (o->_dead || !o->ActiveInHierarchy())
+                continue;
+            if (auto* t = o->GetComponent<T>())
+                return t;
+        }
+        return nullptr;
+    }
+    template <typename T> std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (auto& o : _objects)
+            if (!o->_dead && o->ActiveInHierarchy())
+                for (T* t : o->GetComponents<T>())
+                    out.push_back(t);
+        return out;
+    }
+    std::size_t ObjectCount() const;
+
+    // Time state behind the Time facade.
+    struct Clock {
+        float deltaTime = 0;
+        float unscaledDeltaTime = 0;
+        float timeScale = 1;
+        float gameTime = 0;
+        float realtime = 0;
+        float sinceLevelLoad = 0;
+        float fixedDeltaTime = 0.02f;
+        float fixedAccumulator = 0;
+        uint64_t frame = 0;
+        int targetFrameRate = -1;
+    };
+    Clock& GetClock() { return _clock; }
+
+    // Scene state behind the SceneManager facade.
+    Scene* ActiveScene() const { return _activeScene; }
+    Scene* PersistentScene() const { return _persistent.get(); }
+    std::vector<Scene*> LoadedScenes() const;
+    Scene* LoadSceneNow(const std::string& name, LoadSceneMode mode);
+    void QueueSceneLoad(const std::string& name, LoadSceneMode mode);
+    void UnloadScene(Scene* scene);
+    Scene* FindScene(const std::string& name) const;
+    Event<Scene&, LoadSceneMode>& SceneLoaded() { return _sceneLoaded; }
+    std::vector<GameObject*> RootObjectsOf(const Scene* scene) const;
+
+private:
+    void RunHooks(FramePhase phase);
+    void AwakeAndEnable(Component& c);
+    void Enable(Component& c);
+    void Disable(Component& c);
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& c);
+    void FlushDestroys();
+    void Compact();
+    void Unlist(Component& c);
+
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Component*> _components; // every live component, in creation order (null when gone)
+    std::vector<Ref<Component>> _pendingStarts;
+    std::vector<Ref<Component>> _startScratch;
+    std::vector<Ref<Object>> _pendingDestroys;
+    std::vector<std::vector<Component*>> _batches;
+    // Hooks live in a deque so a running hook stays put while others are added;
+    // removal only marks, and the list is compacted when no hook is running.
+    struct Hook {
+        int id;
+        FramePhase phase;
+        std::function<void()> fn;
+        bool live = true;
+    };
+    std::deque<Hook> _hooks;
+    int _nextHook = 1;
+    int _runningHooks = 0;
+    bool _hooksDirty = false;
+    bool _needsCompaction = false;
+
+    RoutineRunner _routines;
+    std::unique_ptr<MainThreadScheduler> _scheduler;
+    Clock _clock;
+
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    std::unique_ptr<Scene> _persistent;
+    Scene* _activeScene = nullptr;
+    int _nextSceneHandle = 1;
+    struct PendingLoad {
+        std::string name;
+        LoadSceneMode mode;
+    };
+    std::vector<PendingLoad> _pendingLoads;
+    Event<Scene&, LoadSceneMode> _sceneLoaded;
+    struct ServiceSlot {
+        const void* key;
+        std::shared_ptr<void> object;
+    };
+    std::vector<ServiceSlot> _services;
+    Engine* _previous = nullptr;
+};
+
+// Facades over the current engine, named as the game uses them.
+void Destroy(Object* object);
+void Destroy(const Ref<Object>& object);
+void DestroyImmediate(Object* object);
+void DontDestroyOnLoad(GameObject* object);
+template <typename T> T* FindObjectOfType() {
+    return Engine::Current().FindObjectOfType<T>();
+}
+template <typename T> std::vector<T*> FindObjectsOfType() {
+    return Engine::Current().FindObjectsOfType<T>();
+}
+
+// Opens a creation batch for its lifetime: components added meanwhile get
+// their Awake and OnEnable once the whole batch is built, as when a scene
+// or a template copy appears at once.
+class CreationBatch {
+public:
+    CreationBatch() { Engine::Current().BeginCreationBatch(); }
+    ~CreationBatch() { Engine::Current().EndCreationBatch(); }
+    CreationBatch(const CreationBatch&) = delete;
+    CreationBatch& operator=(const CreationBatch&) = delete;
+};
+
+} // namespace engine

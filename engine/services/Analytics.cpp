@@ -1,0 +1,148 @@
+#include "engine/services/Analytics.h"
+
+#include "engine/base/Log.h"
+#include "engine/content/Paths.h"
+#include "engine/content/TextFile.h"
+#include "engine/services/Preferences.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace {
+
+const char* const RecordingKey = "Analytics.Recording";
+
+struct State {
+    std::vector<AnalyticsEvent> recorded;
+    bool writeFailed = false; // warn once, not per event
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+std::string UtcNow() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+nlohmann::json ToJson(const AnalyticsEvent& e) {
+    nlohmann::json line = {{"event", e.name}};
+    if (e.kind == AnalyticsEventKind::GameStarted)
+        line["level"] = e.level;
+    if (e.kind == AnalyticsEventKind::GameFinished) {
+        line["level_completed"] = e.levelCompleted;
+        line["score"] = e.score;
+    }
+    line["properties"] = e.properties;
+    line["utc"] = UtcNow();
+    return line;
+}
+
+void Record(AnalyticsEvent e) {
+    if (e.name.empty()) {
+        Log::Warning("An analytics event without a name was dropped");
+        return;
+    }
+    if (!Analytics::IsRecording())
+        return;
+    State& s = S();
+    std::string path = Analytics::FilePath();
+    // error_handler replace: a name with broken UTF-8 must not throw mid-game.
+    std::string line = ToJson(e).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (AppendLine(path, line)) {
+        s.writeFailed = false;
+    } else if (!s.writeFailed) {
+        s.writeFailed = true;
+        Log::Warning("Could not write analytics to " + path);
+    }
+    s.recorded.push_back(std::move(e));
+}
+
+} // namespace
+
+void Analytics::GameStarted(int levelNumber, const Properties& properties) {
+    AnalyticsEvent e;
+    e.kind = AnalyticsEventKind::GameStarted;
+    e.name = "game_started";
+    e.level = levelNumber;
+    e.properties = properties;
+    Record(std::move(e));
+}
+
+void Analytics::GameFinished(bool levelCompleted, float score, const Properties& properties) {
+    AnalyticsEvent e;
+    e.kind = AnalyticsEventKind::GameFinished;
+    e.name = "game_finished";
+    e.levelCompleted = levelCompleted;
+    e.score = score;
+    e.properties = properties;
+    Record(std::move(e));
+}
+
+void Analytics::CustomEvent(const std::string& name, const Properties& properties) {
+    AnalyticsEvent e;
+    e.kind = AnalyticsEventKind::Custom;
+    e.name = name;
+    e.properties = properties;
+    Record(std::move(e));
+}
+
+void Analytics::SetRecording(bool recording) {
+    Preferences::SetInt(RecordingKey, recording ? 1 : 0);
+    Preferences::Save();
+}
+
+bool Analytics::IsRecording() {
+    return Preferences::GetInt(RecordingKey, 1) != 0;
+}
+
+std::string Analytics::FilePath() {
+    return Paths::PersistentDataPath() + "/analytics.jsonl";
+}
+
+bool Analytics::DeleteRecordedFile() {
+    std::error_code ec;
+    std::filesystem::remove(FilePath(), ec);
+    return !ec;
+}
+
+std::string Analytics::PrivacyStatement() {
+    return "What this game records\n"
+           "\n"
+           "While recording is on, the game writes a line for each of these moments: a play starts; a play "
+           "ends, "
+           "with the number of moves and the play time in seconds; and game moments such as a wave starting, "
+           "an "
+           "upgrade bought or the music switched off, each with a few whole numbers (the wave, the loop, the "
+           "coins spent). Each line also holds the time it was written.\n"
+           "\n"
+           "Nothing about you or your device is recorded, and nothing is sent anywhere. The lines stay in "
+           "this "
+           "file on this device:\n" +
+           FilePath() +
+           "\n"
+           "\n" +
+           (IsRecording()
+                ? "Recording is on. Switch it off here to stop it; the file can be deleted at any time."
+                : "Recording is off. Nothing is written or kept; switch it on here to help us improve "
+                  "the game; the file can be deleted at any time.");
+}
+
+const std::vector<AnalyticsEvent>& Analytics::Recorded() {
+    return S().recorded;
+}
+void Analytics::ClearRecorded() {
+    S().recorded.clear();
+}
+
+} // namespace engine

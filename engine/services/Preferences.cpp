@@ -1,0 +1,188 @@
+#include "engine/services/Preferences.h"
+
+#include "engine/base/Log.h"
+#include "engine/content/Paths.h"
+#include "engine/content/TextFile.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Store {
+    std::string folder; // the data folder the values belong to; "" before first use
+    json values = json::object();
+    bool dirty = false;
+};
+
+Store& State() {
+    static Store store;
+    return store;
+}
+
+std::string FileIn(const std::string& folder) {
+    return folder + "/prefs.json";
+}
+
+bool WriteTo(const std::string& folder, const json& values) {
+    std::string path = FileIn(folder);
+    if (!WriteFileAtomically(path, values.dump(2) + "\n")) {
+        Log::Warning("Could not write the preferences to " + path);
+        return false;
+    }
+    return true;
+}
+
+// A file that cannot be read as a JSON object is moved aside, not lost: the
+// player (or a bug report) may still need it.
+void SetAside(const std::string& path, const std::string& reason) {
+    std::string aside = path + ".broken";
+    std::error_code ec;
+    fs::remove(aside, ec);
+    fs::rename(path, aside, ec);
+    if (ec)
+        Log::Warning("Preferences file " + path + " is unreadable (" + reason +
+                     "); starting with empty preferences");
+    else
+        Log::Warning("Preferences file " + path + " is unreadable (" + reason + "); kept it as " + aside +
+                     " and started with empty preferences");
+}
+
+json ReadFrom(const std::string& folder) {
+    std::string path = FileIn(folder);
+    std::error_code ec;
+    if (!fs::exists(path, ec))
+        return json::object();
+    std::string text;
+    if (!ReadSmallFile(path, text)) {
+        SetAside(path, "cannot be read or is too large");
+        return json::object();
+    }
+    json parsed = json::parse(text, nullptr, false);
+    if (parsed.is_discarded()) {
+        SetAside(path, "not valid JSON");
+        return json::object();
+    }
+    if (!parsed.is_object()) {
+        SetAside(path, "not a JSON object");
+        return json::object();
+    }
+    return parsed;
+}
+
+// The store for the current data folder, reloaded when the folder changes.
+Store& Current() {
+    Store& s = State();
+    const std::string& folder = Paths::PersistentDataPath();
+    if (s.folder != folder) {
+        // Unsaved changes go to the folder they belong to, unless it is gone
+        // (a test's temporary folder): never recreate a removed folder.
+        std::error_code ec;
+        if (s.dirty && !s.folder.empty() && std::filesystem::is_directory(s.folder, ec))
+            WriteTo(s.folder, s.values);
+        s.folder = folder;
+        s.values = ReadFrom(folder);
+        s.dirty = false;
+    }
+    return s;
+}
+
+const json* Find(const std::string& key) {
+    auto& values = Current().values;
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : &*it;
+}
+
+void Put(const std::string& key, json value) {
+    Store& s = Current();
+    auto it = s.values.find(key);
+    if (it != s.values.end() && *it == value)
+        return;
+    s.values[key] = std::move(value);
+    s.dirty = true;
+}
+
+} // namespace
+
+int Preferences::GetInt(const std::string& key, int fallback) {
+    const json* v = Find(key);
+    if (!v || !v->is_number_integer())
+        return fallback;
+    long long n = v->get<long long>();
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        return fallback;
+    return static_cast<int>(n);
+}
+
+void Preferences::SetInt(const std::string& key, int value) {
+    Put(key, value);
+}
+
+float Preferences::GetFloat(const std::string& key, float fallback) {
+    const json* v = Find(key);
+    return v && v->is_number() ? v->get<float>() : fallback;
+}
+
+void Preferences::SetFloat(const std::string& key, float value) {
+    // JSON has no NaN or infinity; such a value would not read back.
+    if (!std::isfinite(value))
+        value = 0;
+    // Stored as the shortest decimal that reads back as this float, so the
+    // file shows 0.3 rather than 0.30000001192092896.
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    double widened = value;
+    std::from_chars(text, end, widened);
+    Put(key, widened);
+}
+
+std::string Preferences::GetString(const std::string& key, const std::string& fallback) {
+    const json* v = Find(key);
+    return v && v->is_string() ? v->get<std::string>() : fallback;
+}
+
+void Preferences::SetString(const std::string& key, const std::string& value) {
+    Put(key, value);
+}
+
+bool Preferences::HasKey(const std::string& key) {
+    return Find(key) != nullptr;
+}
+
+void Preferences::DeleteKey(const std::string& key) {
+    Store& s = Current();
+    if (s.values.erase(key) > 0)
+        s.dirty = true;
+}
+
+void Preferences::DeleteAll() {
+    Store& s = Current();
+    s.values = json::object();
+    s.dirty = !WriteTo(s.folder, s.values);
+}
+
+bool Preferences::Save() {
+    Store& s = Current();
+    if (!s.dirty)
+        return true;
+    if (!WriteTo(s.folder, s.values))
+        return false;
+    s.dirty = false;
+    return true;
+}
+
+std::string Preferences::FilePath() {
+    return FileIn(Paths::PersistentDataPath());
+}
+
+} // namespace engine
