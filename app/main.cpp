@@ -2,8 +2,8 @@
 // run with --headless, and tool subcommands for QA and support.
 #include "data/SaveTool.h"
 #include "engine/app/App.h"
-#include "game/board/BoardBot.h"
-#include "game/board/BoardLab.h"
+#include "game/lab/BoardBot.h"
+#include "game/lab/BoardLab.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneIndex.h"

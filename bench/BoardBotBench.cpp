@@ -6,9 +6,9 @@
 #include "engine/content/Paths.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/Scene.h"
-#include "game/board/BoardBot.h"
 #include "game/board/ContainerGroup.h"
 #include "game/board/ContainerGroupManager.h"
+#include "game/lab/BoardBot.h"
 #include "scenes/GameScene.h"
 
 #include <benchmark/benchmark.h>

@@ -12,11 +12,11 @@
 #include "engine/content/Paths.h"
 #include "engine/tween/Tween.h"
 #include "game/board/AllySummoner.h"
-#include "game/board/BoardContent.h"
 #include "game/board/ElementType.h"
 #include "game/board/GridManager.h"
 #include "game/board/SortContainer.h"
 #include "game/board/Tile.h"
+#include "scenes/BoardContent.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -1,6 +1,6 @@
-#include "AddToPoolAfterSeconds.h"
+#include "core/AddToPoolAfterSeconds.h"
 
-#include "PooledObject.h"
+#include "core/PooledObject.h"
 #include "engine/scene/GameObject.h"
 
 namespace Brindlecap::BCObjectPooler {

@@ -1,6 +1,6 @@
-#include "AddToPoolOnExit.h"
+#include "core/AddToPoolOnExit.h"
 
-#include "PooledObject.h"
+#include "core/PooledObject.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"

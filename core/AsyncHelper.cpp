@@ -1,4 +1,4 @@
-#include "AsyncHelper.h"
+#include "core/AsyncHelper.h"
 
 #include "engine/scene/Time.h"
 

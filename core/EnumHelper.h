@@ -4,7 +4,7 @@
 //     template <> struct Brindlecap::BCHelpers::Methods::EnumValues<Faction> {
 //         static constexpr std::array values{Faction::Player, Faction::Enemy};
 //     };
-#include "ListExtensions.h"
+#include "core/ListExtensions.h"
 
 #include <algorithm>
 #include <type_traits>

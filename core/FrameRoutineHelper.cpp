@@ -1,4 +1,4 @@
-#include "FrameRoutineHelper.h"
+#include "core/FrameRoutineHelper.h"
 
 #include "engine/scene/Time.h"
 

@@ -1,4 +1,4 @@
-#include "ImageExtensions.h"
+#include "core/ImageExtensions.h"
 
 #include "engine/ui/Image.h"
 

@@ -1,4 +1,4 @@
-#include "IntegerExtensions.h"
+#include "core/IntegerExtensions.h"
 
 #include <cstdint>
 #include <cstdio>

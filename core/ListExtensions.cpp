@@ -1,6 +1,6 @@
-#include "ListExtensions.h"
+#include "core/ListExtensions.h"
 
-#include "Math.h"
+#include "core/Math.h"
 
 namespace Brindlecap::BCHelpers::Extensions {
 

@@ -1,4 +1,4 @@
-#include "ObjectPooler.h"
+#include "core/ObjectPooler.h"
 
 #include "engine/scene/GameObject.h"
 

@@ -16,8 +16,8 @@
 //
 // Asking for a class that has no pool, or using the pooler before
 // Initialize, throws PoolError ("There is no {0} in pool").
-#include "PooledObject.h"
-#include "Singleton.h"
+#include "core/PooledObject.h"
+#include "core/Singleton.h"
 #include "engine/base/Log.h"
 #include "engine/content/Content.h"
 #include "engine/routine/Routine.h"

@@ -1,4 +1,4 @@
-#include "PooledObject.h"
+#include "core/PooledObject.h"
 
 namespace Brindlecap::BCObjectPooler {
 

@@ -1,4 +1,4 @@
-#include "SpriteToTarget.h"
+#include "core/SpriteToTarget.h"
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Transform.h"

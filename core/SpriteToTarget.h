@@ -1,7 +1,7 @@
 #pragma once
 // A ToTarget with a sprite: Setup sets the sprite too, and with PointTarget
 // the object turns every frame so that its local x axis points at the target.
-#include "ToTarget.h"
+#include "core/ToTarget.h"
 
 #include <memory>
 

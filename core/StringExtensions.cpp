@@ -1,4 +1,4 @@
-#include "StringExtensions.h"
+#include "core/StringExtensions.h"
 
 #include <regex>
 

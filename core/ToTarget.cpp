@@ -1,4 +1,4 @@
-#include "ToTarget.h"
+#include "core/ToTarget.h"
 
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"

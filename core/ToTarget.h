@@ -9,7 +9,7 @@
 // Once the time is up: both listener lists are emptied, the arrival callback
 // runs, the object goes back to its pool, and the flight stops. The object is
 // not snapped onto the target; it stays where the curve's last value put it.
-#include "PooledObject.h"
+#include "core/PooledObject.h"
 #include "engine/base/Event.h"
 #include "engine/base/Vector.h"
 #include "engine/tween/Easing.h"

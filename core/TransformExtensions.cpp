@@ -1,4 +1,4 @@
-#include "TransformExtensions.h"
+#include "core/TransformExtensions.h"
 
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"

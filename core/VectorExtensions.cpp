@@ -1,4 +1,4 @@
-#include "VectorExtensions.h"
+#include "core/VectorExtensions.h"
 
 #include "engine/base/Random.h"
 

@@ -1,7 +1,7 @@
-#include "LocalDataManager.h"
+#include "data/LocalDataManager.h"
 
-#include "NrbfFormat.h"
-#include "SaveFile.h"
+#include "data/NrbfFormat.h"
+#include "data/SaveFile.h"
 #include "engine/base/Log.h"
 #include "engine/content/Paths.h"
 #include "engine/services/Preferences.h"

@@ -7,7 +7,7 @@
 //     co_await LocalDataManager::Wait();   // before the first read
 //     LocalDataManager::Instance()->UserData()->GainCoins(5);
 //     LocalDataManager::Instance()->Save();
-#include "UserData.h"
+#include "data/UserData.h"
 #include "core/Singleton.h"
 #include "engine/routine/Routine.h"
 

@@ -1,4 +1,4 @@
-#include "NTPManager.h"
+#include "data/NTPManager.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Time.h"

@@ -11,7 +11,7 @@
 // from the server's address and port, is 48 bytes or more, is in server mode
 // with a non-zero stratum and carries a transmit time; anything else counts
 // as no answer and the device clock is used.
-#include "DateRef.h"
+#include "data/DateRef.h"
 #include "core/Singleton.h"
 #include "engine/routine/Routine.h"
 

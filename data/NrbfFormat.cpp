@@ -1,4 +1,4 @@
-#include "NrbfFormat.h"
+#include "data/NrbfFormat.h"
 
 #include <array>
 #include <deque>

@@ -18,7 +18,7 @@
 // and member name, skips the rest, and converts integral values as the .NET
 // reader does. Every length, count and id is checked against the bytes left;
 // nesting is bounded, and work and memory grow at most linearly with the input.
-#include "UserData.h"
+#include "data/UserData.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "SaveFile.h"
+#include "data/SaveFile.h"
 
 #include "engine/content/TextFile.h"
 

@@ -1,8 +1,8 @@
-#include "SaveTool.h"
+#include "data/SaveTool.h"
 
-#include "LocalDataManager.h"
-#include "NrbfFormat.h"
-#include "SaveFile.h"
+#include "data/LocalDataManager.h"
+#include "data/NrbfFormat.h"
+#include "data/SaveFile.h"
 #include "engine/content/Paths.h"
 
 #include <charconv>

@@ -8,7 +8,7 @@
 //   --data-dir DIR, before the command, names the persistent data folder.
 // Keys are the record's property names (Version, IsFirstPlay, LoopCount,
 // CheckPointIndex, Coins, UpgradeData and the five *UpgradeAmount counts).
-#include "UserData.h"
+#include "data/UserData.h"
 
 #include <iosfwd>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "UserData.h"
+#include "data/UserData.h"
 
 #include <algorithm>
 #include <cstdint>

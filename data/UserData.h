@@ -2,7 +2,7 @@
 // The player's whole record: first-play flag, level loop and checkpoint,
 // coins and bought upgrades. LocalDataManager holds it and writes it to the
 // save file; nothing here touches the file, callers ask for Save().
-#include "UpgradeData.h"
+#include "data/UpgradeData.h"
 
 #include <memory>
 

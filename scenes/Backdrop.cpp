@@ -1,4 +1,4 @@
-#include "Backdrop.h"
+#include "scenes/Backdrop.h"
 
 #include "engine/content/Content.h"
 #include "engine/render/Camera.h"

@@ -1,4 +1,4 @@
-#include "DemoScene.h"
+#include "scenes/DemoScene.h"
 
 #include "engine/audio/SoundManager.h"
 #include "engine/input/EventSystem.h"

@@ -1,7 +1,7 @@
-#include "GameScene.h"
+#include "scenes/GameScene.h"
 
-#include "Backdrop.h"
-#include "SceneIndex.h"
+#include "scenes/Backdrop.h"
+#include "scenes/SceneIndex.h"
 #include "core/ObjectPooler.h"
 #include "data/LocalDataManager.h"
 #include "engine/audio/Haptics.h"

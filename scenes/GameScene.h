@@ -9,13 +9,13 @@
 //
 // Tests and tools build the same scene from content they adjust (a 3 x 1
 // grid, fixed weights) with Build.
-#include "Backdrop.h"
+#include "scenes/Backdrop.h"
 #include "engine/audio/FeedbackPlayer.h"
 #include "engine/audio/Haptics.h"
 #include "engine/base/Vector.h"
-#include "game/board/BoardContent.h"
 #include "game/board/ContainerGroupConfig.h"
 #include "game/board/GridConfig.h"
+#include "scenes/BoardContent.h"
 
 #include <memory>
 #include <optional>

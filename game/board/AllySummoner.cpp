@@ -1,4 +1,4 @@
-#include "AllySummoner.h"
+#include "game/board/AllySummoner.h"
 
 #include "engine/base/Log.h"
 

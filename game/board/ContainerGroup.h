@@ -4,9 +4,9 @@
 // pressed it grows, dragged it follows the finger, and released over empty
 // tiles it places its nests there, then stays empty until its refresh
 // cooldown has run (shown by its cooldown bar) and refills.
-#include "ContainerGroupConfig.h"
-#include "Draggable.h"
-#include "MatrixExtensions.h"
+#include "game/board/ContainerGroupConfig.h"
+#include "core/Draggable.h"
+#include "core/MatrixExtensions.h"
 #include "engine/base/Event.h"
 #include "engine/base/Vector.h"
 #include "engine/routine/Routine.h"

@@ -1,4 +1,4 @@
-#include "ContainerGroupConfig.h"
+#include "game/board/ContainerGroupConfig.h"
 
 #include "engine/base/Random.h"
 #include "engine/content/Content.h"

@@ -1,8 +1,8 @@
-#include "ContainerGroupManager.h"
+#include "game/board/ContainerGroupManager.h"
 
-#include "ContainerGroup.h"
-#include "GridManager.h"
-#include "Tile.h"
+#include "game/board/ContainerGroup.h"
+#include "game/board/GridManager.h"
+#include "game/board/Tile.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "game/flow/GameManager.h"

@@ -4,7 +4,7 @@
 // moves, locks the groups at the end of a play, and decides after every batch
 // of egg sorting whether the player has any move left. It also holds the
 // three egg kinds in play, from which new eggs are drawn.
-#include "ContainerGroupConfig.h"
+#include "game/board/ContainerGroupConfig.h"
 #include "core/Singleton.h"
 #include "engine/base/Event.h"
 #include "engine/scene/Object.h"

@@ -1,4 +1,4 @@
-#include "CooldownBar.h"
+#include "game/board/CooldownBar.h"
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Transform.h"

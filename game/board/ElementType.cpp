@@ -1,4 +1,4 @@
-#include "ElementType.h"
+#include "game/board/ElementType.h"
 
 #include "engine/content/Content.h"
 

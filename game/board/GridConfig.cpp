@@ -1,4 +1,4 @@
-#include "GridConfig.h"
+#include "game/board/GridConfig.h"
 
 #include "engine/content/Content.h"
 

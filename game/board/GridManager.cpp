@@ -1,8 +1,8 @@
-#include "GridManager.h"
+#include "game/board/GridManager.h"
 
-#include "GridSorter.h"
-#include "SortContainer.h"
-#include "Tile.h"
+#include "game/board/GridSorter.h"
+#include "game/board/SortContainer.h"
+#include "game/board/Tile.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"

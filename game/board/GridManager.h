@@ -2,8 +2,8 @@
 // The board: builds the grid of tiles from its record when the scene starts,
 // fits it to the screen, answers placement questions and runs the sort tasks
 // of placed nests strictly one after another.
-#include "GridConfig.h"
-#include "MatrixExtensions.h"
+#include "game/board/GridConfig.h"
+#include "core/MatrixExtensions.h"
 #include "core/Singleton.h"
 #include "engine/base/Event.h"
 #include "engine/base/Vector.h"

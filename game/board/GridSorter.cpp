@@ -1,8 +1,8 @@
-#include "GridSorter.h"
+#include "game/board/GridSorter.h"
 
-#include "ElementType.h"
-#include "SortContainer.h"
-#include "Tile.h"
+#include "game/board/ElementType.h"
+#include "game/board/SortContainer.h"
+#include "game/board/Tile.h"
 #include "core/FrameRoutineHelper.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"

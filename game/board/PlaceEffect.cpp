@@ -1,4 +1,4 @@
-#include "PlaceEffect.h"
+#include "game/board/PlaceEffect.h"
 
 #include "engine/audio/FeedbackPlayer.h"
 #include "engine/render/SpriteRenderer.h"

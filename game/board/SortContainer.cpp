@@ -1,8 +1,8 @@
-#include "SortContainer.h"
+#include "game/board/SortContainer.h"
 
-#include "ElementType.h"
-#include "SortElement.h"
-#include "Tile.h"
+#include "game/board/ElementType.h"
+#include "game/board/SortElement.h"
+#include "game/board/Tile.h"
 #include "core/FrameRoutineHelper.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteRenderer.h"

@@ -2,7 +2,7 @@
 // A nest: up to four eggs in four fixed slots. A nest is created inside a
 // container group, bound to a tile when placed, trades eggs with the nests
 // around it, and leaves the board through its tile's Clear.
-#include "SortingLayers.h"
+#include "game/board/SortingLayers.h"
 #include "engine/base/Event.h"
 #include "engine/base/Vector.h"
 #include "engine/routine/Routine.h"

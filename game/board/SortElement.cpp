@@ -1,6 +1,6 @@
-#include "SortElement.h"
+#include "game/board/SortElement.h"
 
-#include "ElementType.h"
+#include "game/board/ElementType.h"
 #include "engine/audio/FeedbackPlayer.h"
 #include "engine/render/SpriteRenderer.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // An egg: a small sprite of one egg kind, sitting in a slot of a nest.
-#include "SortingLayers.h"
+#include "game/board/SortingLayers.h"
 #include "engine/scene/Component.h"
 
 #include <cstdint>

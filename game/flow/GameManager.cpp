@@ -1,4 +1,4 @@
-#include "GameManager.h"
+#include "game/flow/GameManager.h"
 
 #include "core/ObjectPooler.h"
 #include "data/LocalDataManager.h"

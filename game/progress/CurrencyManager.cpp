@@ -1,4 +1,4 @@
-#include "CurrencyManager.h"
+#include "game/progress/CurrencyManager.h"
 
 namespace Clutchbound::Gameplay {
 

@@ -1,4 +1,4 @@
-#include "game/board/BoardContent.h"
+#include "scenes/BoardContent.h"
 
 #include "engine/base/Log.h"
 #include "engine/content/AssetDatabase.h"

@@ -9,12 +9,12 @@
 #include "engine/scene/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/board/AllySummoner.h"
-#include "game/board/BoardContent.h"
 #include "game/board/ElementType.h"
 #include "game/board/GridManager.h"
 #include "game/board/SortContainer.h"
 #include "game/board/SortElement.h"
 #include "game/board/Tile.h"
+#include "scenes/BoardContent.h"
 
 #include <gtest/gtest.h>
 #include <string>

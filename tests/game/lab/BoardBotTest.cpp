@@ -1,8 +1,8 @@
 // The bot: its choice of drop, and whole sessions played through the
 // pointer dispatch.
-#include "game/board/BoardBot.h"
+#include "game/lab/BoardBot.h"
 
-#include "GameSceneFixture.h"
+#include "game/GameSceneFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/board/MatrixExtensions.h"
+#include "core/MatrixExtensions.h"
 
 #include <gtest/gtest.h>
 

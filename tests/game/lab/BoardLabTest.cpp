@@ -1,4 +1,4 @@
-#include "game/board/BoardLab.h"
+#include "game/lab/BoardLab.h"
 
 #include "engine/content/Paths.h"
 #include "support/TempFolders.h"

@@ -1,4 +1,4 @@
-#include "Draggable.h"
+#include "core/Draggable.h"
 
 #include "engine/input/EventSystem.h"
 #include "engine/render/Camera.h"
