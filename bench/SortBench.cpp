@@ -11,7 +11,7 @@
 #include "engine/base/Random.h"
 #include "engine/content/Paths.h"
 #include "engine/tween/Tween.h"
-#include "game/board/AllySummoner.h"
+#include "game/board/BoardEvents.h"
 #include "game/board/ElementType.h"
 #include "game/board/GridManager.h"
 #include "game/board/SortContainer.h"
@@ -39,7 +39,6 @@ struct LargeBoard {
     std::vector<std::unique_ptr<ElementType>> kinds;
     GridManager* grid = nullptr;
     int handovers = 0;
-    int listener = 0;
 
     explicit LargeBoard(BoardContent loaded) : content(std::move(loaded)) {
         for (int i = 0; i < kKinds; ++i)
@@ -48,14 +47,11 @@ struct LargeBoard {
         config.Size = {kSide, kSide};
         grid = BoardContent::CreateGrid(config);
         run.Step();
-        AllySummoner::SetHandler([](engine::Vector3, const MinionConfig*) {});
-        listener = SortContainer::EggHandedOver().Add(
-            [this](SortContainer&, SortContainer&, const ElementType*) { ++handovers; });
+        // Listeners leave with the bench's engine.
+        BoardEvents& board = BoardEvents::Current();
+        board.AllyRequested.Add([](engine::Vector3, const MinionConfig*) {});
+        board.EggHandedOver.Add([this](SortContainer&, SortContainer&, const ElementType*) { ++handovers; });
         Refill();
-    }
-    ~LargeBoard() {
-        SortContainer::EggHandedOver().Remove(listener);
-        AllySummoner::SetHandler({});
     }
 
     std::vector<const ElementType*> RandomEggs() {

@@ -1,7 +1,5 @@
 #include "scenes/GameScene.h"
 
-#include "scenes/Backdrop.h"
-#include "scenes/SceneIndex.h"
 #include "core/ObjectPooler.h"
 #include "data/LocalDataManager.h"
 #include "engine/audio/Haptics.h"
@@ -25,6 +23,10 @@
 #include "game/board/PlaceEffect.h"
 #include "game/board/SortingLayers.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/progress/UpgradeManager.h"
+#include "scenes/Backdrop.h"
+#include "scenes/SceneIndex.h"
 
 namespace Clutchbound::General {
 
@@ -267,6 +269,9 @@ GameScene::Parts GameScene::Build(const Content& content) {
 
     // The pools of the battle's effects; none until those effects exist.
     engine::GameObject::Create("ObjectPooler")->AddComponent<Brindlecap::BCObjectPooler::ObjectPooler>();
+
+    engine::GameObject::Create("UpgradeManager")->AddComponent<UpgradeManager>();
+    engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
 
     // The driver last: its start sequence runs after the others have started.
     parts.Game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();

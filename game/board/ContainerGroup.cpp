@@ -1,10 +1,5 @@
 #include "game/board/ContainerGroup.h"
 
-#include "game/board/ContainerGroupManager.h"
-#include "game/board/CooldownBar.h"
-#include "game/board/GridManager.h"
-#include "game/board/SortContainer.h"
-#include "game/board/Tile.h"
 #include "core/FrameRoutineHelper.h"
 #include "data/LocalDataManager.h"
 #include "engine/audio/FeedbackPlayer.h"
@@ -13,6 +8,12 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/board/ContainerGroupManager.h"
+#include "game/board/CooldownBar.h"
+#include "game/board/GridManager.h"
+#include "game/board/SortContainer.h"
+#include "game/board/Tile.h"
+#include "game/progress/UpgradeManager.h"
 
 #include <string>
 
@@ -25,10 +26,11 @@ using Brindlecap::BCLocalDataManager::LocalDataManager;
 
 namespace {
 
-// The refresh-rate upgrade shortens every cooldown. No upgrade can be bought
-// before the upgrade manager is in the game, so until then the rate is 0.
+// The refresh-rate upgrade shortens every cooldown; a scene without upgrades
+// has a rate of 0.
 float RefreshRateReduceRate() {
-    return 0;
+    const UpgradeManager* upgrades = UpgradeManager::Instance();
+    return upgrades ? upgrades->RefreshRateReduceRate() : 0;
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "game/board/ContainerGroupManager.h"
 
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
+#include "game/board/BoardEvents.h"
 #include "game/board/ContainerGroup.h"
 #include "game/board/GridManager.h"
 #include "game/board/Tile.h"
-#include "engine/render/Camera.h"
-#include "engine/scene/Transform.h"
-#include "game/flow/GameManager.h"
 
 namespace Clutchbound::Gameplay {
 
@@ -40,20 +40,6 @@ void ContainerGroupManager::Start() {
         GetTransform().SetPosition({(_config.ScreenPositionRatio.x - 0.5f) * view.width,
                                     (_config.ScreenPositionRatio.y - 0.5f) * view.height, 0});
     }
-    // The out-of-moves check runs once after each batch of sort tasks.
-    if (GridManager* grid = GridManager::Instance()) {
-        _grid = grid;
-        engine::Ref<ContainerGroupManager> self(this);
-        _batchListener = grid->SortBatchEnded().Add([self] {
-            if (ContainerGroupManager* manager = self.Get())
-                manager->CheckPlace();
-        });
-    }
-}
-
-void ContainerGroupManager::OnDestroy() {
-    if (GridManager* grid = _grid.Get())
-        grid->SortBatchEnded().Remove(_batchListener);
 }
 
 void ContainerGroupManager::Spawn() {
@@ -94,6 +80,10 @@ void ContainerGroupManager::CalculateRefreshCooldown() {
             group->CalculateRefreshCooldown();
 }
 
+void ContainerGroupManager::ReportOutOfMoves() {
+    BoardEvents::Current().OutOfMoves.Invoke();
+}
+
 void ContainerGroupManager::CheckPlace() {
     // 1. A full grid leaves no move.
     bool anyEmpty = false;
@@ -102,7 +92,7 @@ void ContainerGroupManager::CheckPlace() {
         for (int x = 0; x < tiles.Width() && !anyEmpty; ++x)
             anyEmpty = tiles(x, y) && tiles(x, y)->IsEmpty();
     if (!anyEmpty) {
-        GameManager::OutOfMoves();
+        ReportOutOfMoves();
         return;
     }
     // 2. Every group holding nests is asked, each failing try logging its line.
@@ -117,7 +107,7 @@ void ContainerGroupManager::CheckPlace() {
     }
     // 3. and 4. Groups that are all refilling report nothing.
     if (anyHolding && !anyFits)
-        GameManager::OutOfMoves();
+        ReportOutOfMoves();
 }
 
 } // namespace Clutchbound::Gameplay

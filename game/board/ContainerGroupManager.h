@@ -4,10 +4,10 @@
 // moves, locks the groups at the end of a play, and decides after every batch
 // of egg sorting whether the player has any move left. It also holds the
 // three egg kinds in play, from which new eggs are drawn.
-#include "game/board/ContainerGroupConfig.h"
 #include "core/Singleton.h"
 #include "engine/base/Event.h"
 #include "engine/scene/Object.h"
+#include "game/board/ContainerGroupConfig.h"
 
 #include <cstdint>
 #include <vector>
@@ -52,7 +52,6 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     ContainerGroupAreaConfig _config;
@@ -63,8 +62,8 @@ private:
     int32_t _moveCount = 0;
     bool _initialised = false;
     // The grid whose sort batches this manager checks after.
-    engine::Ref<GridManager> _grid;
-    engine::Event<>::Id _batchListener = 0;
+    // Tells the driver, through the board's events, that no move is left.
+    static void ReportOutOfMoves();
 };
 
 } // namespace Clutchbound::Gameplay

@@ -1,14 +1,15 @@
 #include "game/board/GridManager.h"
 
-#include "game/board/GridSorter.h"
-#include "game/board/SortContainer.h"
-#include "game/board/Tile.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/board/ContainerGroupManager.h"
+#include "game/board/GridSorter.h"
+#include "game/board/SortContainer.h"
+#include "game/board/Tile.h"
 
 #include <algorithm>
 #include <string>
@@ -182,6 +183,8 @@ engine::Routine GridManager::SortTaskRoutine() {
             }
             _sorting = false;
             co_await engine::NextFrame{};
+            if (ContainerGroupManager* groups = ContainerGroupManager::Instance())
+                groups->CheckPlace();
             _sortBatchEnded.Invoke();
             co_await engine::NextFrame{};
         } else {

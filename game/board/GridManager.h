@@ -2,12 +2,12 @@
 // The board: builds the grid of tiles from its record when the scene starts,
 // fits it to the screen, answers placement questions and runs the sort tasks
 // of placed nests strictly one after another.
-#include "game/board/GridConfig.h"
 #include "core/MatrixExtensions.h"
 #include "core/Singleton.h"
 #include "engine/base/Event.h"
 #include "engine/base/Vector.h"
 #include "engine/routine/Routine.h"
+#include "game/board/GridConfig.h"
 
 #include <deque>
 
@@ -54,8 +54,9 @@ public:
     // Clears every tile without completion: nothing is summoned.
     void ClearGrid();
 
-    // Raised once after each batch of sort tasks, a frame after the last one
-    // ended: the moment for the out-of-moves check. Never while a task runs.
+    // Raised once after each batch of sort tasks, right after the batch's
+    // out-of-moves check, a frame after the last task ended. For tools and
+    // tests; never while a task runs.
     engine::Event<>& SortBatchEnded() { return _sortBatchEnded; }
     // Raised as each sort task is taken from the queue, with its placed tile.
     // For tools and tests.

@@ -1,14 +1,15 @@
 #include "game/board/SortContainer.h"
 
-#include "game/board/ElementType.h"
-#include "game/board/SortElement.h"
-#include "game/board/Tile.h"
 #include "core/FrameRoutineHelper.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
+#include "game/board/BoardEvents.h"
+#include "game/board/ElementType.h"
+#include "game/board/SortElement.h"
+#include "game/board/Tile.h"
 
 #include <algorithm>
 
@@ -144,7 +145,7 @@ bool SortContainer::MoveEggTo(SortContainer& receiver, const ElementType* elemen
     _elements.erase(std::next(last).base());
     egg->GetTransform().SetParent(slot, true);
     receiver._elements.emplace_back(egg);
-    EggHandedOver().Invoke(*this, receiver, element);
+    BoardEvents::Current().EggHandedOver.Invoke(*this, receiver, element);
     return true;
 }
 
@@ -212,11 +213,6 @@ void SortContainer::Bind(Gameplay::Tile& tile) {
     GetTransform().SetParent(&tile.GetTransform(), true);
     GetTransform().SetLocalPosition({0, 0, 0});
     SetSortingLayer(SortingLayers::Nest);
-}
-
-engine::Event<SortContainer&, SortContainer&, const ElementType*>& SortContainer::EggHandedOver() {
-    static engine::Event<SortContainer&, SortContainer&, const ElementType*> event;
-    return event;
 }
 
 bool SortContainer::HoldsLiveEgg() const {

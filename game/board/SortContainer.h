@@ -2,13 +2,13 @@
 // A nest: up to four eggs in four fixed slots. A nest is created inside a
 // container group, bound to a tile when placed, trades eggs with the nests
 // around it, and leaves the board through its tile's Clear.
-#include "game/board/SortingLayers.h"
 #include "engine/base/Event.h"
 #include "engine/base/Vector.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
+#include "game/board/SortingLayers.h"
 
 #include <cstdint>
 #include <vector>
@@ -76,10 +76,6 @@ public:
     void SetElementPositions(std::vector<engine::Transform*> slots) { elementPositions = std::move(slots); }
     const std::vector<engine::Transform*>& ElementPositions() const { return elementPositions; }
     void SetElementTemplate(engine::Template egg) { sortElementReference = std::move(egg); }
-
-    // Every hand-over of an egg: donor, receiver, kind. For tools and tests;
-    // the game does not listen.
-    static engine::Event<SortContainer&, SortContainer&, const ElementType*>& EggHandedOver();
 
 private:
     void Fill(std::vector<const ElementType*> kinds);

@@ -1,9 +1,5 @@
 #include "game/board/Tile.h"
 
-#include "game/board/AllySummoner.h"
-#include "game/board/ElementType.h"
-#include "game/board/GridManager.h"
-#include "game/board/SortContainer.h"
 #include "engine/audio/FeedbackPlayer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -11,6 +7,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
+#include "game/board/BoardEvents.h"
+#include "game/board/ElementType.h"
+#include "game/board/GridManager.h"
+#include "game/board/SortContainer.h"
 
 #include <algorithm>
 
@@ -115,7 +115,7 @@ void Tile::Clear(bool isCompleted) {
         return;
     SortContainer* nest = _slot.Get();
     _slot.Reset();
-    NestCleared().Invoke(*this, *nest, isCompleted);
+    BoardEvents::Current().NestCleared.Invoke(*this, *nest, isCompleted);
     // 3. The tween is bound to the nest's transform, so it dies quietly if the
     // nest goes some other way first.
     engine::Ref<engine::GameObject> nestObject(&nest->GetGameObject());
@@ -126,7 +126,7 @@ void Tile::Clear(bool isCompleted) {
     if (isCompleted) {
         std::vector<const ElementType*> kinds = nest->ElementTypes();
         if (!kinds.empty())
-            AllySummoner::Summon(GetTransform().Position(), kinds.front()->Minion());
+            BoardEvents::Current().SummonAlly(GetTransform().Position(), kinds.front()->Minion());
         if (FullFilledEffect)
             FullFilledEffect->PlayFeedbacks();
     }
@@ -134,17 +134,7 @@ void Tile::Clear(bool isCompleted) {
 
 void Tile::PlayCombo(std::optional<int> combo) {
     if (combo)
-        ComboPlayed().Invoke(*this, *combo);
-}
-
-engine::Event<Tile&, SortContainer&, bool>& Tile::NestCleared() {
-    static engine::Event<Tile&, SortContainer&, bool> event;
-    return event;
-}
-
-engine::Event<Tile&, int>& Tile::ComboPlayed() {
-    static engine::Event<Tile&, int> event;
-    return event;
+        BoardEvents::Current().ComboPlayed.Invoke(*this, *combo);
 }
 
 } // namespace Clutchbound::Gameplay

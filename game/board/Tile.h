@@ -75,11 +75,6 @@ public:
     // Played when a completed nest is cleared from the tile.
     void SetFullFilledEffect(engine::FeedbackPlayer* effect) { FullFilledEffect = effect; }
 
-    // Observers for tools and tests; the game itself does not listen.
-    // Raised when a nest is taken off a tile, before it shrinks.
-    static engine::Event<Tile&, SortContainer&, bool>& NestCleared();
-    static engine::Event<Tile&, int>& ComboPlayed();
-
 private:
     engine::Routine Placing(engine::Ref<SortContainer> sortContainer);
     SortContainer* PutFreshNest();

@@ -6,52 +6,35 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/services/Analytics.h"
-#include "game/board/AllySummoner.h"
+#include "game/board/BoardEvents.h"
 #include "game/board/ContainerGroup.h"
 #include "game/board/ContainerGroupManager.h"
 #include "game/board/GridManager.h"
+#include "game/flow/GameEvents.h"
+#include "game/flow/LevelManager.h"
 
 namespace Clutchbound::Gameplay {
 
 using Brindlecap::BCLocalDataManager::LocalDataManager;
 using Brindlecap::BCObjectPooler::ObjectPooler;
 
-engine::Event<>& GameManager::OutOfMovesReported() {
-    static engine::Event<> event;
-    return event;
-}
-
-engine::Event<const MinionConfig*>& GameManager::AllySummoned() {
-    static engine::Event<const MinionConfig*> event;
-    return event;
-}
-
-engine::Event<>& GameManager::RestartedToCheckpoint() {
-    static engine::Event<> event;
-    return event;
-}
-
-namespace {
-// The driver whose SpawnAlly the board's summoning seam calls.
-const GameManager* summonerOwner = nullptr;
-} // namespace
-
 void GameManager::OnAwake() {
     engine::Time::SetTargetFrameRate(60);
-    summonerOwner = this;
-    // Completed nests reach the driver through the board's summoning seam.
+    // Completed nests and a board without moves reach the driver through the
+    // board's events.
+    BoardEvents& board = BoardEvents::Current();
     engine::Ref<GameManager> self(this);
-    AllySummoner::SetHandler([self](engine::Vector3 effectInit, const MinionConfig* minion) {
+    _allyRequested = board.AllyRequested.Add([self](engine::Vector3 effectInit, const MinionConfig* minion) {
         if (GameManager* driver = self.Get())
             driver->SpawnAlly(effectInit, minion);
     });
+    _outOfMoves = board.OutOfMoves.Add([] { OutOfMoves(); });
 }
 
 void GameManager::OnDestroy() {
-    if (summonerOwner != this)
-        return;
-    summonerOwner = nullptr;
-    AllySummoner::SetHandler({});
+    BoardEvents& board = BoardEvents::Current();
+    board.AllyRequested.Remove(_allyRequested);
+    board.OutOfMoves.Remove(_outOfMoves);
 }
 
 void GameManager::Start() {
@@ -91,16 +74,13 @@ void GameManager::OnGameStart() {
 
 void GameManager::OutOfMoves() {
     engine::Log::Info("Out of moves");
-    OutOfMovesReported().Invoke();
-    if (GameManager* driver = Instance())
-        driver->OpenNoMovesPanel();
+    GameEvents::Current().OutOfMovesReported.Invoke();
 }
 
 void GameManager::OnGameEnd(bool win) {
     if (ContainerGroupManager* groups = ContainerGroupManager::Instance())
         groups->Lock();
-    if (!win)
-        OpenGameOverPanel();
+    GameEvents::Current().GameEnded.Invoke(win);
     int playTime = static_cast<int>(engine::Time::TimeSinceLevelLoad()) - _startTime;
     int moves = 0;
     if (ContainerGroupManager* groups = ContainerGroupManager::Instance())
@@ -122,18 +102,19 @@ void GameManager::RestartToCheckpoint() {
     if (GridManager* grid = GridManager::Instance())
         grid->ClearGrid();
     // 2.
-    ReturnToCheckpoint();
+    if (LevelManager* level = LevelManager::Instance())
+        level->ReturnToCheckpoint();
     // 3.
     if (ContainerGroupManager* groups = ContainerGroupManager::Instance())
         for (ContainerGroup* group : groups->ContainerGroups())
             if (group)
                 group->RefreshImmediately();
-    RestartedToCheckpoint().Invoke();
+    GameEvents::Current().RestartedToCheckpoint.Invoke();
 }
 
 void GameManager::SpawnAlly(engine::Vector3 effectInit, const MinionConfig* minion) {
     (void)effectInit;
-    AllySummoned().Invoke(minion);
+    GameEvents::Current().AllySummoned.Invoke(minion);
     // The soul effect, its pool and the stage's ally spawn area come with the
     // battle stage. Until then the completed nest only shows its own effect.
     NotInGameYet("There is no stage to summon the ally on: the battle stage is not in the game yet");
@@ -168,19 +149,10 @@ void GameManager::InitializeObjectPools() {
 }
 
 void GameManager::StartLevel() {
-    NotInGameYet("The level progression is not in the game yet: no level starts");
-}
-
-void GameManager::ReturnToCheckpoint() {
-    NotInGameYet("The level progression is not in the game yet: the level does not return to its checkpoint");
-}
-
-void GameManager::OpenNoMovesPanel() {
-    NotInGameYet("The no-moves panel is not in the game yet: the board waits");
-}
-
-void GameManager::OpenGameOverPanel() {
-    NotInGameYet("The game-over panel is not in the game yet");
+    if (LevelManager* level = LevelManager::Instance())
+        level->StartLevel(_level);
+    else
+        engine::Log::Warning("There is no Instance of LevelManager");
 }
 
 void GameManager::NotInGameYet(const std::string& message) {

@@ -3,9 +3,8 @@
 // and turns each completed nest into an allied fighter on the battle stage.
 // It holds no game rules: it sequences the other managers.
 //
-// Some managers it calls are not in the game yet (level, stage, object pool,
-// panels, tutorial, loading screen). Each such call goes through a named seam
-// that logs once per play what did not happen, and does nothing else.
+// It reports up to the screens above it through GameEvents (the panels open
+// on those), and hears the board through BoardEvents.
 #include "core/Singleton.h"
 #include "engine/base/Event.h"
 #include "engine/base/Vector.h"
@@ -29,7 +28,7 @@ public:
     // always initialises the groups.
     void OnInit();
     void OnGameStart();
-    // Opens the no-moves panel.
+    // Reports that no move is left; the no-moves panel opens on it.
     static void OutOfMoves();
     void Lose() { OnGameEnd(false); }
     void OnGameEnd(bool win);
@@ -45,12 +44,6 @@ public:
     // Whether the start sequence has run to its end.
     bool HasStarted() const { return _started; }
 
-    // Observers for the bot and tests: every out-of-moves report, every
-    // ally summoned (before the stage takes it), every restart at a checkpoint.
-    static engine::Event<>& OutOfMovesReported();
-    static engine::Event<const MinionConfig*>& AllySummoned();
-    static engine::Event<>& RestartedToCheckpoint();
-
 protected:
     void OnAwake() override;
     void Start() override;
@@ -59,21 +52,19 @@ protected:
 private:
     engine::Routine StartSequence();
 
-    // Seams to managers that are not in the game yet.
     bool IsFirstPlay();
     engine::Routine TutorialCheck();
     void InitializeObjectPools();
     void StartLevel();
-    void ReturnToCheckpoint();
-    void OpenNoMovesPanel();
-    void OpenGameOverPanel();
-    // Logs message once per play.
+    // Logs message once per play: what is not in the game yet.
     void NotInGameYet(const std::string& message);
 
     const Gameplay::Level* _level = nullptr;
     int _startTime = 0;
     bool _started = false;
     std::set<std::string> _toldMissing;
+    int _allyRequested = 0;
+    int _outOfMoves = 0;
 };
 
 } // namespace Clutchbound::Gameplay

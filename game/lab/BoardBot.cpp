@@ -1,11 +1,5 @@
 #include "game/lab/BoardBot.h"
 
-#include "game/board/ContainerGroup.h"
-#include "game/board/ContainerGroupManager.h"
-#include "game/board/ElementType.h"
-#include "game/board/GridManager.h"
-#include "game/board/SortContainer.h"
-#include "game/board/Tile.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/content/Paths.h"
@@ -17,6 +11,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "game/board/ContainerGroup.h"
+#include "game/board/ContainerGroupManager.h"
+#include "game/board/ElementType.h"
+#include "game/board/GridManager.h"
+#include "game/board/SortContainer.h"
+#include "game/board/Tile.h"
+#include "game/flow/GameEvents.h"
 #include "game/flow/GameManager.h"
 
 #include <chrono>
@@ -77,16 +78,18 @@ const char* ReasonName(BoardBot::Move::Reason reason) {
 
 BoardBot::BoardBot(engine::EventSystem& events, std::function<void(const std::string&)> report)
     : _events(events), _report(std::move(report)) {
-    _outOfMovesListener = GameManager::OutOfMovesReported().Add([this] { _restartPending = true; });
-    _allyListener = GameManager::AllySummoned().Add([this](const MinionConfig*) {
+    GameEvents& game = GameEvents::Current();
+    _outOfMovesListener = game.OutOfMovesReported.Add([this] { _restartPending = true; });
+    _allyListener = game.AllySummoned.Add([this](const MinionConfig*) {
         ++_stats.completions;
         Report("completed a nest (" + std::to_string(_stats.completions) + " in all)");
     });
 }
 
 BoardBot::~BoardBot() {
-    GameManager::OutOfMovesReported().Remove(_outOfMovesListener);
-    GameManager::AllySummoned().Remove(_allyListener);
+    GameEvents& game = GameEvents::Current();
+    game.OutOfMovesReported.Remove(_outOfMovesListener);
+    game.AllySummoned.Remove(_allyListener);
 }
 
 void BoardBot::Report(const std::string& line) const {

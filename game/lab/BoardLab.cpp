@@ -1,18 +1,18 @@
 #include "game/lab/BoardLab.h"
 
-#include "game/board/AllySummoner.h"
-#include "scenes/BoardContent.h"
-#include "game/board/ElementType.h"
-#include "game/board/GridManager.h"
-#include "game/board/SortContainer.h"
-#include "game/board/SortElement.h"
-#include "game/board/Tile.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/content/Content.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
+#include "game/board/BoardEvents.h"
+#include "game/board/ElementType.h"
+#include "game/board/GridManager.h"
+#include "game/board/SortContainer.h"
+#include "game/board/SortElement.h"
+#include "game/board/Tile.h"
+#include "scenes/BoardContent.h"
 
 #include <cmath>
 #include <memory>
@@ -210,15 +210,16 @@ private:
 
     void Listen() {
         // The lab has no stage: completions are reported here instead.
-        AllySummoner::SetHandler([](engine::Vector3, const MinionConfig*) {});
+        BoardEvents& board = BoardEvents::Current();
+        _summoned = board.AllyRequested.Add([](engine::Vector3, const MinionConfig*) {});
         _started = _grid->SortTaskStarted().Add([this](Tile&) { _taskStart = Frame(); });
         _ended = _grid->SortBatchEnded().Add([this] { _batchEnd = Frame(); });
-        _handed = SortContainer::EggHandedOver().Add([this](SortContainer& from, SortContainer& to,
-                                                            const ElementType* kind) {
-            _handovers.push_back(
-                Event({{"from", NameOf(from.Tile())}, {"to", NameOf(to.Tile())}, {"kind", kind->Name()}}));
-        });
-        _cleared = Tile::NestCleared().Add([this](Tile& tile, SortContainer& nest, bool completed) {
+        _handed =
+            board.EggHandedOver.Add([this](SortContainer& from, SortContainer& to, const ElementType* kind) {
+                _handovers.push_back(Event(
+                    {{"from", NameOf(from.Tile())}, {"to", NameOf(to.Tile())}, {"kind", kind->Name()}}));
+            });
+        _cleared = board.NestCleared.Add([this](Tile& tile, SortContainer& nest, bool completed) {
             _clears.push_back(Event({{"tile", NameOf(&tile)}, {"completed", completed}}));
             if (completed) {
                 std::vector<const ElementType*> kinds = nest.ElementTypes();
@@ -227,7 +228,7 @@ private:
                                               {"combo", nullptr}}));
             }
         });
-        _combo = Tile::ComboPlayed().Add([this](Tile& tile, int combo) {
+        _combo = board.ComboPlayed.Add([this](Tile& tile, int combo) {
             // The combo number follows its tile's completion at once.
             for (auto it = _completions.rbegin(); it != _completions.rend(); ++it)
                 if ((*it)["tile"] == NameOf(&tile) && (*it)["combo"].is_null()) {
@@ -237,10 +238,11 @@ private:
         });
     }
     void Unlisten() {
-        SortContainer::EggHandedOver().Remove(_handed);
-        Tile::NestCleared().Remove(_cleared);
-        Tile::ComboPlayed().Remove(_combo);
-        AllySummoner::SetHandler({});
+        BoardEvents& board = BoardEvents::Current();
+        board.EggHandedOver.Remove(_handed);
+        board.NestCleared.Remove(_cleared);
+        board.ComboPlayed.Remove(_combo);
+        board.AllyRequested.Remove(_summoned);
         _grid->SortTaskStarted().Remove(_started);
         _grid->SortBatchEnded().Remove(_ended);
     }
@@ -275,7 +277,7 @@ private:
     int _origin = 0;    // the frame of the current drop
     int _taskStart = 0; // the frame its sort task started
     int _batchEnd = -1; // the frame its batch ended, the out-of-moves check
-    int _handed = 0, _cleared = 0, _combo = 0, _started = 0, _ended = 0;
+    int _handed = 0, _cleared = 0, _combo = 0, _summoned = 0, _started = 0, _ended = 0;
 };
 
 // The result with one entry of each list on a line of its own, so that a

@@ -8,7 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Time.h"
 #include "engine/tween/Tween.h"
-#include "game/board/AllySummoner.h"
+#include "game/board/BoardEvents.h"
 #include "game/board/ElementType.h"
 #include "game/board/GridManager.h"
 #include "game/board/SortContainer.h"
@@ -46,25 +46,20 @@ struct BoardFixture : ::testing::Test {
     int batchEnds = 0;
 
     BoardFixture() {
-        _handed = SortContainer::EggHandedOver().Add([this](SortContainer& from, SortContainer& to,
-                                                            const ElementType* kind) {
+        // The fixture's engine takes these listeners with it.
+        BoardEvents& board = BoardEvents::Current();
+        board.EggHandedOver.Add([this](SortContainer& from, SortContainer& to, const ElementType* kind) {
             handovers.push_back(NameOf(from.Tile()) + " > " + NameOf(to.Tile()) + " " + kind->Name() + At());
         });
-        _cleared = Tile::NestCleared().Add([this](Tile& tile, SortContainer&, bool completed) {
+        board.NestCleared.Add([this](Tile& tile, SortContainer&, bool completed) {
             clears.push_back(NameOf(&tile) + (completed ? " completed" : " drained") + At());
         });
-        _combo = Tile::ComboPlayed().Add([this](Tile& tile, int combo) {
+        board.ComboPlayed.Add([this](Tile& tile, int combo) {
             combos.push_back(NameOf(&tile) + " combo " + std::to_string(combo) + At());
         });
-        AllySummoner::SetHandler([this](engine::Vector3 at, const MinionConfig* minion) {
+        board.AllyRequested.Add([this](engine::Vector3 at, const MinionConfig* minion) {
             summons.push_back({at, minion, Since()});
         });
-    }
-    ~BoardFixture() override {
-        SortContainer::EggHandedOver().Remove(_handed);
-        Tile::NestCleared().Remove(_cleared);
-        Tile::ComboPlayed().Remove(_combo);
-        AllySummoner::SetHandler({});
     }
 
     static BoardContent LoadContent() {
@@ -139,9 +134,6 @@ struct BoardFixture : ::testing::Test {
 
     // The frame Since() counts from.
     int _origin = 0;
-
-private:
-    int _handed = 0, _cleared = 0, _combo = 0;
 };
 
 } // namespace board_test

@@ -8,10 +8,7 @@ namespace {
 class ContainerGroupManagerTest : public testsupport::GameSceneFixture {
 protected:
     ContainerGroupManagerTest() {
-        Clutchbound::Gameplay::GameManager::OutOfMovesReported().Add([this] { ++outOfMoves; });
-    }
-    ~ContainerGroupManagerTest() override {
-        Clutchbound::Gameplay::GameManager::OutOfMovesReported().Clear();
+        Clutchbound::Gameplay::GameEvents::Current().OutOfMovesReported.Add([this] { ++outOfMoves; });
     }
 
     void SetWeights(float weak, float normal, float strong) {
@@ -97,7 +94,6 @@ TEST_F(ContainerGroupManagerTest, AFullGridIsReportedOnceAfterTheBatchThatFilled
     Settle();
     EXPECT_EQ(outOfMoves, 1);
     EXPECT_TRUE(log.Contains("Out of moves"));
-    EXPECT_TRUE(log.Contains("The no-moves panel is not in the game yet: the board waits"));
     run.Seconds(5.0f);
     EXPECT_EQ(outOfMoves, 1);
 }

@@ -4,6 +4,7 @@
 #include "core/ObjectPooler.h"
 #include "engine/scene/Time.h"
 #include "engine/services/Analytics.h"
+#include "game/flow/GameEvents.h"
 
 namespace {
 
@@ -14,9 +15,10 @@ class GameManagerTest : public testsupport::GameSceneFixture {
 protected:
     GameManagerTest() {
         engine::Analytics::ClearRecorded();
-        summoned = GameManager::AllySummoned().Add([this](const MinionConfig*) { ++allies; });
+        Clutchbound::Gameplay::GameEvents& game = Clutchbound::Gameplay::GameEvents::Current();
+        game.AllySummoned.Add([this](const MinionConfig*) { ++allies; });
+        game.GameEnded.Add([this](bool win) { ends.push_back(win); });
     }
-    ~GameManagerTest() override { GameManager::AllySummoned().Remove(summoned); }
 
     std::vector<engine::AnalyticsEvent> Recorded(engine::AnalyticsEventKind kind) const {
         std::vector<engine::AnalyticsEvent> events;
@@ -27,7 +29,7 @@ protected:
     }
 
     int allies = 0;
-    engine::Event<const MinionConfig*>::Id summoned = 0;
+    std::vector<bool> ends;
 };
 
 TEST_F(GameManagerTest, TheStartSequenceFillsTheGroupsThenReportsTheStart) {
@@ -67,7 +69,7 @@ TEST_F(GameManagerTest, TheEndOfAPlayLocksTheGroupsAndReportsMovesAndTimeInWhole
     EXPECT_FALSE(finished[0].levelCompleted);
     EXPECT_EQ(finished[0].score, 2.0f);
     EXPECT_EQ(finished[0].properties, (std::map<std::string, int>{{"time", 2}}));
-    EXPECT_EQ(log.Count("The game-over panel is not in the game yet"), 1);
+    EXPECT_EQ(ends, std::vector<bool>{false}); // the game-over panel opens on it
 }
 
 TEST_F(GameManagerTest, ACompletedNestSummonsItsAllyAndTheMissingStageIsToldOnce) {

@@ -230,7 +230,7 @@ TEST_F(TheGrid, ClearEmptiesTheTileAtOnceAndTheNestShrinksAwayWithItsEggs) {
 }
 
 TEST_F(TheGrid, WithoutAStageACompletedNestSaysSoOnceAndTheBoardGoesOn) {
-    AllySummoner::SetHandler({});
+    BoardEvents::Current().AllyRequested.Clear();
     Build(2, 1);
     Put(0, 0, {&A, &A, &A, &A});
     Put(1, 0, {&B, &B, &B, &B});

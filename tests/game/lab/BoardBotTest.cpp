@@ -53,9 +53,10 @@ TEST_F(BoardBotTest, ASessionDropsThroughThePointerAndRestartsWhenOutOfMoves) {
     Build(2, 2);
     std::vector<std::string> lines;
     int completedClears = 0;
-    auto cleared =
-        Tile::NestCleared().Add([&completedClears](Tile&, Clutchbound::Gameplay::SortContainer&,
-                                                   bool completed) { completedClears += completed; });
+    Clutchbound::Gameplay::BoardEvents::Current().NestCleared.Add(
+        [&completedClears](Tile&, Clutchbound::Gameplay::SortContainer&, bool completed) {
+            completedClears += completed;
+        });
     BoardBot bot(events, [&lines](const std::string& line) { lines.push_back(line); });
     while (run.GetEngine().GetClock().gameTime < 90) {
         bot.Tick();
@@ -71,7 +72,6 @@ TEST_F(BoardBotTest, ASessionDropsThroughThePointerAndRestartsWhenOutOfMoves) {
     EXPECT_EQ(log.Count("Placing my blocks"), stats.moves);
     EXPECT_GT(stats.completions, 0);
     EXPECT_EQ(stats.completions, completedClears);
-    Tile::NestCleared().Remove(cleared);
     EXPECT_EQ(lines.front().rfind("move 1: group ", 0), 0u);
 }
 
