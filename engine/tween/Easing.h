@@ -38,7 +38,7 @@
 //              both ends stay exact.
 // The formulas are computed in float.
 
-#include "EnumNames.h"
+#include "engine/base/EnumNames.h"
 
 #include <string_view>
 #include <utility>

@@ -11,9 +11,9 @@
 //
 // It registers itself as the stage's CoinCounter when it wakes, so the
 // stage's flying coins aim at its icon and add to it.
-#include "engine/Component.h"
-#include "engine/Routine.h"
-#include "engine/Vector.h"
+#include "engine/base/Vector.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
 #include "game/stage/effects/CoinCounter.h"
 
 #include <functional>

@@ -1,11 +1,11 @@
 #pragma once
 // A coin counter on a screen-space canvas in front of an orthographic camera,
 // counting towards a saved total that the test holds.
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Transform.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -1,7 +1,7 @@
 // The on-screen coin counter: a smooth count that never passes the saved
 // total, jumps on a spend and stands still while the game is paused.
 #include "CoinCounterFixture.h"
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 #include "game/stage/effects/CoinCounter.h"
 
 #include <climits>

@@ -1,8 +1,8 @@
 #include "CoinCounter.h"
 
-#include "engine/Component.h"
-#include "engine/Engine.h"
-#include "engine/Object.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Object.h"
 
 namespace Clutchbound::Gameplay {
 

@@ -6,7 +6,7 @@
 //
 //     if (CoinCounter* counter = CoinCounter::Find())
 //         counter->Adjust(1, false);
-#include "engine/Vector.h"
+#include "engine/base/Vector.h"
 
 namespace engine {
 class Component;

@@ -2,8 +2,8 @@
 
 #include "CoinCounter.h"
 #include "core/ObjectPooler.h"
-#include "engine/Log.h"
-#include "engine/Transform.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Transform.h"
 
 namespace Clutchbound::Gameplay {
 

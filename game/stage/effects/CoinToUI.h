@@ -9,7 +9,7 @@
 //             counter->Adjust(1, false);
 //     });
 #include "core/ToTarget.h"
-#include "engine/Vector.h"
+#include "engine/base/Vector.h"
 
 #include <functional>
 

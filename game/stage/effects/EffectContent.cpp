@@ -6,11 +6,11 @@
 #include "core/AddToPoolAfterSeconds.h"
 #include "core/AddToPoolOnExit.h"
 #include "core/ObjectPooler.h"
-#include "engine/Content.h"
-#include "engine/GameObject.h"
-#include "engine/Renderable.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "engine/content/Content.h"
+#include "engine/render/Renderable.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 #include <memory>
 

@@ -11,11 +11,11 @@
 // A template's sprite and particles sit on a child called "Visual", raised by
 // the record's Offset so that an effect placed at a fighter's feet shows on
 // its body; animation tracks name that child as their Path.
-#include "engine/Animator.h"
-#include "engine/Easing.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Template.h"
-#include "engine/Vector.h"
+#include "engine/base/Vector.h"
+#include "engine/render/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Template.h"
+#include "engine/tween/Easing.h"
 
 #include <optional>
 #include <string>

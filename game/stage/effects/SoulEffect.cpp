@@ -1,9 +1,9 @@
 #include "SoulEffect.h"
 
 #include "core/ObjectPooler.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Transform.h"
-#include "engine/Tween.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
 
 namespace Clutchbound::Gameplay {
 

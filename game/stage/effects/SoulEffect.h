@@ -10,9 +10,9 @@
 //     soul->OnComplete().Add([=] { stage->SpawnMinion(config, point); });
 //     soul->Play(point);
 #include "core/PooledObject.h"
-#include "engine/Event.h"
-#include "engine/Routine.h"
-#include "engine/Vector.h"
+#include "engine/base/Event.h"
+#include "engine/base/Vector.h"
+#include "engine/routine/Routine.h"
 
 namespace engine {
 class ParticleSystem;
