@@ -214,10 +214,13 @@ int RunWindow(const AppOptions& o) {
                         feed.Forget();
                         SoundManager::PauseAll();
                         Log::Info("Focus lost: paused.");
+                        // The game may open its pause screen before the loop stops stepping.
+                        engine.FocusChanged().Invoke(false);
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused) {
                         paused = false;
                         SoundManager::ResumeAll();
                         Log::Info("Focus back: resumed.");
+                        engine.FocusChanged().Invoke(true);
                         last = SDL_GetPerformanceCounter(); // the pause is not game time
                     }
                 } else if (!paused) {
