@@ -10,12 +10,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/PrivacyScreen.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/SafeAreaFit.h"
 #include "game/board/ContainerGroup.h"
 #include "game/board/ContainerGroupManager.h"
 #include "game/board/CooldownBar.h"
@@ -24,9 +18,12 @@
 #include "game/board/SortingLayers.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/progress/CurrencyManager.h"
 #include "game/progress/UpgradeManager.h"
 #include "scenes/Backdrop.h"
+#include "scenes/GameScreen.h"
 #include "scenes/SceneIndex.h"
+#include "scenes/UpgradeRecompute.h"
 
 namespace Clutchbound::General {
 
@@ -124,27 +121,6 @@ void AddDragShadow(ContainerGroup& group, const GameScene::Content& content) {
     });
 }
 
-// The game's own overlay: for now the button that opens the privacy screen,
-// in the top-right corner of the safe area.
-void BuildOverlay() {
-    engine::GameObject* canvasObject = engine::GameObject::Create("Game UI");
-    canvasObject->AddComponent<engine::RectTransform>();
-    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-    engine::RectTransform* safe = engine::CreateUIObject("Safe Area", canvas);
-    safe->GetGameObject().AddComponent<engine::SafeAreaFit>();
-    engine::RectTransform* rect = engine::CreateUIObject("Privacy Button", safe);
-    rect->SetAnchors({1, 1}, {1, 1});
-    rect->SetPivot({1, 1});
-    rect->SetAnchoredPosition({-36, -36});
-    rect->SetSizeDelta({120, 120});
-    rect->GetGameObject().AddComponent<engine::Image>()->SetSprite("ui/privacy");
-    auto* button = rect->GetGameObject().AddComponent<engine::Button>();
-    button->OnClick().Add([] {
-        engine::SoundManager::Play("ui_click", 1, engine::SoundTrack::UI);
-        engine::PrivacyScreen::Open();
-    });
-}
-
 } // namespace
 
 void GameScene::Content::Look::Read(engine::RecordReader& r) {
@@ -181,6 +157,8 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
         content.PlaceFeedback = engine::ReadRecord<engine::FeedbackSequence>(file).Steps;
         file = RecordPath(layout.Backdrop);
         content.Backdrop = engine::ReadRecord<BackdropRecord>(file);
+        file = RecordPath("progress/upgrades");
+        content.Upgrades = engine::ReadRecord<UpgradeConfig>(file);
         file = RecordPath(layout.Area);
         content.Area = engine::ReadRecord<ContainerGroupAreaConfig>(file);
         for (const LayoutRecord::Slot& slot : layout.Groups) {
@@ -265,13 +243,21 @@ GameScene::Parts GameScene::Build(const Content& content) {
     }
     parts.Groups->SetContainerGroups(parts.GroupList);
 
-    BuildOverlay();
+    // The screen over it all: top bar, banner, panels.
+    GameScreen::Parts screen = GameScreen::Build();
+    parts.UI = screen.UI;
+    parts.Combo = screen.Combo;
 
     // The pools of the battle's effects; none until those effects exist.
     engine::GameObject::Create("ObjectPooler")->AddComponent<Brindlecap::BCObjectPooler::ObjectPooler>();
 
-    engine::GameObject::Create("UpgradeManager")->AddComponent<UpgradeManager>();
-    engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    // The coin event hub that the record's gains and spends raise.
+    engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
+    parts.Upgrades = engine::GameObject::Create("UpgradeManager")->AddComponent<UpgradeManager>();
+    parts.Upgrades->SetConfig(content.Upgrades);
+    parts.Upgrades->SetUpgradeSuccess("upgrade_success");
+    parts.Upgrades->SetRecompute(UpgradeRecompute());
+    parts.Level = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
 
     // The driver last: its start sequence runs after the others have started.
     parts.Game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();

@@ -9,12 +9,13 @@
 //
 // Tests and tools build the same scene from content they adjust (a 3 x 1
 // grid, fixed weights) with Build.
-#include "scenes/Backdrop.h"
 #include "engine/audio/FeedbackPlayer.h"
 #include "engine/audio/Haptics.h"
 #include "engine/base/Vector.h"
 #include "game/board/ContainerGroupConfig.h"
 #include "game/board/GridConfig.h"
+#include "game/progress/UpgradeConfig.h"
+#include "scenes/Backdrop.h"
 #include "scenes/BoardContent.h"
 
 #include <memory>
@@ -36,6 +37,10 @@ class ContainerGroup;
 class ContainerGroupManager;
 class GameManager;
 class GridManager;
+class GameUIManager;
+class Combo;
+class UpgradeManager;
+class LevelManager;
 } // namespace Clutchbound::Gameplay
 
 namespace Clutchbound::General {
@@ -71,6 +76,8 @@ public:
             // Reads its fields of the layout record.
             void Read(engine::RecordReader& r);
         } Art;
+        // The designers' upgrade ratios.
+        Gameplay::UpgradeConfig Upgrades;
         // The painted scene behind the stage and the board.
         BackdropRecord Backdrop;
         // Played when a group is pressed, and with the place effect.
@@ -94,6 +101,10 @@ public:
         Gameplay::ContainerGroupManager* Groups = nullptr;
         std::vector<Gameplay::ContainerGroup*> GroupList;
         Gameplay::GameManager* Game = nullptr;
+        Gameplay::GameUIManager* UI = nullptr;
+        Gameplay::Combo* Combo = nullptr;
+        Gameplay::UpgradeManager* Upgrades = nullptr;
+        Gameplay::LevelManager* Level = nullptr;
     };
 
     // Builds the scene's objects in the active scene. content must outlive

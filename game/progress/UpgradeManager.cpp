@@ -77,11 +77,21 @@ void UpgradeManager::CalculatePlayerDamageBoostRate() {
 
 void UpgradeManager::CalculateUpgrade(UpgradeType upgrade) {
     switch (upgrade) {
-    case UpgradeType::RefreshRate: CalculateRefreshRateReduceRate(); break;
-    case UpgradeType::MinionHealth: CalculateMinionHealthBoostRate(); break;
-    case UpgradeType::MinionDamage: CalculateMinionDamageBoostRate(); break;
-    case UpgradeType::PlayerHealth: CalculatePlayerHealthBoostRate(); break;
-    case UpgradeType::PlayerDamage: CalculatePlayerDamageBoostRate(); break;
+    case UpgradeType::RefreshRate:
+        CalculateRefreshRateReduceRate();
+        break;
+    case UpgradeType::MinionHealth:
+        CalculateMinionHealthBoostRate();
+        break;
+    case UpgradeType::MinionDamage:
+        CalculateMinionDamageBoostRate();
+        break;
+    case UpgradeType::PlayerHealth:
+        CalculatePlayerHealthBoostRate();
+        break;
+    case UpgradeType::PlayerDamage:
+        CalculatePlayerDamageBoostRate();
+        break;
     }
 }
 
@@ -92,11 +102,16 @@ void UpgradeManager::CalculateAllUpgradeRates() {
 
 float UpgradeManager::GetUpgradeValue(UpgradeType upgrade) const {
     switch (upgrade) {
-    case UpgradeType::RefreshRate: return _refreshRateReduceRate;
-    case UpgradeType::MinionHealth: return _minionHealthBoostRate;
-    case UpgradeType::MinionDamage: return _minionDamageBoostRate;
-    case UpgradeType::PlayerHealth: return _playerHealthBoostRate;
-    case UpgradeType::PlayerDamage: return _playerDamageBoostRate;
+    case UpgradeType::RefreshRate:
+        return _refreshRateReduceRate;
+    case UpgradeType::MinionHealth:
+        return _minionHealthBoostRate;
+    case UpgradeType::MinionDamage:
+        return _minionDamageBoostRate;
+    case UpgradeType::PlayerHealth:
+        return _playerHealthBoostRate;
+    case UpgradeType::PlayerDamage:
+        return _playerDamageBoostRate;
     }
     engine::Log::Error("Upgrade type not found");
     return -1;
@@ -105,11 +120,14 @@ float UpgradeManager::GetUpgradeValue(UpgradeType upgrade) const {
 int UpgradeManager::GetUpgradeCost(UpgradeType upgrade) const {
     const UpgradeData& counts = CountsOrNone();
     switch (upgrade) {
-    case UpgradeType::RefreshRate: return counts.RefreshRateUpgradeAmount() + 1;
+    case UpgradeType::RefreshRate:
+        return counts.RefreshRateUpgradeAmount() + 1;
     case UpgradeType::MinionHealth:
-    case UpgradeType::PlayerHealth: return counts.PlayerHealthUpgradeAmount() + 1;
+    case UpgradeType::PlayerHealth:
+        return counts.PlayerHealthUpgradeAmount() + 1;
     case UpgradeType::MinionDamage:
-    case UpgradeType::PlayerDamage: return counts.PlayerDamageUpgradeAmount() + 1;
+    case UpgradeType::PlayerDamage:
+        return counts.PlayerDamageUpgradeAmount() + 1;
     }
     engine::Log::Error("Upgrade type not found");
     return -1;

@@ -96,7 +96,8 @@ private:
 
 } // namespace Clutchbound::Gameplay
 
-template <> struct Brindlecap::BCHelpers::Methods::EnumValues<Clutchbound::Gameplay::UpgradeManager::UpgradeType> {
+template <>
+struct Brindlecap::BCHelpers::Methods::EnumValues<Clutchbound::Gameplay::UpgradeManager::UpgradeType> {
     using UpgradeType = Clutchbound::Gameplay::UpgradeManager::UpgradeType;
     static constexpr std::array values{UpgradeType::RefreshRate, UpgradeType::MinionHealth,
                                        UpgradeType::MinionDamage, UpgradeType::PlayerHealth,

@@ -30,7 +30,8 @@ void Combo::ShowCombo(Tile& tile, int combo) {
     // 1.
     _lastPicked = Pick();
     // 2.
-    engine::GameObject* badge = comboList[static_cast<std::size_t>(_lastPicked)].Instantiate(&tile.GetTransform());
+    engine::GameObject* badge =
+        comboList[static_cast<std::size_t>(_lastPicked)].Instantiate(&tile.GetTransform());
     if (!badge)
         return;
     engine::Transform& transform = badge->GetTransform();
@@ -41,13 +42,10 @@ void Combo::ShowCombo(Tile& tile, int combo) {
         renderer->SetSortingOrder(combo);
     // 4. One second from this call.
     engine::Ref<engine::GameObject> ref(badge);
-    engine::Tweens::Scale(transform, 0, 0.5f)
-        .SetEase(engine::Ease::InBack)
-        .SetDelay(1)
-        .OnComplete([ref] {
-            if (engine::GameObject* go = ref.Get())
-                engine::Destroy(go);
-        });
+    engine::Tweens::Scale(transform, 0, 0.5f).SetEase(engine::Ease::InBack).SetDelay(1).OnComplete([ref] {
+        if (engine::GameObject* go = ref.Get())
+            engine::Destroy(go);
+    });
 }
 
 } // namespace Clutchbound::Gameplay

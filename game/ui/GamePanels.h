@@ -23,8 +23,8 @@ public:
     void SetReturnButton(engine::Button* button) { _returnButton = button; }
     const std::vector<GameUpgradeField*>& upgradeFields() const { return _upgradeFields; }
     void SetUpgradeFields(std::vector<GameUpgradeField*> fields) { _upgradeFields = std::move(fields); }
-    void SetLooks(std::shared_ptr<engine::Sprite> activeButton, std::shared_ptr<engine::Sprite> inactiveButton,
-                  FontStyle greenFont, FontStyle redFont);
+    void SetLooks(std::shared_ptr<engine::Sprite> activeButton,
+                  std::shared_ptr<engine::Sprite> inactiveButton, FontStyle greenFont, FontStyle redFont);
 
     void OpenPanel() override;
 

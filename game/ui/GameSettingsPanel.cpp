@@ -9,7 +9,8 @@
 namespace Clutchbound::Gameplay {
 
 namespace {
-void OnClick(engine::Button* button, engine::Ref<GameSettingsPanel> panel, void (GameSettingsPanel::*action)()) {
+void OnClick(engine::Button* button, engine::Ref<GameSettingsPanel> panel,
+             void (GameSettingsPanel::*action)()) {
     if (!button)
         return;
     button->OnClick().Add([panel, action] {

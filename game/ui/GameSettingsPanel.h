@@ -49,7 +49,8 @@ protected:
 
 private:
     // One row's look: its icon, "ON"/"OFF", button and fonts.
-    void ShowRow(bool on, engine::Button* button, engine::Image* icon, const std::shared_ptr<engine::Sprite>& onSprite,
+    void ShowRow(bool on, engine::Button* button, engine::Image* icon,
+                 const std::shared_ptr<engine::Sprite>& onSprite,
                  const std::shared_ptr<engine::Sprite>& offSprite, engine::Text* label, engine::Text* state);
 
     Parts _parts;

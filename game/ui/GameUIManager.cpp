@@ -157,7 +157,8 @@ void GameUIManager::HideExitBG() {
         background->GetGameObject().SetActive(false);
 }
 
-engine::RoutineHandle GameUIManager::SetWaveText(const std::string& text, float duration, float effectDuration) {
+engine::RoutineHandle GameUIManager::SetWaveText(const std::string& text, float duration,
+                                                 float effectDuration) {
     return SetWaveText(text, engine::Color{1, 1, 1, 1}, duration, effectDuration);
 }
 
@@ -189,7 +190,8 @@ engine::Routine GameUIManager::WaveInfoRoutine(std::string text, engine::Color c
     rect.SetAnchoredPosition({p.x, p.y - kBannerRise});
     // 2.
     engine::Tween fadeIn = engine::UITweens::Fade(banner, 1, effectDuration).SetEase(engine::Ease::OutQuint);
-    engine::Tween riseIn = engine::UITweens::AnchorPosY(rect, p.y, effectDuration).SetEase(engine::Ease::OutExpo);
+    engine::Tween riseIn =
+        engine::UITweens::AnchorPosY(rect, p.y, effectDuration).SetEase(engine::Ease::OutExpo);
     co_await fadeIn.WaitForCompletion();
     co_await riseIn.WaitForCompletion();
     // 3.

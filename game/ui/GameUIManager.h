@@ -66,7 +66,8 @@ protected:
 
 private:
     engine::Routine StartUp();
-    engine::Routine WaveInfoRoutine(std::string text, engine::Color color, float duration, float effectDuration);
+    engine::Routine WaveInfoRoutine(std::string text, engine::Color color, float duration,
+                                    float effectDuration);
     void FetchCoins(int change);
     // Focus loss during play: the player comes back to the pause panel.
     void OnFocusChanged(bool focused);

@@ -42,7 +42,9 @@ void NewEgg::Hide() {
 }
 
 engine::Routine NewEgg::Hiding() {
-    co_await engine::Tweens::Scale(GetTransform(), 0, 0.2f).SetEase(engine::Ease::OutQuad).WaitForCompletion();
+    co_await engine::Tweens::Scale(GetTransform(), 0, 0.2f)
+        .SetEase(engine::Ease::OutQuad)
+        .WaitForCompletion();
     hideRoutine = {};
     GetGameObject().SetActive(false);
 }
