@@ -19,6 +19,7 @@
 #include "game/board/Tile.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/GameUIManager.h"
 
 #include <chrono>
 #include <cstdio>
@@ -149,7 +150,14 @@ void BoardBot::Tick() {
                 ++_stats.restarts;
                 Report("out of moves after " + std::to_string(_stats.moves) +
                        " moves: restarting at the checkpoint");
-                driver->RestartToCheckpoint();
+                // As the player would: the no-moves panel's restart, which
+                // also lets game time run again.
+                Gameplay::GameUIManager* ui = Gameplay::GameUIManager::Instance();
+                Gameplay::NoMovePanel* panel = ui ? ui->NoMovesPanel() : nullptr;
+                if (panel && panel->GetGameObject().ActiveSelf())
+                    panel->ClosePanel();
+                else
+                    driver->RestartToCheckpoint();
             }
             return;
         }
