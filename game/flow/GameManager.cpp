@@ -12,7 +12,7 @@
 #include "game/board/GridManager.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/LevelManager.h"
-#include "game/stage/EffectStandIns.h"
+#include "game/stage/effects/SoulEffect.h"
 #include "game/stage/SpawnArea.h"
 #include "game/stage/StageManager.h"
 

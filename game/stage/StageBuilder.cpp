@@ -1,6 +1,6 @@
 #include "StageBuilder.h"
 
-#include "EffectStandIns.h"
+#include "game/stage/effects/EffectContent.h"
 #include "Player.h"
 #include "SpawnArea.h"
 #include "StageManager.h"
@@ -32,10 +32,6 @@ SpawnArea* MakeArea(const char* name, const StageLayout::Area& layout, engine::T
     return area;
 }
 
-template <class T> engine::Template PlainEffect(const char* name) {
-    return engine::Template(name, [](engine::GameObject& go) { go.AddComponent<T>(); });
-}
-
 } // namespace
 
 void StageLayout::Area::Read(engine::RecordReader& r) {
@@ -58,13 +54,6 @@ void StageLayout::Strip::Read(engine::RecordReader& r) {
     Order = r.Optional("Order", 0);
 }
 
-void StageLayout::Arrow::Read(engine::RecordReader& r) {
-    Sprite = r.Required<engine::SpriteName>("Sprite").value;
-    TimeToTarget = r.Optional("TimeToTarget", 0.45f);
-    if (!(TimeToTarget > 0))
-        r.FailAt("TimeToTarget", "must be greater than 0");
-}
-
 void StageLayout::Read(engine::RecordReader& r) {
     Rig = engine::ReadRecord<FighterRig>(
         "data/" + r.Required<engine::RecordName>("Fighter").value + ".json");
@@ -76,35 +65,26 @@ void StageLayout::Read(engine::RecordReader& r) {
     Background = r.Array<Strip>("Background");
     MoveParticles = r.Required<engine::ParticleSettings>("MoveParticles");
     MoveParticlesPosition = r.Required<engine::Vector2>("MoveParticlesPosition");
-    ArrowLook = r.Required<Arrow>("Arrow");
-    Pools = r.Required<engine::RecordName>("Pools").value;
 }
 
 std::optional<StageLayout> StageLayout::Load() {
     return engine::LoadRecord<StageLayout>("data/stage/stage.json");
 }
 
-void StageBuilder::RegisterPoolTemplates(const StageLayout& layout) {
-    const std::string layer = FighterTemplate::StageLayer();
-    const StageLayout::Arrow arrow = layout.ArrowLook;
+void StageBuilder::RegisterPoolTemplates(const FlightRecord& arrow) {
     PoolTemplates::Register<WeaponProjectile>(
-        "WeaponProjectile", engine::Template("Arrow", [arrow, layer](engine::GameObject& go) {
+        "WeaponProjectile", engine::Template("Arrow", [arrow](engine::GameObject& go) {
             auto* renderer = go.AddComponent<engine::SpriteRenderer>();
             renderer->SetSprite(arrow.Sprite);
-            renderer->SetSortingLayerName(layer);
+            renderer->SetColor(arrow.Color);
+            // With the fighters: the bow sets the arrow's order above its own.
+            renderer->SetSortingLayerName(FighterTemplate::StageLayer());
             auto* projectile = go.AddComponent<WeaponProjectile>();
             projectile->SetSpriteRenderer(renderer);
-            projectile->SetPointTarget(true);
+            projectile->SetPointTarget(arrow.PointTarget);
             projectile->SetTimeToTarget(arrow.TimeToTarget);
-        }));
-    // Stand-ins until the effects' own templates are in.
-    PoolTemplates::Register<DieEffect>("DieEffect", PlainEffect<DieEffect>("Die Effect"));
-    PoolTemplates::Register<HitBloodEffect>("HitBloodEffect", PlainEffect<HitBloodEffect>("Hit Blood Effect"));
-    PoolTemplates::Register<HitFlashEffect>("HitFlashEffect", PlainEffect<HitFlashEffect>("Hit Flash Effect"));
-    PoolTemplates::Register<HitMagicEffect>("HitMagicEffect", PlainEffect<HitMagicEffect>("Hit Magic Effect"));
-    PoolTemplates::Register<SoulEffect>("SoulEffect", PlainEffect<SoulEffect>("Soul Effect"));
-    PoolTemplates::Register<CoinToUI>("CoinToUI", PlainEffect<CoinToUI>("Coin"));
-    (void)kEffectOrder;
+            projectile->SetAnimationCurve(arrow.Curve);
+        }).WithPlacement({}, 0, engine::Vector3::One() * arrow.Scale));
 }
 
 StageParts StageBuilder::Build(const StageLayout& layout, bool withKing) {

@@ -2,8 +2,8 @@
 // Builds the battle stage from its layout record (assets/data/stage/stage.json):
 // the stage manager, the two spawn areas, the king at his place, the
 // background strip that scrolls during the march and its dust, the minion
-// template, and the pooled templates of the stage (the arrow) registered for
-// the pool records to name. The game scene, the battle lab and the tests
+// template; and the arrow's pooled template, registered for the pool
+// records to name. The game scene, the battle lab and the tests
 // build the same stage.
 #include "FighterTemplate.h"
 #include "engine/base/Vector.h"
@@ -23,6 +23,7 @@ class Player;
 class PlayerConfig;
 class SpawnArea;
 class StageManager;
+struct FlightRecord;
 
 struct StageLayout {
     struct Area {
@@ -38,11 +39,6 @@ struct StageLayout {
         int Order = 0;
         void Read(engine::RecordReader& r);
     };
-    struct Arrow {
-        std::string Sprite;
-        float TimeToTarget = 0.45f;
-        void Read(engine::RecordReader& r);
-    };
 
     FighterRig Rig;
     // None: a stage without a king (the battle lab's fights).
@@ -53,9 +49,6 @@ struct StageLayout {
     std::vector<Strip> Background;
     engine::ParticleSettings MoveParticles;
     engine::Vector2 MoveParticlesPosition;
-    Gameplay::StageLayout::Arrow ArrowLook;
-    // The pool record of the stage's own pooled objects.
-    std::string Pools;
 
     void Read(engine::RecordReader& r);
     // The game's stage; logs the first fault naming its file and field, and gives nullopt.
@@ -71,8 +64,9 @@ struct StageParts {
 
 class StageBuilder {
 public:
-    // Registers the stage's pooled templates under the names pool records use.
-    static void RegisterPoolTemplates(const StageLayout& layout);
+    // Registers the arrow template, with the look of the effects' arrow
+    // record, under the name pool records use ("WeaponProjectile").
+    static void RegisterPoolTemplates(const FlightRecord& arrow);
     // Builds the stage in the active scene; withKing false leaves the king out.
     static StageParts Build(const StageLayout& layout, bool withKing = true);
 };

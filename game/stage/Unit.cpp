@@ -1,6 +1,9 @@
 #include "Unit.h"
 
-#include "EffectStandIns.h"
+#include "game/stage/effects/CombatEffects.h"
+#include "game/stage/effects/SoulEffect.h"
+#include "game/stage/effects/CoinToUI.h"
+#include "game/stage/effects/CoinCounter.h"
 #include "StageManager.h"
 #include "Weapon.h"
 #include "core/FrameRoutineHelper.h"
