@@ -9,12 +9,13 @@
 //
 // Tests and tools build the same scene from content they adjust (a 3 x 1
 // grid, fixed weights) with Build.
-#include "scenes/Backdrop.h"
 #include "engine/audio/FeedbackPlayer.h"
 #include "engine/audio/Haptics.h"
 #include "engine/base/Vector.h"
 #include "game/board/ContainerGroupConfig.h"
 #include "game/board/GridConfig.h"
+#include "game/stage/StageBuilder.h"
+#include "scenes/Backdrop.h"
 #include "scenes/BoardContent.h"
 
 #include <memory>
@@ -36,6 +37,8 @@ class ContainerGroup;
 class ContainerGroupManager;
 class GameManager;
 class GridManager;
+class Level;
+class EffectContent;
 } // namespace Clutchbound::Gameplay
 
 namespace Clutchbound::General {
@@ -73,6 +76,10 @@ public:
         } Art;
         // The painted scene behind the stage and the board.
         BackdropRecord Backdrop;
+        // The battle stage above the board, its effects and the level it plays.
+        std::shared_ptr<const Gameplay::StageLayout> Stage;
+        std::shared_ptr<const Gameplay::EffectContent> Effects;
+        std::shared_ptr<const Gameplay::Level> Level;
         // Played when a group is pressed, and with the place effect.
         std::vector<engine::FeedbackStep> TakeEffect;
         std::vector<engine::FeedbackStep> PlaceFeedback;
@@ -94,14 +101,24 @@ public:
         Gameplay::ContainerGroupManager* Groups = nullptr;
         std::vector<Gameplay::ContainerGroup*> GroupList;
         Gameplay::GameManager* Game = nullptr;
+        Gameplay::StageParts Stage;
+    };
+
+    // Developer options of the scene.
+    struct Options {
+        // Spawn the level's waves one after another for looking at the fight
+        // (the level progression is not in the game yet).
+        bool BattleDemo = false;
     };
 
     // Builds the scene's objects in the active scene. content must outlive
     // them (the egg kinds are referenced, not copied).
     static Parts Build(const Content& content);
+    static Parts Build(const Content& content, const Options& options);
 
     // Registers the builder of "Game", which loads the content on first use.
     static void Register();
+    static void Register(Options options);
 };
 
 } // namespace Clutchbound::General
