@@ -2,6 +2,7 @@
 // run with --headless, and tool subcommands for QA and support.
 #include "data/SaveTool.h"
 #include "engine/app/App.h"
+#include "game/lab/BattleLab.h"
 #include "game/lab/BoardBot.h"
 #include "game/lab/BoardLab.h"
 #include "scenes/DemoScene.h"
@@ -15,6 +16,8 @@
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "save")
         return Brindlecap::BCLocalDataManager::RunSaveTool({argv + 2, argv + argc}, std::cout, std::cerr);
+    if (argc > 1 && std::string(argv[1]) == "battle-lab")
+        return Clutchbound::Gameplay::RunBattleLab({argv + 2, argv + argc}, std::cout, std::cerr);
     if (argc > 1 && std::string(argv[1]) == "board-lab")
         return Clutchbound::Gameplay::RunBoardLab({argv + 2, argv + argc}, std::cout, std::cerr);
     // The game's own options; the rest are the engine's.
