@@ -4,6 +4,7 @@
 #include <deque>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -33,7 +34,7 @@ constexpr std::array<std::string_view, 5> kUpgradeDataMembers = {
     "<PlayerDamageUpgradeAmount>k__BackingField",
 };
 
-enum RecordType : uint8_t {
+enum class RecordType : uint8_t {
     SerializedStreamHeader = 0,
     ClassWithId = 1,
     SystemClassWithMembers = 2,
@@ -54,7 +55,7 @@ enum RecordType : uint8_t {
     ArraySingleString = 17,
 };
 
-enum BinaryType : uint8_t {
+enum class BinaryType : uint8_t {
     Primitive = 0,
     String = 1,
     Object = 2,
@@ -65,7 +66,7 @@ enum BinaryType : uint8_t {
     PrimitiveArray = 7,
 };
 
-enum PrimitiveType : uint8_t {
+enum class PrimitiveType : uint8_t {
     Boolean = 1,
     Byte = 2,
     Char = 3,
@@ -83,6 +84,25 @@ enum PrimitiveType : uint8_t {
     UInt64 = 16,
 };
 
+// The enumerations above are scoped, so that a record kind never reads as one
+// of the byte writer's methods (Byte, Int32, String); the bytes they are read
+// from compare with them directly.
+template <typename E>
+concept NrbfEnum =
+    std::is_same_v<E, RecordType> || std::is_same_v<E, BinaryType> || std::is_same_v<E, PrimitiveType>;
+template <NrbfEnum E> constexpr uint8_t Code(E e) {
+    return static_cast<uint8_t>(e);
+}
+template <NrbfEnum E> constexpr bool operator==(uint8_t b, E e) {
+    return b == Code(e);
+}
+template <NrbfEnum E> constexpr bool operator<(uint8_t b, E e) {
+    return b < Code(e);
+}
+template <NrbfEnum E> constexpr bool operator>(uint8_t b, E e) {
+    return b > Code(e);
+}
+
 // Array kinds whose record carries lower bounds.
 constexpr uint8_t kSingleOffset = 3;
 constexpr uint8_t kRectangularOffset = 5;
@@ -94,6 +114,7 @@ constexpr int32_t kMaxRank = 32;
 class Output {
 public:
     void Byte(uint8_t b) { bytes.push_back(b); }
+    template <NrbfEnum E> void Byte(E e) { Byte(Code(e)); }
     void Int32(int32_t v) {
         auto u = static_cast<uint32_t>(v);
         for (int i = 0; i < 4; ++i)
@@ -176,7 +197,7 @@ private:
 
 void WriteClassHeader(Output& out, int32_t id, std::string_view name,
                       std::span<const std::string_view> members) {
-    out.Byte(ClassWithMembersAndTypes);
+    out.Byte(RecordType::ClassWithMembersAndTypes);
     out.Int32(id);
     out.String(name);
     out.Int32(static_cast<int32_t>(members.size()));
@@ -187,9 +208,9 @@ void WriteClassHeader(Output& out, int32_t id, std::string_view name,
 void WriteUpgradeData(Output& out, const UpgradeData& upgrades) {
     WriteClassHeader(out, kUpgradeDataId, kUpgradeDataClass, kUpgradeDataMembers);
     for (std::size_t i = 0; i < kUpgradeDataMembers.size(); ++i)
-        out.Byte(Primitive);
+        out.Byte(BinaryType::Primitive);
     for (std::size_t i = 0; i < kUpgradeDataMembers.size(); ++i)
-        out.Byte(Int32);
+        out.Byte(PrimitiveType::Int32);
     out.Int32(kLibraryId);
     out.Int32(upgrades.RefreshRateUpgradeAmount());
     out.Int32(upgrades.MinionHealthUpgradeAmount());
@@ -201,8 +222,8 @@ void WriteUpgradeData(Output& out, const UpgradeData& upgrades) {
 // ---- Reading the record graph ----
 
 struct MemberType {
-    uint8_t binary = Primitive;
-    uint8_t primitive = 0; // for Primitive and PrimitiveArray
+    uint8_t binary = Code(BinaryType::Primitive);
+    uint8_t primitive = 0; // for Primitive and PrimitiveArray members
 };
 
 struct ClassInfo {
@@ -240,7 +261,7 @@ private:
     };
 
     void ReadStream() {
-        if (_in.Byte() != SerializedStreamHeader)
+        if (_in.Byte() != RecordType::SerializedStreamHeader)
             Input::FailAt(0, "no serialization header");
         _rootId = _in.Int32();
         _in.Int32(); // header id
@@ -250,9 +271,9 @@ private:
             _in.Fail("unknown format version");
         for (;;) {
             uint8_t type = _in.Byte();
-            if (type == MessageEnd)
+            if (type == RecordType::MessageEnd)
                 return; // what follows is not part of the stream
-            if (type == BinaryLibrary)
+            if (type == RecordType::BinaryLibrary)
                 ReadLibrary();
             else
                 ReadObject(type);
@@ -274,8 +295,8 @@ private:
     // One record that stands for an object; its type byte is read. Returns its id.
     int32_t ReadObject(uint8_t type) {
         DepthGuard guard(*this);
-        switch (type) {
-        case ClassWithId: {
+        switch (static_cast<RecordType>(type)) {
+        case RecordType::ClassWithId: {
             int32_t id = _in.Int32();
             int32_t metadataId = _in.Int32();
             auto found = _objects.find(metadataId);
@@ -284,10 +305,10 @@ private:
             ReadClassValues(id, found->second);
             return id;
         }
-        case SystemClassWithMembers:
-        case ClassWithMembers:
-        case SystemClassWithMembersAndTypes:
-        case ClassWithMembersAndTypes: {
+        case RecordType::SystemClassWithMembers:
+        case RecordType::ClassWithMembers:
+        case RecordType::SystemClassWithMembersAndTypes:
+        case RecordType::ClassWithMembersAndTypes: {
             int32_t id = _in.Int32();
             ClassInfo info;
             info.name = _in.String();
@@ -299,30 +320,31 @@ private:
             info.members.reserve(static_cast<std::size_t>(count));
             for (int32_t i = 0; i < count; ++i)
                 info.members.push_back(_in.String());
-            if (type == SystemClassWithMembersAndTypes || type == ClassWithMembersAndTypes)
+            if (type == RecordType::SystemClassWithMembersAndTypes ||
+                type == RecordType::ClassWithMembersAndTypes)
                 info.types = ReadMemberTypes(static_cast<std::size_t>(count));
-            if (type == ClassWithMembers || type == ClassWithMembersAndTypes)
+            if (type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes)
                 _in.Int32(); // library id
             _classes.push_back(std::move(info));
             ReadClassValues(id, static_cast<int>(_classes.size() - 1));
             return id;
         }
-        case BinaryObjectString: {
+        case RecordType::BinaryObjectString: {
             int32_t id = _in.Int32();
             Register(id, kNotAClass);
             _in.String();
             return id;
         }
-        case BinaryArray:
+        case RecordType::BinaryArray:
             return ReadBinaryArray();
-        case ArraySinglePrimitive: {
+        case RecordType::ArraySinglePrimitive: {
             auto [id, length] = ReadArrayInfo();
             uint8_t primitive = ReadPrimitiveType();
             SkipPrimitives(primitive, length);
             return id;
         }
-        case ArraySingleObject:
-        case ArraySingleString: {
+        case RecordType::ArraySingleObject:
+        case RecordType::ArraySingleString: {
             auto [id, length] = ReadArrayInfo();
             ReadElements(length);
             return id;
@@ -338,7 +360,7 @@ private:
         std::vector<MemberType> types(count);
         for (auto& t : types) {
             t.binary = _in.Byte();
-            if (t.binary > PrimitiveArray)
+            if (t.binary > BinaryType::PrimitiveArray)
                 _in.Fail("bad binary type " + std::to_string(t.binary));
         }
         for (auto& t : types)
@@ -347,15 +369,15 @@ private:
     }
 
     void ReadAdditionalInfo(MemberType& t) {
-        switch (t.binary) {
-        case Primitive:
-        case PrimitiveArray:
+        switch (static_cast<BinaryType>(t.binary)) {
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray:
             t.primitive = ReadPrimitiveType();
             break;
-        case SystemClass:
+        case BinaryType::SystemClass:
             _in.String();
             break;
-        case Class:
+        case BinaryType::Class:
             _in.String();
             _in.Int32(); // library id
             break;
@@ -366,7 +388,7 @@ private:
 
     uint8_t ReadPrimitiveType() {
         uint8_t p = _in.Byte();
-        if (p < Boolean || p > UInt64 || p == 4)
+        if (p < PrimitiveType::Boolean || p > PrimitiveType::UInt64 || p == 4)
             _in.Fail("bad primitive type " + std::to_string(p));
         return p;
     }
@@ -390,23 +412,23 @@ private:
     }
 
     Value ReadMember(MemberType type) {
-        if (type.binary == Primitive)
+        if (type.binary == BinaryType::Primitive)
             return ReadPrimitive(type.primitive);
         return ReadValueRecord(_in.Byte());
     }
 
     // A record in the place of a value; its type byte is read.
     Value ReadValueRecord(uint8_t type) {
-        while (type == BinaryLibrary) {
+        while (type == RecordType::BinaryLibrary) {
             ReadLibrary();
             type = _in.Byte();
         }
-        switch (type) {
-        case MemberPrimitiveTyped:
+        switch (static_cast<RecordType>(type)) {
+        case RecordType::MemberPrimitiveTyped:
             return ReadPrimitive(ReadPrimitiveType());
-        case MemberReference:
+        case RecordType::MemberReference:
             return {Value::Kind::Reference, _in.Int32()};
-        case ObjectNull:
+        case RecordType::ObjectNull:
             return {Value::Kind::Null, 0};
         default:
             return {Value::Kind::Reference, ReadObject(type)};
@@ -415,30 +437,30 @@ private:
 
     Value ReadPrimitive(uint8_t type) {
         auto integer = [](int64_t v) { return Value{Value::Kind::Integer, v}; };
-        switch (type) {
-        case Boolean:
+        switch (static_cast<PrimitiveType>(type)) {
+        case PrimitiveType::Boolean:
             return {Value::Kind::Boolean, _in.Byte() != 0 ? 1 : 0};
-        case Byte:
+        case PrimitiveType::Byte:
             return integer(_in.Byte());
-        case SByte:
+        case PrimitiveType::SByte:
             return integer(static_cast<int8_t>(_in.Byte()));
-        case Int16:
+        case PrimitiveType::Int16:
             return integer(static_cast<int16_t>(_in.Unsigned(2)));
-        case UInt16:
+        case PrimitiveType::UInt16:
             return integer(static_cast<int64_t>(_in.Unsigned(2)));
-        case Int32:
+        case PrimitiveType::Int32:
             return integer(_in.Int32());
-        case UInt32:
+        case PrimitiveType::UInt32:
             return integer(static_cast<int64_t>(_in.Unsigned(4)));
-        case Int64:
+        case PrimitiveType::Int64:
             return integer(static_cast<int64_t>(_in.Unsigned(8)));
-        case UInt64: {
+        case PrimitiveType::UInt64: {
             uint64_t v = _in.Unsigned(8);
             if (v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
                 return {};
             return integer(static_cast<int64_t>(v));
         }
-        case Char: {
+        case PrimitiveType::Char: {
             // One UTF-8 encoded character: the lead byte tells how many follow.
             uint8_t lead = _in.Byte();
             if (lead >= 0xF8 || (lead >= 0x80 && lead < 0xC0))
@@ -446,15 +468,15 @@ private:
             _in.Skip(lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3);
             return {};
         }
-        case Decimal:
+        case PrimitiveType::Decimal:
             _in.String();
             return {};
-        case Single:
+        case PrimitiveType::Single:
             _in.Skip(4);
             return {};
-        case Double:
-        case TimeSpan:
-        case DateTime:
+        case PrimitiveType::Double:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime:
             _in.Skip(8);
             return {};
         default:
@@ -463,23 +485,23 @@ private:
     }
 
     static std::size_t PrimitiveSize(uint8_t type) {
-        switch (type) {
-        case Boolean:
-        case Byte:
-        case SByte:
+        switch (static_cast<PrimitiveType>(type)) {
+        case PrimitiveType::Boolean:
+        case PrimitiveType::Byte:
+        case PrimitiveType::SByte:
             return 1;
-        case Int16:
-        case UInt16:
+        case PrimitiveType::Int16:
+        case PrimitiveType::UInt16:
             return 2;
-        case Int32:
-        case UInt32:
-        case Single:
+        case PrimitiveType::Int32:
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single:
             return 4;
-        case Int64:
-        case UInt64:
-        case Double:
-        case TimeSpan:
-        case DateTime:
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::Double:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime:
             return 8;
         default:
             return 0; // variable: Char, Decimal
@@ -510,14 +532,14 @@ private:
     void ReadElements(int64_t count) {
         while (count > 0) {
             uint8_t type = _in.Byte();
-            while (type == BinaryLibrary) {
+            while (type == RecordType::BinaryLibrary) {
                 ReadLibrary();
                 type = _in.Byte();
             }
             int64_t nulls = 1;
-            if (type == ObjectNullMultiple256)
+            if (type == RecordType::ObjectNullMultiple256)
                 nulls = _in.Byte();
-            else if (type == ObjectNullMultiple)
+            else if (type == RecordType::ObjectNullMultiple)
                 nulls = _in.Int32();
             else
                 ReadValueRecord(type);
@@ -548,11 +570,11 @@ private:
             _in.Skip(4 * static_cast<std::size_t>(rank)); // lower bounds
         MemberType element;
         element.binary = _in.Byte();
-        if (element.binary > PrimitiveArray)
+        if (element.binary > BinaryType::PrimitiveArray)
             _in.Fail("bad binary type " + std::to_string(element.binary));
         ReadAdditionalInfo(element);
         Register(id, kNotAClass);
-        if (element.binary == Primitive)
+        if (element.binary == BinaryType::Primitive)
             SkipPrimitives(element.primitive, total);
         else
             ReadElements(total);
@@ -640,20 +662,22 @@ private:
 
 std::vector<uint8_t> Save(const UserData& data) {
     Output out;
-    out.Byte(SerializedStreamHeader);
+    out.Byte(RecordType::SerializedStreamHeader);
     out.Int32(kUserDataId); // root
     out.Int32(-1);          // header id
     out.Int32(1);           // major version
     out.Int32(0);           // minor version
 
-    out.Byte(BinaryLibrary);
+    out.Byte(RecordType::BinaryLibrary);
     out.Int32(kLibraryId);
     out.String(kLibraryName);
 
     WriteClassHeader(out, kUserDataId, kUserDataClass, kUserDataMembers);
-    for (uint8_t type : {Primitive, Primitive, Primitive, Primitive, Primitive, Class})
+    for (BinaryType type : {BinaryType::Primitive, BinaryType::Primitive, BinaryType::Primitive,
+                            BinaryType::Primitive, BinaryType::Primitive, BinaryType::Class})
         out.Byte(type);
-    for (uint8_t type : {Int32, Boolean, Int32, Int32, Int32})
+    for (PrimitiveType type : {PrimitiveType::Int32, PrimitiveType::Boolean, PrimitiveType::Int32,
+                               PrimitiveType::Int32, PrimitiveType::Int32})
         out.Byte(type);
     out.String(kUpgradeDataClass);
     out.Int32(kLibraryId);
@@ -665,13 +689,13 @@ std::vector<uint8_t> Save(const UserData& data) {
     out.Int32(data.CheckPointIndex());
     out.Int32(data.Coins());
     if (const auto& upgrades = data.UpgradeData()) {
-        out.Byte(MemberReference);
+        out.Byte(RecordType::MemberReference);
         out.Int32(kUpgradeDataId);
         WriteUpgradeData(out, *upgrades);
     } else {
-        out.Byte(ObjectNull);
+        out.Byte(RecordType::ObjectNull);
     }
-    out.Byte(MessageEnd);
+    out.Byte(RecordType::MessageEnd);
     return std::move(out.bytes);
 }
 
