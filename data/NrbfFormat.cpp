@@ -205,20 +205,6 @@ void WriteClassHeader(Output& out, int32_t id, std::string_view name,
         out.String(member);
 }
 
-void WriteUpgradeData(Output& out, const UpgradeData& upgrades) {
-    WriteClassHeader(out, kUpgradeDataId, kUpgradeDataClass, kUpgradeDataMembers);
-    for (std::size_t i = 0; i < kUpgradeDataMembers.size(); ++i)
-        out.Byte(BinaryType::Primitive);
-    for (std::size_t i = 0; i < kUpgradeDataMembers.size(); ++i)
-        out.Byte(PrimitiveType::Int32);
-    out.Int32(kLibraryId);
-    out.Int32(upgrades.RefreshRateUpgradeAmount());
-    out.Int32(upgrades.MinionHealthUpgradeAmount());
-    out.Int32(upgrades.MinionDamageUpgradeAmount());
-    out.Int32(upgrades.PlayerHealthUpgradeAmount());
-    out.Int32(upgrades.PlayerDamageUpgradeAmount());
-}
-
 // ---- Reading the record graph ----
 
 struct MemberType {
@@ -245,9 +231,53 @@ class GraphReader {
 public:
     explicit GraphReader(std::span<const uint8_t> bytes) : _in(bytes) {}
 
-    UserData Read() {
-        ReadStream();
-        return TakeUserData();
+    // Reads the whole stream; the root object's id is RootId() then.
+    void Read() { ReadStream(); }
+    int32_t RootId() const { return _rootId; }
+
+    [[noreturn]] static void Fail(std::string what) { throw Unreadable{std::move(what)}; }
+
+    // The values of object id, which must be of class name; null when id is not such an object.
+    const std::vector<Value>* ValuesOf(int64_t id, std::string_view name) const {
+        auto object = _objects.find(static_cast<int32_t>(id));
+        if (object == _objects.end() || object->second == kNotAClass)
+            return nullptr;
+        if (_classes[static_cast<std::size_t>(object->second)].name != name)
+            return nullptr;
+        return &_values.at(object->first);
+    }
+
+    // Members are found by name; one that is absent reads as zero, as .NET leaves it.
+    template <std::size_t N>
+    std::array<const Value*, N> Members(int64_t id, const std::array<std::string_view, N>& names) const {
+        const auto& info = _classes[static_cast<std::size_t>(_objects.at(static_cast<int32_t>(id)))];
+        const auto& values = _values.at(static_cast<int32_t>(id));
+        std::array<const Value*, N> found{};
+        for (std::size_t m = 0; m < info.members.size(); ++m)
+            for (std::size_t n = 0; n < N; ++n)
+                if (info.members[m] == names[n]) {
+                    if (found[n])
+                        Fail("member " + std::string(names[n]) + " stored twice");
+                    found[n] = &values[m];
+                }
+        return found;
+    }
+
+    static int32_t AsInt32(const Value* v, std::string_view name) {
+        if (!v)
+            return 0;
+        bool integral = v->kind == Value::Kind::Integer || v->kind == Value::Kind::Boolean;
+        if (!integral || v->number < std::numeric_limits<int32_t>::min() ||
+            v->number > std::numeric_limits<int32_t>::max())
+            Fail("member " + std::string(name) + " is not an Int32");
+        return static_cast<int32_t>(v->number);
+    }
+    static bool AsBoolean(const Value* v, std::string_view name) {
+        if (!v)
+            return false;
+        if (v->kind != Value::Kind::Integer && v->kind != Value::Kind::Boolean)
+            Fail("member " + std::string(name) + " is not a Boolean");
+        return v->number != 0;
     }
 
 private:
@@ -581,75 +611,6 @@ private:
         return id;
     }
 
-    // ---- From the graph to the record ----
-
-    [[noreturn]] static void Fail(std::string what) { throw Unreadable{std::move(what)}; }
-
-    // The values of object id, which must be of class name; null when id is not such an object.
-    const std::vector<Value>* ValuesOf(int64_t id, std::string_view name) const {
-        auto object = _objects.find(static_cast<int32_t>(id));
-        if (object == _objects.end() || object->second == kNotAClass)
-            return nullptr;
-        if (_classes[static_cast<std::size_t>(object->second)].name != name)
-            return nullptr;
-        return &_values.at(object->first);
-    }
-
-    // Members are found by name; one that is absent reads as zero, as .NET leaves it.
-    template <std::size_t N>
-    std::array<const Value*, N> Members(int64_t id, const std::array<std::string_view, N>& names) const {
-        const auto& info = _classes[static_cast<std::size_t>(_objects.at(static_cast<int32_t>(id)))];
-        const auto& values = _values.at(static_cast<int32_t>(id));
-        std::array<const Value*, N> found{};
-        for (std::size_t m = 0; m < info.members.size(); ++m)
-            for (std::size_t n = 0; n < N; ++n)
-                if (info.members[m] == names[n]) {
-                    if (found[n])
-                        Fail("member " + std::string(names[n]) + " stored twice");
-                    found[n] = &values[m];
-                }
-        return found;
-    }
-
-    static int32_t AsInt32(const Value* v, std::string_view name) {
-        if (!v)
-            return 0;
-        bool integral = v->kind == Value::Kind::Integer || v->kind == Value::Kind::Boolean;
-        if (!integral || v->number < std::numeric_limits<int32_t>::min() ||
-            v->number > std::numeric_limits<int32_t>::max())
-            Fail("member " + std::string(name) + " is not an Int32");
-        return static_cast<int32_t>(v->number);
-    }
-    static bool AsBoolean(const Value* v, std::string_view name) {
-        if (!v)
-            return false;
-        if (v->kind != Value::Kind::Integer && v->kind != Value::Kind::Boolean)
-            Fail("member " + std::string(name) + " is not a Boolean");
-        return v->number != 0;
-    }
-
-    UserData TakeUserData() const {
-        if (!ValuesOf(_rootId, kUserDataClass))
-            Fail("the root object is not a " + std::string(kUserDataClass));
-        auto m = Members(_rootId, kUserDataMembers);
-        UpgradeDataRef upgrades;
-        if (const Value* u = m[5]; u && u->kind != Value::Kind::Null) {
-            if (u->kind != Value::Kind::Reference || !ValuesOf(u->number, kUpgradeDataClass))
-                Fail("member " + std::string(kUserDataMembers[5]) + " is not a " +
-                     std::string(kUpgradeDataClass));
-            auto c = Members(u->number, kUpgradeDataMembers);
-            upgrades = std::make_shared<UpgradeData>();
-            upgrades->SetRefreshRateUpgradeAmount(AsInt32(c[0], kUpgradeDataMembers[0]));
-            upgrades->SetMinionHealthUpgradeAmount(AsInt32(c[1], kUpgradeDataMembers[1]));
-            upgrades->SetMinionDamageUpgradeAmount(AsInt32(c[2], kUpgradeDataMembers[2]));
-            upgrades->SetPlayerHealthUpgradeAmount(AsInt32(c[3], kUpgradeDataMembers[3]));
-            upgrades->SetPlayerDamageUpgradeAmount(AsInt32(c[4], kUpgradeDataMembers[4]));
-        }
-        return UserData::FromFields(AsInt32(m[0], kUserDataMembers[0]), AsBoolean(m[1], kUserDataMembers[1]),
-                                    AsInt32(m[2], kUserDataMembers[2]), AsInt32(m[3], kUserDataMembers[3]),
-                                    AsInt32(m[4], kUserDataMembers[4]), std::move(upgrades));
-    }
-
     Input _in;
     int _depth = 0;
     int32_t _rootId = 0;
@@ -658,20 +619,34 @@ private:
     std::unordered_map<int32_t, std::vector<Value>> _values; // of the wanted classes only
 };
 
-} // namespace
+// ---- The two records: each writer beside its reader ----
 
-std::vector<uint8_t> Save(const UserData& data) {
-    Output out;
-    out.Byte(RecordType::SerializedStreamHeader);
-    out.Int32(kUserDataId); // root
-    out.Int32(-1);          // header id
-    out.Int32(1);           // major version
-    out.Int32(0);           // minor version
-
-    out.Byte(RecordType::BinaryLibrary);
+void WriteUpgradeData(Output& out, const UpgradeData& upgrades) {
+    WriteClassHeader(out, kUpgradeDataId, kUpgradeDataClass, kUpgradeDataMembers);
+    for (std::size_t i = 0; i < kUpgradeDataMembers.size(); ++i)
+        out.Byte(BinaryType::Primitive);
+    for (std::size_t i = 0; i < kUpgradeDataMembers.size(); ++i)
+        out.Byte(PrimitiveType::Int32);
     out.Int32(kLibraryId);
-    out.String(kLibraryName);
+    out.Int32(upgrades.RefreshRateUpgradeAmount());
+    out.Int32(upgrades.MinionHealthUpgradeAmount());
+    out.Int32(upgrades.MinionDamageUpgradeAmount());
+    out.Int32(upgrades.PlayerHealthUpgradeAmount());
+    out.Int32(upgrades.PlayerDamageUpgradeAmount());
+}
 
+UpgradeDataRef ReadUpgradeData(const GraphReader& graph, int64_t id) {
+    auto c = graph.Members(id, kUpgradeDataMembers);
+    auto upgrades = std::make_shared<UpgradeData>();
+    upgrades->SetRefreshRateUpgradeAmount(GraphReader::AsInt32(c[0], kUpgradeDataMembers[0]));
+    upgrades->SetMinionHealthUpgradeAmount(GraphReader::AsInt32(c[1], kUpgradeDataMembers[1]));
+    upgrades->SetMinionDamageUpgradeAmount(GraphReader::AsInt32(c[2], kUpgradeDataMembers[2]));
+    upgrades->SetPlayerHealthUpgradeAmount(GraphReader::AsInt32(c[3], kUpgradeDataMembers[3]));
+    upgrades->SetPlayerDamageUpgradeAmount(GraphReader::AsInt32(c[4], kUpgradeDataMembers[4]));
+    return upgrades;
+}
+
+void WriteUserData(Output& out, const UserData& data) {
     WriteClassHeader(out, kUserDataId, kUserDataClass, kUserDataMembers);
     for (BinaryType type : {BinaryType::Primitive, BinaryType::Primitive, BinaryType::Primitive,
                             BinaryType::Primitive, BinaryType::Primitive, BinaryType::Class})
@@ -695,13 +670,49 @@ std::vector<uint8_t> Save(const UserData& data) {
     } else {
         out.Byte(RecordType::ObjectNull);
     }
+}
+
+UserData ReadUserData(const GraphReader& graph, int64_t id) {
+    if (!graph.ValuesOf(id, kUserDataClass))
+        GraphReader::Fail("the root object is not a " + std::string(kUserDataClass));
+    auto m = graph.Members(id, kUserDataMembers);
+    UpgradeDataRef upgrades;
+    if (const Value* u = m[5]; u && u->kind != Value::Kind::Null) {
+        if (u->kind != Value::Kind::Reference || !graph.ValuesOf(u->number, kUpgradeDataClass))
+            GraphReader::Fail("member " + std::string(kUserDataMembers[5]) + " is not a " +
+                              std::string(kUpgradeDataClass));
+        upgrades = ReadUpgradeData(graph, u->number);
+    }
+    return UserData::FromFields(
+        GraphReader::AsInt32(m[0], kUserDataMembers[0]), GraphReader::AsBoolean(m[1], kUserDataMembers[1]),
+        GraphReader::AsInt32(m[2], kUserDataMembers[2]), GraphReader::AsInt32(m[3], kUserDataMembers[3]),
+        GraphReader::AsInt32(m[4], kUserDataMembers[4]), std::move(upgrades));
+}
+
+} // namespace
+
+std::vector<uint8_t> Save(const UserData& data) {
+    Output out;
+    out.Byte(RecordType::SerializedStreamHeader);
+    out.Int32(kUserDataId); // root
+    out.Int32(-1);          // header id
+    out.Int32(1);           // major version
+    out.Int32(0);           // minor version
+
+    out.Byte(RecordType::BinaryLibrary);
+    out.Int32(kLibraryId);
+    out.String(kLibraryName);
+
+    WriteUserData(out, data);
     out.Byte(RecordType::MessageEnd);
     return std::move(out.bytes);
 }
 
 Restored Restore(std::span<const uint8_t> bytes) {
     try {
-        return {GraphReader(bytes).Read(), {}};
+        GraphReader graph(bytes);
+        graph.Read();
+        return {ReadUserData(graph, graph.RootId()), {}};
     } catch (const Unreadable& e) {
         return {std::nullopt, "Unreadable save data: " + e.what};
     } catch (const std::bad_alloc&) {
