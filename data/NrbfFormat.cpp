@@ -193,7 +193,7 @@ private:
     std::size_t _pos = 0;
 };
 
-// ---- Writing the record ----
+// ---- Class headers, as every record writes them ----
 
 void WriteClassHeader(Output& out, int32_t id, std::string_view name,
                       std::span<const std::string_view> members) {
