@@ -12,6 +12,9 @@
 #include "game/board/GridManager.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/LevelManager.h"
+#include "game/stage/effects/SoulEffect.h"
+#include "game/stage/SpawnArea.h"
+#include "game/stage/StageManager.h"
 
 namespace Clutchbound::Gameplay {
 
@@ -29,6 +32,13 @@ void GameManager::OnAwake() {
             driver->SpawnAlly(effectInit, minion);
     });
     _outOfMoves = board.OutOfMoves.Add([] { OutOfMoves(); });
+    // The stage reports up through its seam: the king's death ends the play
+    // here, and the loot drops and the delayed end run on this driver.
+    if (StageManager* stage = StageManager::Instance())
+        stage->SetDriver(this, [self](bool win) {
+            if (GameManager* driver = self.Get())
+                driver->OnGameEnd(win);
+        });
 }
 
 void GameManager::OnDestroy() {
@@ -113,11 +123,29 @@ void GameManager::RestartToCheckpoint() {
 }
 
 void GameManager::SpawnAlly(engine::Vector3 effectInit, const MinionConfig* minion) {
-    (void)effectInit;
     GameEvents::Current().AllySummoned.Invoke(minion);
-    // The soul effect, its pool and the stage's ally spawn area come with the
-    // battle stage. Until then the completed nest only shows its own effect.
-    NotInGameYet("There is no stage to summon the ally on: the battle stage is not in the game yet");
+    StageManager* stage = StageManager::Instance();
+    if (!stage || !stage->AllySpawnArea() || !minion) {
+        NotInGameYet("There is no stage to summon the ally on");
+        return;
+    }
+    // 1.
+    SoulEffect* soul = ObjectPooler::Get<SoulEffect>();
+    // 2. Chosen now, when the nest is completed, not when the soul lands.
+    const engine::Vector3 spawnPoint = stage->AllySpawnArea()->GetRandomPoint();
+    if (!soul) {
+        stage->SpawnMinion(minion, spawnPoint);
+        return;
+    }
+    // 3.
+    soul->GetTransform().SetPosition(effectInit);
+    soul->Play(spawnPoint);
+    // 4. Each soul its own action: several may be in flight at once.
+    engine::Ref<StageManager> ref(stage);
+    soul->OnComplete().Add([ref, minion, spawnPoint] {
+        if (StageManager* alive = ref.Get())
+            alive->SpawnMinion(minion, spawnPoint);
+    });
 }
 
 bool GameManager::IsFirstPlay() {
