@@ -24,7 +24,10 @@
 #include "game/board/SortingLayers.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/progress/CurrencyManager.h"
 #include "game/progress/UpgradeManager.h"
+#include "game/ui/CurrencyInfo.h"
+#include "game/ui/GameUIManager.h"
 #include "scenes/Backdrop.h"
 #include "scenes/SceneIndex.h"
 
@@ -124,14 +127,15 @@ void AddDragShadow(ContainerGroup& group, const GameScene::Content& content) {
     });
 }
 
-// The game's own overlay: for now the button that opens the privacy screen,
-// in the top-right corner of the safe area.
-void BuildOverlay() {
+// The game's own overlay, in the safe area: the coin counter in the top-left
+// corner and the button that opens the privacy screen in the top-right one.
+CurrencyInfo* BuildOverlay(const GameScene::Content& content) {
     engine::GameObject* canvasObject = engine::GameObject::Create("Game UI");
     canvasObject->AddComponent<engine::RectTransform>();
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     engine::RectTransform* safe = engine::CreateUIObject("Safe Area", canvas);
     safe->GetGameObject().AddComponent<engine::SafeAreaFit>();
+    CurrencyInfo* coinInfo = content.CoinCounter.Build(*safe);
     engine::RectTransform* rect = engine::CreateUIObject("Privacy Button", safe);
     rect->SetAnchors({1, 1}, {1, 1});
     rect->SetPivot({1, 1});
@@ -143,6 +147,7 @@ void BuildOverlay() {
         engine::SoundManager::Play("ui_click", 1, engine::SoundTrack::UI);
         engine::PrivacyScreen::Open();
     });
+    return coinInfo;
 }
 
 } // namespace
@@ -166,11 +171,11 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
     if (!board)
         return std::nullopt;
     std::string file = RecordPath("groups/layout");
+    Content content;
     try {
         if (board->Kinds().size() < 3)
             throw engine::ContentError("assets/" + RecordPath("board/egg_kinds"), "/Kinds",
                                        "the board needs its weak, normal and strong kinds");
-        Content content;
         content.Grid = board->Grid();
         content.Board = std::make_shared<const BoardContent>(std::move(*board));
         LayoutRecord layout = engine::ReadRecord<LayoutRecord>(file);
@@ -191,11 +196,18 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
                 BoardContent::NestTemplate(engine::ReadRecord<NestRecord>(file), content.Board->Egg());
             content.Groups.push_back({std::move(config), slot.Position});
         }
-        return content;
+        file = RecordPath("ui/coin_counter");
+        content.CoinCounter = engine::ReadRecord<CurrencyInfoLayout>(file);
     } catch (const std::exception& e) {
         engine::LogContentFailure("assets/" + file, e);
         return std::nullopt;
     }
+    // Logs its own fault, naming the effect's file and field.
+    std::optional<EffectContent> effects = EffectContent::Load();
+    if (!effects)
+        return std::nullopt;
+    content.Effects = std::move(*effects);
+    return content;
 }
 
 const ElementType* GameScene::Content::Weak() const {
@@ -265,10 +277,17 @@ GameScene::Parts GameScene::Build(const Content& content) {
     }
     parts.Groups->SetContainerGroups(parts.GroupList);
 
-    BuildOverlay();
+    // The coin hub that the record's gains and spends raise, and the UI that
+    // binds the coin counter to the record.
+    engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
+    parts.CoinInfo = BuildOverlay(content);
+    engine::GameObject::Create("GameUIManager")->AddComponent<GameUIManager>()->SetCoinInfo(parts.CoinInfo);
 
-    // The pools of the battle's effects; none until those effects exist.
-    engine::GameObject::Create("ObjectPooler")->AddComponent<Brindlecap::BCObjectPooler::ObjectPooler>();
+    // The pools of the battle's effects; the driver makes them at the start of a play.
+    content.Effects.RegisterPools();
+    auto* pooler =
+        engine::GameObject::Create("ObjectPooler")->AddComponent<Brindlecap::BCObjectPooler::ObjectPooler>();
+    pooler->PoolsCollection().push_back(Brindlecap::BCObjectPooler::ObjectPoolsSO::Load("pools/effects"));
 
     engine::GameObject::Create("UpgradeManager")->AddComponent<UpgradeManager>();
     engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();

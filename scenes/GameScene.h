@@ -9,12 +9,14 @@
 //
 // Tests and tools build the same scene from content they adjust (a 3 x 1
 // grid, fixed weights) with Build.
-#include "scenes/Backdrop.h"
 #include "engine/audio/FeedbackPlayer.h"
 #include "engine/audio/Haptics.h"
 #include "engine/base/Vector.h"
 #include "game/board/ContainerGroupConfig.h"
 #include "game/board/GridConfig.h"
+#include "game/stage/effects/EffectContent.h"
+#include "game/ui/CurrencyInfoLayout.h"
+#include "scenes/Backdrop.h"
 #include "scenes/BoardContent.h"
 
 #include <memory>
@@ -34,6 +36,7 @@ class LocalDataManager;
 namespace Clutchbound::Gameplay {
 class ContainerGroup;
 class ContainerGroupManager;
+class CurrencyInfo;
 class GameManager;
 class GridManager;
 } // namespace Clutchbound::Gameplay
@@ -77,6 +80,9 @@ public:
         std::vector<engine::FeedbackStep> TakeEffect;
         std::vector<engine::FeedbackStep> PlaceFeedback;
         engine::HapticPreset PlaceHaptic = engine::HapticPreset::LightImpact;
+        // The battle's pooled effects and the coin counter at the top of the screen.
+        Gameplay::EffectContent Effects;
+        Gameplay::CurrencyInfoLayout CoinCounter;
 
         // The game's content from assets/data; logs the first fault at error
         // level and gives nullopt.
@@ -94,6 +100,7 @@ public:
         Gameplay::ContainerGroupManager* Groups = nullptr;
         std::vector<Gameplay::ContainerGroup*> GroupList;
         Gameplay::GameManager* Game = nullptr;
+        Gameplay::CurrencyInfo* CoinInfo = nullptr;
     };
 
     // Builds the scene's objects in the active scene. content must outlive

@@ -87,8 +87,7 @@ TEST_F(GameManagerTest, ACompletedNestSummonsItsAllyAndTheMissingStageIsToldOnce
     DragToTile(2, 2, 0);
     run.Seconds(2.0f);
     EXPECT_EQ(allies, 2);
-    EXPECT_EQ(log.Count("There is no stage to summon the ally on: the battle stage is not in the game yet"),
-              1);
+    EXPECT_EQ(log.Count("There is no stage to summon the ally on"), 1);
 }
 
 TEST_F(GameManagerTest, RestartToCheckpointClearsTheBoardWithoutAlliesAndRefillsTheGroupsAtOnce) {
