@@ -1,18 +1,18 @@
 #include "Minion.h"
 
-#include "game/stage/effects/CombatEffects.h"
-#include "game/stage/effects/SoulEffect.h"
-#include "game/stage/effects/CoinToUI.h"
-#include "game/stage/effects/CoinCounter.h"
 #include "SpawnArea.h"
 #include "StageManager.h"
 #include "core/FrameRoutineHelper.h"
 #include "core/ObjectPooler.h"
 #include "data/LocalDataManager.h"
-#include "engine/scene/GameObject.h"
 #include "engine/audio/SoundManager.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/progress/UpgradeManager.h"
+#include "game/stage/effects/CoinCounter.h"
+#include "game/stage/effects/CoinToUI.h"
+#include "game/stage/effects/CombatEffects.h"
+#include "game/stage/effects/SoulEffect.h"
 
 #include <cmath>
 #include <memory>

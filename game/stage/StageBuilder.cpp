@@ -1,6 +1,5 @@
 #include "StageBuilder.h"
 
-#include "game/stage/effects/EffectContent.h"
 #include "Player.h"
 #include "SpawnArea.h"
 #include "StageManager.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
+#include "game/stage/effects/EffectContent.h"
 
 namespace Clutchbound::Gameplay {
 
@@ -55,8 +55,7 @@ void StageLayout::Strip::Read(engine::RecordReader& r) {
 }
 
 void StageLayout::Read(engine::RecordReader& r) {
-    Rig = engine::ReadRecord<FighterRig>(
-        "data/" + r.Required<engine::RecordName>("Fighter").value + ".json");
+    Rig = engine::ReadRecord<FighterRig>("data/" + r.Required<engine::RecordName>("Fighter").value + ".json");
     King = StageRecords::Player(r.Required<engine::RecordName>("King").value);
     Look = r.Required<KingLook>("KingLook");
     KingPosition = r.Required<engine::Vector2>("KingPosition");
@@ -74,17 +73,17 @@ std::optional<StageLayout> StageLayout::Load() {
 void StageBuilder::RegisterPoolTemplates(const FlightRecord& arrow) {
     PoolTemplates::Register<WeaponProjectile>(
         "WeaponProjectile", engine::Template("Arrow", [arrow](engine::GameObject& go) {
-            auto* renderer = go.AddComponent<engine::SpriteRenderer>();
-            renderer->SetSprite(arrow.Sprite);
-            renderer->SetColor(arrow.Color);
-            // With the fighters: the bow sets the arrow's order above its own.
-            renderer->SetSortingLayerName(FighterTemplate::StageLayer());
-            auto* projectile = go.AddComponent<WeaponProjectile>();
-            projectile->SetSpriteRenderer(renderer);
-            projectile->SetPointTarget(arrow.PointTarget);
-            projectile->SetTimeToTarget(arrow.TimeToTarget);
-            projectile->SetAnimationCurve(arrow.Curve);
-        }).WithPlacement({}, 0, engine::Vector3::One() * arrow.Scale));
+                                auto* renderer = go.AddComponent<engine::SpriteRenderer>();
+                                renderer->SetSprite(arrow.Sprite);
+                                renderer->SetColor(arrow.Color);
+                                // With the fighters: the bow sets the arrow's order above its own.
+                                renderer->SetSortingLayerName(FighterTemplate::StageLayer());
+                                auto* projectile = go.AddComponent<WeaponProjectile>();
+                                projectile->SetSpriteRenderer(renderer);
+                                projectile->SetPointTarget(arrow.PointTarget);
+                                projectile->SetTimeToTarget(arrow.TimeToTarget);
+                                projectile->SetAnimationCurve(arrow.Curve);
+                            }).WithPlacement({}, 0, engine::Vector3::One() * arrow.Scale));
 }
 
 StageParts StageBuilder::Build(const StageLayout& layout, bool withKing) {
@@ -92,7 +91,8 @@ StageParts StageBuilder::Build(const StageLayout& layout, bool withKing) {
     const int layer = engine::SortingLayer::NameToID(FighterTemplate::StageLayer());
     engine::GameObject* root = engine::GameObject::Create("Stage");
     parts.Stage = root->AddComponent<StageManager>();
-    engine::Transform* stageTransform = &engine::GameObject::Create("Fighters", &root->GetTransform())->GetTransform();
+    engine::Transform* stageTransform =
+        &engine::GameObject::Create("Fighters", &root->GetTransform())->GetTransform();
     parts.Stage->SetStageTransform(stageTransform);
 
     // The strip repeats far to the left: the march shifts it by its full
@@ -101,7 +101,7 @@ StageParts StageBuilder::Build(const StageLayout& layout, bool withKing) {
     for (const StageLayout::Strip& strip : layout.Background) {
         for (int i = 0; i < strip.Count; ++i) {
             engine::GameObject* piece = engine::GameObject::Create("Strip", &background->GetTransform());
-            piece->GetTransform().SetLocalPosition({-strip.Width * static_cast<float>(i), strip.Y, 0});
+            piece->GetTransform().SetLocalPosition({strip.Width * static_cast<float>(1 - i), strip.Y, 0});
             auto* renderer = piece->AddComponent<engine::SpriteRenderer>();
             renderer->SetSprite(strip.Sprite);
             renderer->SetDrawMode(engine::SpriteDrawMode::Sliced);
