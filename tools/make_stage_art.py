@@ -131,8 +131,8 @@ def main():
     with open(path, "w") as f:
         f.write("\n".join(out) + "\n")
     with open(os.path.splitext(path)[0] + ".json", "w") as f:
-        # Pivot at the bottom-left corner: copies sit at whole widths from 0.
-        f.write('{"pivot": [0, 0], "pixelsPerUnit": 100}\n')
+        # Pivot at the centre, as the stage lays its strips out.
+        f.write('{"pivot": [0.5, 0.5], "pixelsPerUnit": 100}\n')
 
 
 if __name__ == "__main__":
