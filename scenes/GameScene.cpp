@@ -25,10 +25,13 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/progress/CurrencyManager.h"
 #include "game/progress/UpgradeManager.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageRecords.h"
 #include "game/stage/effects/EffectContent.h"
+#include "game/ui/CurrencyInfo.h"
+#include "game/ui/GameUIManager.h"
 #include "scenes/Backdrop.h"
 #include "scenes/BattleDemo.h"
 #include "scenes/SceneIndex.h"
@@ -129,14 +132,15 @@ void AddDragShadow(ContainerGroup& group, const GameScene::Content& content) {
     });
 }
 
-// The game's own overlay: for now the button that opens the privacy screen,
-// in the top-right corner of the safe area.
-void BuildOverlay() {
+// The game's own overlay, in the safe area: the coin counter in the top-left
+// corner and the button that opens the privacy screen in the top-right one.
+CurrencyInfo* BuildOverlay(const GameScene::Content& content) {
     engine::GameObject* canvasObject = engine::GameObject::Create("Game UI");
     canvasObject->AddComponent<engine::RectTransform>();
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     engine::RectTransform* safe = engine::CreateUIObject("Safe Area", canvas);
     safe->GetGameObject().AddComponent<engine::SafeAreaFit>();
+    CurrencyInfo* coinInfo = content.CoinCounter.Build(*safe);
     engine::RectTransform* rect = engine::CreateUIObject("Privacy Button", safe);
     rect->SetAnchors({1, 1}, {1, 1});
     rect->SetPivot({1, 1});
@@ -148,6 +152,7 @@ void BuildOverlay() {
         engine::SoundManager::Play("ui_click", 1, engine::SoundTrack::UI);
         engine::PrivacyScreen::Open();
     });
+    return coinInfo;
 }
 
 } // namespace
@@ -171,11 +176,11 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
     if (!board)
         return std::nullopt;
     std::string file = RecordPath("groups/layout");
+    Content content;
     try {
         if (board->Kinds().size() < 3)
             throw engine::ContentError("assets/" + RecordPath("board/egg_kinds"), "/Kinds",
                                        "the board needs its weak, normal and strong kinds");
-        Content content;
         content.Grid = board->Grid();
         content.Board = std::make_shared<const BoardContent>(std::move(*board));
         LayoutRecord layout = engine::ReadRecord<LayoutRecord>(file);
@@ -194,10 +199,6 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
             }
         file = "data/stage/stage.json";
         content.Stage = std::make_shared<const StageLayout>(engine::ReadRecord<StageLayout>(file));
-        std::optional<EffectContent> effects = EffectContent::Load();
-        if (!effects)
-            return std::nullopt;
-        content.Effects = std::make_shared<const EffectContent>(std::move(*effects));
         file = RecordPath("levels/level_1");
         content.Level = std::make_shared<const Gameplay::Level>(engine::ReadRecord<Gameplay::Level>(file));
         file = RecordPath(layout.Area);
@@ -210,11 +211,18 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
                 BoardContent::NestTemplate(engine::ReadRecord<NestRecord>(file), content.Board->Egg());
             content.Groups.push_back({std::move(config), slot.Position});
         }
-        return content;
+        file = RecordPath("ui/coin_counter");
+        content.CoinCounter = engine::ReadRecord<CurrencyInfoLayout>(file);
     } catch (const std::exception& e) {
         engine::LogContentFailure("assets/" + file, e);
         return std::nullopt;
     }
+    // Logs its own fault, naming the effect's file and field.
+    std::optional<EffectContent> effects = EffectContent::Load();
+    if (!effects)
+        return std::nullopt;
+    content.Effects = std::move(*effects);
+    return content;
 }
 
 const ElementType* GameScene::Content::Weak() const {
@@ -288,15 +296,18 @@ GameScene::Parts GameScene::Build(const Content& content, const Options& options
     }
     parts.Groups->SetContainerGroups(parts.GroupList);
 
-    BuildOverlay();
+    // The coin hub that the record's gains and spends raise, and the UI that
+    // binds the coin counter to the record.
+    engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
+    parts.CoinInfo = BuildOverlay(content);
+    engine::GameObject::Create("GameUIManager")->AddComponent<GameUIManager>()->SetCoinInfo(parts.CoinInfo);
 
     // The battle stage above the board, and the pools of its effects and
     // arrows, made when the driver starts the play.
-    if (content.Stage && content.Effects) {
-        content.Effects->RegisterPools();
-        StageBuilder::RegisterPoolTemplates(content.Effects->Arrow);
+    content.Effects.RegisterPools();
+    StageBuilder::RegisterPoolTemplates(content.Effects.Arrow);
+    if (content.Stage)
         parts.Stage = StageBuilder::Build(*content.Stage);
-    }
     auto* pooler =
         engine::GameObject::Create("ObjectPooler")->AddComponent<Brindlecap::BCObjectPooler::ObjectPooler>();
     for (const char* record : {"pools/effects", "pools/projectiles"})

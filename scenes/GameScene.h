@@ -15,6 +15,8 @@
 #include "game/board/ContainerGroupConfig.h"
 #include "game/board/GridConfig.h"
 #include "game/stage/StageBuilder.h"
+#include "game/stage/effects/EffectContent.h"
+#include "game/ui/CurrencyInfoLayout.h"
 #include "scenes/Backdrop.h"
 #include "scenes/BoardContent.h"
 
@@ -35,10 +37,10 @@ class LocalDataManager;
 namespace Clutchbound::Gameplay {
 class ContainerGroup;
 class ContainerGroupManager;
+class CurrencyInfo;
 class GameManager;
 class GridManager;
 class Level;
-class EffectContent;
 } // namespace Clutchbound::Gameplay
 
 namespace Clutchbound::General {
@@ -78,12 +80,14 @@ public:
         BackdropRecord Backdrop;
         // The battle stage above the board, its effects and the level it plays.
         std::shared_ptr<const Gameplay::StageLayout> Stage;
-        std::shared_ptr<const Gameplay::EffectContent> Effects;
         std::shared_ptr<const Gameplay::Level> Level;
         // Played when a group is pressed, and with the place effect.
         std::vector<engine::FeedbackStep> TakeEffect;
         std::vector<engine::FeedbackStep> PlaceFeedback;
         engine::HapticPreset PlaceHaptic = engine::HapticPreset::LightImpact;
+        // The battle's pooled effects and the coin counter at the top of the screen.
+        Gameplay::EffectContent Effects;
+        Gameplay::CurrencyInfoLayout CoinCounter;
 
         // The game's content from assets/data; logs the first fault at error
         // level and gives nullopt.
@@ -102,6 +106,7 @@ public:
         std::vector<Gameplay::ContainerGroup*> GroupList;
         Gameplay::GameManager* Game = nullptr;
         Gameplay::StageParts Stage;
+        Gameplay::CurrencyInfo* CoinInfo = nullptr;
     };
 
     // Developer options of the scene.
