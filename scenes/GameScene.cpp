@@ -10,6 +10,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PrivacyScreen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFit.h"
 #include "game/board/ContainerGroup.h"
 #include "game/board/ContainerGroupManager.h"
 #include "game/board/CooldownBar.h"
@@ -17,10 +23,17 @@
 #include "game/board/PlaceEffect.h"
 #include "game/board/SortingLayers.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/UpgradeManager.h"
+#include "game/stage/StageManager.h"
+#include "game/stage/StageRecords.h"
+#include "game/stage/effects/EffectContent.h"
+#include "game/ui/CurrencyInfo.h"
+#include "game/ui/GameUIManager.h"
 #include "scenes/Backdrop.h"
+#include "scenes/BattleDemo.h"
 #include "scenes/GameScreen.h"
 #include "scenes/SceneIndex.h"
 #include "scenes/UpgradeRecompute.h"
@@ -142,11 +155,11 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
     if (!board)
         return std::nullopt;
     std::string file = RecordPath("groups/layout");
+    Content content;
     try {
         if (board->Kinds().size() < 3)
             throw engine::ContentError("assets/" + RecordPath("board/egg_kinds"), "/Kinds",
                                        "the board needs its weak, normal and strong kinds");
-        Content content;
         content.Grid = board->Grid();
         content.Board = std::make_shared<const BoardContent>(std::move(*board));
         LayoutRecord layout = engine::ReadRecord<LayoutRecord>(file);
@@ -157,6 +170,16 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
         content.PlaceFeedback = engine::ReadRecord<engine::FeedbackSequence>(file).Steps;
         file = RecordPath(layout.Backdrop);
         content.Backdrop = engine::ReadRecord<BackdropRecord>(file);
+        // Each egg kind's ally; a kind that names none summons nobody.
+        for (const auto& kind : content.Board->Kinds())
+            if (!kind->MinionName().empty()) {
+                file = RecordPath(kind->MinionName());
+                kind->SetMinion(StageRecords::Minion(kind->MinionName()).get());
+            }
+        file = "data/stage/stage.json";
+        content.Stage = std::make_shared<const StageLayout>(engine::ReadRecord<StageLayout>(file));
+        file = RecordPath("levels/level_1");
+        content.Level = std::make_shared<const Gameplay::Level>(engine::ReadRecord<Gameplay::Level>(file));
         file = RecordPath("progress/upgrades");
         content.Upgrades = engine::ReadRecord<UpgradeConfig>(file);
         file = RecordPath(layout.Area);
@@ -169,11 +192,18 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
                 BoardContent::NestTemplate(engine::ReadRecord<NestRecord>(file), content.Board->Egg());
             content.Groups.push_back({std::move(config), slot.Position});
         }
-        return content;
+        file = RecordPath("ui/coin_counter");
+        content.CoinCounter = engine::ReadRecord<CurrencyInfoLayout>(file);
     } catch (const std::exception& e) {
         engine::LogContentFailure("assets/" + file, e);
         return std::nullopt;
     }
+    // Logs its own fault, naming the effect's file and field.
+    std::optional<EffectContent> effects = EffectContent::Load();
+    if (!effects)
+        return std::nullopt;
+    content.Effects = std::move(*effects);
+    return content;
 }
 
 const ElementType* GameScene::Content::Weak() const {
@@ -187,6 +217,10 @@ const ElementType* GameScene::Content::Strong() const {
 }
 
 GameScene::Parts GameScene::Build(const Content& content) {
+    return Build(content, Options{});
+}
+
+GameScene::Parts GameScene::Build(const Content& content, const Options& options) {
     Parts parts;
 
     // The camera looks at the world origin; the board and the groups place
@@ -243,16 +277,28 @@ GameScene::Parts GameScene::Build(const Content& content) {
     }
     parts.Groups->SetContainerGroups(parts.GroupList);
 
-    // The screen over it all: top bar, banner, panels.
-    GameScreen::Parts screen = GameScreen::Build();
+    // The coin hub that the record's gains and spends raise, and the screen
+    // over it all: top bar, banner, level bar, panels.
+    engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
+    GameScreen::Parts screen = GameScreen::Build(content.CoinCounter);
     parts.UI = screen.UI;
     parts.Combo = screen.Combo;
+    parts.CoinInfo = screen.UI->CoinInfo();
 
-    // The pools of the battle's effects; none until those effects exist.
-    engine::GameObject::Create("ObjectPooler")->AddComponent<Brindlecap::BCObjectPooler::ObjectPooler>();
+    // The battle stage above the board, and the pools of its effects and
+    // arrows, made when the driver starts the play.
+    content.Effects.RegisterPools();
+    StageBuilder::RegisterPoolTemplates(content.Effects.Arrow);
+    if (content.Stage)
+        parts.Stage = StageBuilder::Build(*content.Stage);
+    auto* pooler =
+        engine::GameObject::Create("ObjectPooler")->AddComponent<Brindlecap::BCObjectPooler::ObjectPooler>();
+    for (const char* record : {"pools/effects", "pools/projectiles"})
+        if (auto pools = Brindlecap::BCObjectPooler::ObjectPoolsSO::Load(record))
+            pooler->PoolsCollection().push_back(pools);
+    if (options.BattleDemo && content.Level)
+        engine::GameObject::Create("Battle Demo")->AddComponent<BattleDemo>()->SetLevel(content.Level);
 
-    // The coin event hub that the record's gains and spends raise.
-    engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
     parts.Upgrades = engine::GameObject::Create("UpgradeManager")->AddComponent<UpgradeManager>();
     parts.Upgrades->SetConfig(content.Upgrades);
     parts.Upgrades->SetUpgradeSuccess("upgrade_success");
@@ -261,18 +307,23 @@ GameScene::Parts GameScene::Build(const Content& content) {
 
     // The driver last: its start sequence runs after the others have started.
     parts.Game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    parts.Game->SetLevel(content.Level.get());
     return parts;
 }
 
 void GameScene::Register() {
-    engine::SceneManager::Register(SceneIndex::Game, [](engine::Scene&) {
+    Register(Options{});
+}
+
+void GameScene::Register(Options options) {
+    engine::SceneManager::Register(SceneIndex::Game, [options](engine::Scene&) {
         // Loaded once and kept: the egg kinds must outlive every scene built from them.
         static std::shared_ptr<const Content> content = [] {
             std::optional<Content> loaded = Content::Load();
             return loaded ? std::make_shared<const Content>(std::move(*loaded)) : nullptr;
         }();
         if (content)
-            Build(*content);
+            Build(*content, options);
     });
 }
 

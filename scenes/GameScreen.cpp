@@ -14,6 +14,7 @@
 #include "game/board/SortingLayers.h"
 #include "game/ui/Combo.h"
 #include "game/ui/CurrencyInfo.h"
+#include "game/ui/CurrencyInfoLayout.h"
 #include "game/ui/GamePanels.h"
 #include "game/ui/GameSettingsPanel.h"
 #include "game/ui/GameUIManager.h"
@@ -188,21 +189,8 @@ Panel* BuildRestart(RectTransform* safe, const std::string& name, const std::str
     return panel;
 }
 
-CurrencyInfo* BuildCoinCounter(RectTransform* safe) {
-    RectTransform* pill = Place("Coin Counter", safe, {0.5f, 1}, {0, -40}, {340, 130});
-    AddImage(pill, "ui/level_bar", true)->SetRaycastTarget(false);
-    engine::Image* icon = AddImage(Place("Icon", pill, {0, 0.5f}, {18, 0}, {100, 100}), "ui/coin_small");
-    icon->SetRaycastTarget(false);
-    engine::Text* amount = AddText(Place("Amount", pill, {1, 0.5f}, {-24, 0}, {200, 110}), "Text", "0", 68,
-                                   engine::Color::White(), TextAlignment::Right);
-    auto* info = pill->GetGameObject().AddComponent<CurrencyInfo>();
-    info->SetIcon(icon);
-    info->SetAmountText(amount);
-    return info;
-}
-
 LevelBar* BuildLevelBar(RectTransform* safe) {
-    RectTransform* bar = Place("Level Bar", safe, {0.5f, 1}, {0, -190}, {480, 90});
+    RectTransform* bar = Place("Level Bar", safe, {0, 1}, {36, -170}, {480, 90});
     AddImage(bar, "ui/level_bar", true)->SetRaycastTarget(false);
     const char* eggs[] = {"board/egg_weak", "board/egg_normal", "board/egg_strong"};
     engine::Text* texts[3] = {};
@@ -244,7 +232,7 @@ engine::Template Badge(const std::string& sprite) {
 
 } // namespace
 
-GameScreen::Parts GameScreen::Build() {
+GameScreen::Parts GameScreen::Build(const CurrencyInfoLayout& coinCounter) {
     Parts parts;
     engine::GameObject* canvasObject = engine::GameObject::Create("Game UI");
     canvasObject->AddComponent<RectTransform>();
@@ -254,12 +242,12 @@ GameScreen::Parts GameScreen::Build() {
     RectTransform* safe = engine::CreateUIObject("Safe Area", canvas);
     safe->GetGameObject().AddComponent<engine::SafeAreaFit>();
 
-    // The top bar: big round buttons in the corners, the coins between them.
-    RectTransform* pauseRect = Place("Pause Button", safe, {0, 1}, {30, -30}, {150, 150});
+    // The top bar: the coins on the left, big round buttons on the right.
+    CurrencyInfo* coins = coinCounter.Build(*safe);
+    RectTransform* pauseRect = Place("Pause Button", safe, {1, 1}, {-30, -30}, {150, 150});
     engine::Button* pause = AddButton(pauseRect, "ui/pause");
-    RectTransform* upgradeRect = Place("Upgrade Button", safe, {1, 1}, {-30, -30}, {150, 150});
+    RectTransform* upgradeRect = Place("Upgrade Button", safe, {1, 1}, {-210, -30}, {150, 150});
     engine::Button* upgrade = AddButton(upgradeRect, "ui/upgrade");
-    CurrencyInfo* coins = BuildCoinCounter(safe);
     LevelBar* levelBar = BuildLevelBar(safe);
 
     RectTransform* bannerRect = Place("Wave Banner", safe, {0.5f, 1}, {0, -320}, {960, 140});

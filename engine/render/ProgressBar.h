@@ -5,8 +5,8 @@
 // pause; when it rises, the growing trail jumps up and the fill catches up.
 // The three parts are sprite renderers drawn sliced at the bar's width, from
 // its left edge; the bar's object sits at the bar's centre.
-#include "engine/scene/Component.h"
 #include "engine/base/Vector.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

@@ -12,10 +12,6 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
-std::unordered_map<std::string, SceneManager::Builder>& Builders() {
-    static std::unordered_map<std::string, SceneManager::Builder> builders;
-    return builders;
-}
 } // namespace
 
 Engine::Engine() : _scheduler(std::make_unique<MainThreadScheduler>()) {
@@ -436,8 +432,8 @@ void Engine::UnloadScene(Scene* scene) {
 }
 
 Scene* Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
-    auto it = Builders().find(name);
-    if (it == Builders().end()) {
+    const SceneManager::Builder* builder = SceneManager::FindBuilder(name);
+    if (!builder) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered.");
         return nullptr;
     }
@@ -455,7 +451,7 @@ Scene* Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     _activeScene = raw; // objects the builder creates land in the new scene
     {
         CreationBatch batch;
-        it->second(*raw);
+        (*builder)(*raw);
     }
     raw->_loaded = true;
     if (mode == LoadSceneMode::Additive && previousActive)
@@ -479,78 +475,6 @@ void DestroyImmediate(Object* object) {
 }
 void DontDestroyOnLoad(GameObject* object) {
     Engine::Current().KeepOnLoad(object);
-}
-
-std::vector<GameObject*> Scene::RootObjects() const {
-    return Engine::Current().RootObjectsOf(this);
-}
-
-void SceneManager::Register(const std::string& name, Builder builder) {
-    Builders()[name] = std::move(builder);
-}
-bool SceneManager::IsRegistered(const std::string& name) {
-    return Builders().count(name) > 0;
-}
-void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
-    Engine::Current().QueueSceneLoad(name, mode);
-}
-Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
-    return Engine::Current().LoadSceneNow(name, mode);
-}
-void SceneManager::UnloadScene(const std::string& name) {
-    auto& e = Engine::Current();
-    e.UnloadScene(e.FindScene(name));
-}
-Scene* SceneManager::ActiveScene() {
-    return Engine::Current().ActiveScene();
-}
-Scene* SceneManager::GetSceneByName(const std::string& name) {
-    return Engine::Current().FindScene(name);
-}
-std::vector<Scene*> SceneManager::LoadedScenes() {
-    return Engine::Current().LoadedScenes();
-}
-Event<Scene&, LoadSceneMode>& SceneManager::SceneLoaded() {
-    return Engine::Current().SceneLoaded();
-}
-
-// --- time ----------------------------------------------------------------------
-
-float Time::DeltaTime() {
-    return Engine::Current().GetClock().deltaTime;
-}
-float Time::UnscaledDeltaTime() {
-    return Engine::Current().GetClock().unscaledDeltaTime;
-}
-float Time::TimeScale() {
-    return Engine::Current().GetClock().timeScale;
-}
-void Time::SetTimeScale(float scale) {
-    Engine::Current().GetClock().timeScale = scale < 0 ? 0 : scale;
-}
-float Time::GameTime() {
-    return Engine::Current().GetClock().gameTime;
-}
-uint64_t Time::FrameCount() {
-    return Engine::Current().GetClock().frame;
-}
-float Time::TimeSinceLevelLoad() {
-    return Engine::Current().GetClock().sinceLevelLoad;
-}
-float Time::RealtimeSinceStartup() {
-    return Engine::Current().GetClock().realtime;
-}
-int Time::TargetFrameRate() {
-    return Engine::Current().GetClock().targetFrameRate;
-}
-void Time::SetTargetFrameRate(int fps) {
-    Engine::Current().GetClock().targetFrameRate = fps;
-}
-float Time::FixedDeltaTime() {
-    return Engine::Current().GetClock().fixedDeltaTime;
-}
-void Time::SetFixedDeltaTime(float seconds) {
-    Engine::Current().GetClock().fixedDeltaTime = seconds;
 }
 
 } // namespace engine

@@ -35,6 +35,8 @@ public:
 
     static void Register(const std::string& name, Builder builder);
     static bool IsRegistered(const std::string& name);
+    // The builder registered under name, or null.
+    static const Builder* FindBuilder(const std::string& name);
     // Loads at the start of the next frame, as the engine does between frames.
     static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     // Loads now: unloads (Single), builds the scene, then raises SceneLoaded.

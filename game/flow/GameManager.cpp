@@ -12,9 +12,9 @@
 #include "game/board/GridManager.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/LevelManager.h"
-#include "game/stage/EffectStandIns.h"
 #include "game/stage/SpawnArea.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/effects/SoulEffect.h"
 
 namespace Clutchbound::Gameplay {
 

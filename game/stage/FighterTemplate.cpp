@@ -4,12 +4,12 @@
 #include "Player.h"
 #include "Unit.h"
 #include "engine/content/Content.h"
-#include "engine/scene/GameObject.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/ProgressBar.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace Clutchbound::Gameplay {

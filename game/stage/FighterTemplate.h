@@ -14,8 +14,8 @@
 // the part's joint: Body (torso, pivot at the hips), Head (pivot at the
 // neck), LeftHand and RightHand (pivot at the palm). Weapons are held at the
 // hand slots with their pivot at the grip.
-#include "engine/scene/Template.h"
 #include "engine/base/Vector.h"
+#include "engine/scene/Template.h"
 
 #include <memory>
 #include <string>

@@ -1,15 +1,18 @@
 #include "Minion.h"
 
-#include "EffectStandIns.h"
 #include "SpawnArea.h"
 #include "StageManager.h"
 #include "core/FrameRoutineHelper.h"
 #include "core/ObjectPooler.h"
 #include "data/LocalDataManager.h"
-#include "engine/scene/GameObject.h"
 #include "engine/audio/SoundManager.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/progress/UpgradeManager.h"
+#include "game/stage/effects/CoinCounter.h"
+#include "game/stage/effects/CoinToUI.h"
+#include "game/stage/effects/CombatEffects.h"
+#include "game/stage/effects/SoulEffect.h"
 
 #include <cmath>
 #include <memory>
@@ -71,6 +74,8 @@ engine::Routine Minion::LootDrop(int coins, engine::Vector3 at, std::string coin
     for (int i = 1; i <= coins; ++i) {
         co_await FrameRoutineHelper::WaitFor100MilliSeconds;
         CoinToUI::Spawn(at, [stage] {
+            if (CoinCounter* counter = CoinCounter::Find())
+                counter->Adjust(1, false);
             if (StageManager* alive = stage.Get())
                 alive->CoinArrived().Invoke();
         });

@@ -1,8 +1,8 @@
 #pragma once
 // A rectangle on the stage from which spawn points are drawn: centred at the
 // object's position plus offset, area wide and high.
-#include "engine/scene/Component.h"
 #include "engine/base/Vector.h"
+#include "engine/scene/Component.h"
 
 namespace Clutchbound::Gameplay {
 

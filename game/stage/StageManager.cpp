@@ -5,8 +5,8 @@
 #include "SpawnArea.h"
 #include "Unit.h"
 #include "core/FrameRoutineHelper.h"
-#include "engine/scene/GameObject.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
 

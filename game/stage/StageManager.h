@@ -13,10 +13,10 @@
 // a play or an arriving coin is only announced through the events.
 #include "core/Singleton.h"
 #include "engine/base/Event.h"
-#include "engine/scene/Object.h"
-#include "engine/routine/Routine.h"
-#include "engine/scene/Template.h"
 #include "engine/base/Vector.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Template.h"
 
 #include <functional>
 

@@ -1,17 +1,20 @@
 #include "Unit.h"
 
-#include "EffectStandIns.h"
 #include "StageManager.h"
 #include "Weapon.h"
 #include "core/FrameRoutineHelper.h"
 #include "core/ObjectPooler.h"
-#include "engine/scene/Engine.h"
-#include "engine/scene/GameObject.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/ProgressBar.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "game/stage/effects/CoinCounter.h"
+#include "game/stage/effects/CoinToUI.h"
+#include "game/stage/effects/CombatEffects.h"
+#include "game/stage/effects/SoulEffect.h"
 
 #include <cmath>
 #include <limits>
@@ -112,7 +115,8 @@ engine::Routine Unit::MoveBehaviour() {
             physicsBody->SetMass(kWalkingMass);
         // 5.
         while (HasTarget() && !HasTargetInMoveRange()) {
-            if (physicsBody) {
+            // A fighter that cannot walk stays where the pushing puts it.
+            if (physicsBody && _config->MoveSpeed() > 0) {
                 engine::Vector2 from = physicsBody->Position();
                 engine::Vector2 to = Target()->physicsBody
                                          ? Target()->physicsBody->Position()

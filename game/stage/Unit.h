@@ -12,9 +12,9 @@
 #include "Body.h"
 #include "UnitConfig.h"
 #include "Units.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
-#include "engine/routine/Routine.h"
 
 namespace engine {
 class ProgressBar;

@@ -1,14 +1,17 @@
 #include "Weapon.h"
 
-#include "EffectStandIns.h"
 #include "StageManager.h"
 #include "Unit.h"
 #include "core/ObjectPooler.h"
 #include "engine/content/Content.h"
-#include "engine/scene/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/stage/effects/CoinCounter.h"
+#include "game/stage/effects/CoinToUI.h"
+#include "game/stage/effects/CombatEffects.h"
+#include "game/stage/effects/SoulEffect.h"
 
 #include <cmath>
 

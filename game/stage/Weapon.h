@@ -10,9 +10,9 @@
 //     "ProjectileSpawnPoint": {"x": 0.1, "y": 0}, "ProjectileSprite": "stage/arrow",
 //     "HasAreaDamage": false, "AreaDamageRange": 0, "AreaDamagePercentage": 0.33 }
 // Bare hands are a weapon of Type "None" without a sprite.
-#include "engine/scene/Component.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/Vector.h"
+#include "engine/scene/Component.h"
 
 #include <memory>
 #include <string>
