@@ -158,8 +158,9 @@ engine::Routine LevelManager::Progress() {
             _screen.OpenUpgradePanel();
         // 11.
         co_await engine::TimedWait{0.1f};
-        if (_screen.UpgradePanelOpen)
-            co_await engine::WaitWhile{_screen.UpgradePanelOpen};
+        // A plain capture: GCC 12 destroys a co_await operand's temporaries
+        // twice, which a copied callback owning heap memory does not survive.
+        co_await engine::WaitWhile{[this] { return _screen.UpgradePanelOpen && _screen.UpgradePanelOpen(); }};
         // 12. Not waited for.
         TeleportMinions(false);
         // 13.

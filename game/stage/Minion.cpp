@@ -123,7 +123,10 @@ engine::Routine Minion::TeleportRoutine() {
     // 4.
     Hide(true);
     // 5.
-    co_await engine::WaitUntil{[done] { return *done; }};
+    // The condition holds a plain pointer (the frame keeps the flag alive):
+    // GCC 12 destroys a co_await operand's temporaries twice, and a captured
+    // shared_ptr would be freed twice.
+    co_await engine::WaitUntil{[flag = done.get()] { return *flag; }};
     // 6.
     if (Minion* minion = self.Get()) {
         minion->CheckSpriteOrder();
