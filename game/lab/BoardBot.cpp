@@ -1,5 +1,6 @@
 #include "game/lab/BoardBot.h"
 
+#include "data/LocalDataManager.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/content/Paths.h"
@@ -19,8 +20,12 @@
 #include "game/board/Tile.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
+#include "game/progress/UpgradeManager.h"
 #include "game/ui/GameUIManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +33,8 @@
 #include <string>
 
 namespace Clutchbound::Gameplay {
+
+using Brindlecap::BCLocalDataManager::LocalDataManager;
 
 namespace {
 
@@ -141,28 +148,102 @@ std::optional<BoardBot::Move> BoardBot::Choose() {
     return best;
 }
 
+void BoardBot::WatchProgress() {
+    LocalDataManager* data = LocalDataManager::Instance();
+    if (data && data->UserData()) {
+        const int coins = data->UserData()->Coins();
+        if (_lastCoins >= 0 && coins > _lastCoins)
+            _stats.coinsEarned += coins - _lastCoins;
+        _lastCoins = coins;
+    }
+    if (const LevelManager* level = LevelManager::Instance();
+        level && level->CurrentLevel() && level->CurrentWave()) {
+        const int waves = static_cast<int>(level->CurrentLevel()->Waves().size());
+        const int number = level->CurrentWaveIndex() + waves * std::max(level->LoopCount(), 0) + 1;
+        if (number > _stats.wavesReached) {
+            _stats.wavesReached = number;
+            Report("wave " + std::to_string(number) + " (loop " + std::to_string(level->LoopCount()) + ")");
+        }
+        _stats.loops = std::max(_stats.loops, level->LoopCount());
+    }
+}
+
+void BoardBot::BuyUpgrades() {
+    GameUIManager* ui = GameUIManager::Instance();
+    GameUpgradePanel* panel = ui ? ui->UpgradePanel() : nullptr;
+    UpgradeManager* upgrades = UpgradeManager::Instance();
+    LocalDataManager* data = LocalDataManager::Instance();
+    if (!panel || !upgrades || !data || !data->UserData())
+        return;
+    for (;;) {
+        GameUpgradeField* cheapest = nullptr;
+        int price = 0;
+        for (GameUpgradeField* field : panel->upgradeFields()) {
+            const int cost = upgrades->GetUpgradeCost(field->upgradeType());
+            if (cost > 0 && cost <= data->UserData()->Coins() && (!cheapest || cost < price)) {
+                cheapest = field;
+                price = cost;
+            }
+        }
+        if (!cheapest)
+            return;
+        // What the row's button does.
+        cheapest->Upgrade();
+        ++_stats.upgrades;
+        _stats.coinsSpent += price;
+        _lastCoins = data->UserData()->Coins();
+        Report("bought an upgrade for " + std::to_string(price) + " coins");
+    }
+}
+
+bool BoardBot::AnswerPanels() {
+    GameUIManager* ui = GameUIManager::Instance();
+    if (!ui)
+        return false;
+    auto open = [](PanelController* panel) { return panel && panel->GetGameObject().ActiveSelf(); };
+    if (open(ui->GameOverPanel())) {
+        ++_stats.gameOvers;
+        Report("the king fell: playing again");
+        _lastCoins = -1;
+        ui->GameOverPanel()->ClosePanel();
+        return true;
+    }
+    if (open(ui->NoMovesPanel()) || _restartPending) {
+        _restartPending = false;
+        ++_stats.restarts;
+        Report("out of moves after " + std::to_string(_stats.moves) + " moves: restarting at the checkpoint");
+        // As the player would: the no-moves panel's restart, which also lets
+        // game time run again.
+        if (open(ui->NoMovesPanel()))
+            ui->NoMovesPanel()->ClosePanel();
+        else if (GameManager* driver = GameManager::Instance())
+            driver->RestartToCheckpoint();
+        return true;
+    }
+    if (open(ui->UpgradePanel())) {
+        BuyUpgrades();
+        ui->UpgradePanel()->ClosePanel();
+        return true;
+    }
+    if (open(ui->SettingsPanel())) {
+        ui->SettingsPanel()->ClosePanel();
+        return true;
+    }
+    return false;
+}
+
 void BoardBot::Tick() {
     switch (_phase) {
     case Phase::Idle: {
-        if (_restartPending) {
-            _restartPending = false;
-            if (GameManager* driver = GameManager::Instance()) {
-                ++_stats.restarts;
-                Report("out of moves after " + std::to_string(_stats.moves) +
-                       " moves: restarting at the checkpoint");
-                // As the player would: the no-moves panel's restart, which
-                // also lets game time run again.
-                Gameplay::GameUIManager* ui = Gameplay::GameUIManager::Instance();
-                Gameplay::NoMovePanel* panel = ui ? ui->NoMovesPanel() : nullptr;
-                if (panel && panel->GetGameObject().ActiveSelf())
-                    panel->ClosePanel();
-                else
-                    driver->RestartToCheckpoint();
-            }
+        WatchProgress();
+        if (AnswerPanels())
             return;
-        }
-        if (std::optional<Move> move = Choose())
+        if (engine::Time::GameTime() - _lastDrop < _pace)
+            return;
+        if (std::optional<Move> move = Choose()) {
             Begin(*move);
+            _lastDrop = engine::Time::GameTime();
+        }
         return;
     }
     case Phase::Dragging:
@@ -221,6 +302,7 @@ void BoardBot::Finish() {
 
 int RunBoardBot(std::vector<std::string> args) {
     float seconds = 60;
+    float pace = 0;
     uint64_t seed = 1;
     bool quiet = false;
     std::string screenshot;
@@ -241,6 +323,8 @@ int RunBoardBot(std::vector<std::string> args) {
             seconds = std::strtof(value.c_str(), nullptr);
         else if (a == "--seed" && next(value))
             seed = std::strtoull(value.c_str(), nullptr, 10);
+        else if (a == "--bot-pace" && next(value))
+            pace = std::strtof(value.c_str(), nullptr);
         else if (a == "--quiet")
             quiet = true;
         else if (a == "--screenshot" && next(value))
@@ -278,6 +362,7 @@ int RunBoardBot(std::vector<std::string> args) {
                 std::printf("[%8.2f s] %s\n", engine::Time::TimeSinceLevelLoad(), line.c_str());
         };
         BoardBot bot(events, print);
+        bot.SetPace(pace);
         engine::SceneManager::LoadScene("Game");
         while (run.GetEngine().GetClock().gameTime < seconds) {
             bot.Tick();
@@ -295,9 +380,11 @@ int RunBoardBot(std::vector<std::string> args) {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::printf("bot: %.1f s played in %.2f s (%.0fx), seed %llu: %d moves, %d completions, %d out-of-moves "
-                "restarts, %d refused drops\n",
+                "restarts, %d refused drops; wave %d reached, %d loops, %d game overs, %d coins earned, %d "
+                "spent, %d upgrades\n",
                 simulated, wall, wall > 0 ? simulated / wall : 0.0, static_cast<unsigned long long>(seed),
-                stats.moves, stats.completions, stats.restarts, stats.failedDrops);
+                stats.moves, stats.completions, stats.restarts, stats.failedDrops, stats.wavesReached,
+                stats.loops, stats.gameOvers, stats.coinsEarned, stats.coinsSpent, stats.upgrades);
     if (!ownData.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(ownData, ec);

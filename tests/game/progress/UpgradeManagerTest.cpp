@@ -1,6 +1,8 @@
 // Upgrades: rates and prices from the record's counts, purchases, what a
 // purchase tells the analytics, the speaker and the vibration motor, and what
 // it recomputes above.
+#include "game/progress/UpgradeManager.h"
+
 #include "core/Singleton.h"
 #include "data/LocalDataManager.h"
 #include "engine/app/HeadlessRunner.h"
@@ -10,7 +12,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/services/Analytics.h"
 #include "game/progress/CurrencyManager.h"
-#include "game/progress/UpgradeManager.h"
 #include "support/TempFolders.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,8 @@ protected:
     std::string Rates() const {
         std::string out;
         for (int i = 0; i < 5; ++i)
-            out += (i ? "," : "") + std::to_string(static_cast<int>(upgrades->GetUpgradeValue(Type(i)) * 100 + 0.5f));
+            out += (i ? "," : "") +
+                   std::to_string(static_cast<int>(upgrades->GetUpgradeValue(Type(i)) * 100 + 0.5f));
         return out;
     }
     Brindlecap::BCLocalDataManager::UserData& Record() { return *data->UserData(); }
@@ -117,7 +119,8 @@ TEST_F(UpgradeManagerTest, ThreeHealthPurchasesRaiseBothHealthCountsAndPriceTheN
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(events[i].name, "upgrade_health");
         EXPECT_EQ(events[i].properties,
-                  (std::map<std::string, int>{{"upgrade_amount", i + 1}, {"spend_coins", i + 1},
+                  (std::map<std::string, int>{{"upgrade_amount", i + 1},
+                                              {"spend_coins", i + 1},
                                               {"coins_left", 100 - (i + 1) * (i + 2) / 2}}));
     }
 }
