@@ -54,19 +54,6 @@ struct PoolTemplate {
     std::string ClassName; // full name, the class's kPoolName
     // The pooled component on a copy.
     std::function<PooledObject*(engine::GameObject&)> Find;
-    // Throws a pointer of the template's class, so that a catch can tell
-    // whether the class is, or derives from, another.
-    void (*ThrowPointer)() = nullptr;
-
-    template <typename T> bool IsA() const {
-        try {
-            ThrowPointer();
-        } catch (T*) {
-            return true;
-        } catch (...) {
-        }
-        return false;
-    }
 };
 
 // The templates that pool records may name.
@@ -79,7 +66,6 @@ public:
         entry->Type = typeid(T);
         entry->ClassName = T::kPoolName;
         entry->Find = [](engine::GameObject& go) -> PooledObject* { return go.GetComponent<T>(); };
-        entry->ThrowPointer = [] { throw static_cast<T*>(nullptr); };
         Table()[name] = std::move(entry);
     }
     static std::shared_ptr<const PoolTemplate> Find(const std::string& name);
@@ -203,11 +189,13 @@ private:
         return static_cast<T*>(object);
     }
 
+    // The pool made for exactly T: queues are kept by exact class, and a
+    // second pool for one class is refused when the pools are made.
     template <typename T> const Pool& GetPool() const {
         for (const auto& record : _poolsCollection)
             if (record)
                 for (const Pool& pool : record->pools)
-                    if (pool.poolObject && pool.poolObject->template IsA<T>())
+                    if (pool.poolObject && pool.poolObject->Type == typeid(T))
                         return pool;
         throw PoolError(engine::Format("There is no {0} in pool", {T::kPoolName}));
     }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -33,7 +34,7 @@ constexpr std::array<std::string_view, 5> kUpgradeDataMembers = {
     "<PlayerDamageUpgradeAmount>k__BackingField",
 };
 
-enum RecordType : uint8_t {
+enum class RecordType : uint8_t {
     SerializedStreamHeader = 0,
     ClassWithId = 1,
     SystemClassWithMembers = 2,
@@ -54,7 +55,7 @@ enum RecordType : uint8_t {
     ArraySingleString = 17,
 };
 
-enum BinaryType : uint8_t {
+enum class BinaryType : uint8_t {
     Primitive = 0,
     String = 1,
     Object = 2,
@@ -65,7 +66,7 @@ enum BinaryType : uint8_t {
     PrimitiveArray = 7,
 };
 
-enum PrimitiveType : uint8_t {
+enum class PrimitiveType : uint8_t {
     Boolean = 1,
     Byte = 2,
     Char = 3,
@@ -83,6 +84,25 @@ enum PrimitiveType : uint8_t {
     UInt64 = 16,
 };
 
+// The enumerations above are scoped, so that a record kind never reads as one
+// of the byte writer's methods (Byte, Int32, String); the bytes they are read
+// from compare with them directly.
+template <typename E>
+concept NrbfEnum =
+    std::is_same_v<E, RecordType> || std::is_same_v<E, BinaryType> || std::is_same_v<E, PrimitiveType>;
+template <NrbfEnum E> constexpr uint8_t Code(E e) {
+    return static_cast<uint8_t>(e);
+}
+template <NrbfEnum E> constexpr bool operator==(uint8_t b, E e) {
+    return b == Code(e);
+}
+template <NrbfEnum E> constexpr bool operator<(uint8_t b, E e) {
+    return b < Code(e);
+}
+template <NrbfEnum E> constexpr bool operator>(uint8_t b, E e) {
+    return b > Code(e);
+}
+
 // Array kinds whose record carries lower bounds.
 constexpr uint8_t kSingleOffset = 3;
 constexpr uint8_t kRectangularOffset = 5;
@@ -94,6 +114,7 @@ constexpr int32_t kMaxRank = 32;
 class Output {
 public:
     void Byte(uint8_t b) { bytes.push_back(b); }
+    template <NrbfEnum E> void Byte(E e) { Byte(Code(e)); }
     void Int32(int32_t v) {
         auto u = static_cast<uint32_t>(v);
         for (int i = 0; i < 4; ++i)
@@ -172,11 +193,11 @@ private:
     std::size_t _pos = 0;
 };
 
-// ---- Writing the record ----
+// ---- Class headers, as every record writes them ----
 
 void WriteClassHeader(Output& out, int32_t id, std::string_view name,
                       std::span<const std::string_view> members) {
-    out.Byte(ClassWithMembersAndTypes);
+    out.Byte(RecordType::ClassWithMembersAndTypes);
     out.Int32(id);
     out.String(name);
     out.Int32(static_cast<int32_t>(members.size()));
@@ -184,25 +205,11 @@ void WriteClassHeader(Output& out, int32_t id, std::string_view name,
         out.String(member);
 }
 
-void WriteUpgradeData(Output& out, const UpgradeData& upgrades) {
-    WriteClassHeader(out, kUpgradeDataId, kUpgradeDataClass, kUpgradeDataMembers);
-    for (std::size_t i = 0; i < kUpgradeDataMembers.size(); ++i)
-        out.Byte(Primitive);
-    for (std::size_t i = 0; i < kUpgradeDataMembers.size(); ++i)
-        out.Byte(Int32);
-    out.Int32(kLibraryId);
-    out.Int32(upgrades.RefreshRateUpgradeAmount());
-    out.Int32(upgrades.MinionHealthUpgradeAmount());
-    out.Int32(upgrades.MinionDamageUpgradeAmount());
-    out.Int32(upgrades.PlayerHealthUpgradeAmount());
-    out.Int32(upgrades.PlayerDamageUpgradeAmount());
-}
-
 // ---- Reading the record graph ----
 
 struct MemberType {
-    uint8_t binary = Primitive;
-    uint8_t primitive = 0; // for Primitive and PrimitiveArray
+    uint8_t binary = Code(BinaryType::Primitive);
+    uint8_t primitive = 0; // for Primitive and PrimitiveArray members
 };
 
 struct ClassInfo {
@@ -224,342 +231,9 @@ class GraphReader {
 public:
     explicit GraphReader(std::span<const uint8_t> bytes) : _in(bytes) {}
 
-    UserData Read() {
-        ReadStream();
-        return TakeUserData();
-    }
-
-private:
-    struct DepthGuard {
-        explicit DepthGuard(GraphReader& r) : reader(r) {
-            if (++reader._depth > kMaxDepth)
-                reader._in.Fail("objects nested too deep");
-        }
-        ~DepthGuard() { --reader._depth; }
-        GraphReader& reader;
-    };
-
-    void ReadStream() {
-        if (_in.Byte() != SerializedStreamHeader)
-            Input::FailAt(0, "no serialization header");
-        _rootId = _in.Int32();
-        _in.Int32(); // header id
-        int32_t major = _in.Int32();
-        int32_t minor = _in.Int32();
-        if (major != 1 || minor != 0)
-            _in.Fail("unknown format version");
-        for (;;) {
-            uint8_t type = _in.Byte();
-            if (type == MessageEnd)
-                return; // what follows is not part of the stream
-            if (type == BinaryLibrary)
-                ReadLibrary();
-            else
-                ReadObject(type);
-        }
-    }
-
-    void ReadLibrary() {
-        _in.Int32(); // library id: classes are matched by name alone
-        _in.String();
-    }
-
-    void Register(int32_t id, int classIndex) {
-        if (id == 0)
-            _in.Fail("object id 0");
-        if (!_objects.emplace(id, classIndex).second)
-            _in.Fail("object id " + std::to_string(id) + " used twice");
-    }
-
-    // One record that stands for an object; its type byte is read. Returns its id.
-    int32_t ReadObject(uint8_t type) {
-        DepthGuard guard(*this);
-        switch (type) {
-        case ClassWithId: {
-            int32_t id = _in.Int32();
-            int32_t metadataId = _in.Int32();
-            auto found = _objects.find(metadataId);
-            if (found == _objects.end() || found->second == kNotAClass)
-                _in.Fail("no class of id " + std::to_string(metadataId));
-            ReadClassValues(id, found->second);
-            return id;
-        }
-        case SystemClassWithMembers:
-        case ClassWithMembers:
-        case SystemClassWithMembersAndTypes:
-        case ClassWithMembersAndTypes: {
-            int32_t id = _in.Int32();
-            ClassInfo info;
-            info.name = _in.String();
-            info.wanted = info.name == kUserDataClass || info.name == kUpgradeDataClass;
-            int32_t count = _in.Int32();
-            // Every member costs at least one byte of name.
-            if (count < 0 || static_cast<std::size_t>(count) > _in.Remaining())
-                _in.Fail("bad member count");
-            info.members.reserve(static_cast<std::size_t>(count));
-            for (int32_t i = 0; i < count; ++i)
-                info.members.push_back(_in.String());
-            if (type == SystemClassWithMembersAndTypes || type == ClassWithMembersAndTypes)
-                info.types = ReadMemberTypes(static_cast<std::size_t>(count));
-            if (type == ClassWithMembers || type == ClassWithMembersAndTypes)
-                _in.Int32(); // library id
-            _classes.push_back(std::move(info));
-            ReadClassValues(id, static_cast<int>(_classes.size() - 1));
-            return id;
-        }
-        case BinaryObjectString: {
-            int32_t id = _in.Int32();
-            Register(id, kNotAClass);
-            _in.String();
-            return id;
-        }
-        case BinaryArray:
-            return ReadBinaryArray();
-        case ArraySinglePrimitive: {
-            auto [id, length] = ReadArrayInfo();
-            uint8_t primitive = ReadPrimitiveType();
-            SkipPrimitives(primitive, length);
-            return id;
-        }
-        case ArraySingleObject:
-        case ArraySingleString: {
-            auto [id, length] = ReadArrayInfo();
-            ReadElements(length);
-            return id;
-        }
-        default:
-            _in.Fail("unexpected record type " + std::to_string(type));
-        }
-    }
-
-    std::vector<MemberType> ReadMemberTypes(std::size_t count) {
-        if (count > _in.Remaining())
-            _in.Fail("bad member count");
-        std::vector<MemberType> types(count);
-        for (auto& t : types) {
-            t.binary = _in.Byte();
-            if (t.binary > PrimitiveArray)
-                _in.Fail("bad binary type " + std::to_string(t.binary));
-        }
-        for (auto& t : types)
-            ReadAdditionalInfo(t);
-        return types;
-    }
-
-    void ReadAdditionalInfo(MemberType& t) {
-        switch (t.binary) {
-        case Primitive:
-        case PrimitiveArray:
-            t.primitive = ReadPrimitiveType();
-            break;
-        case SystemClass:
-            _in.String();
-            break;
-        case Class:
-            _in.String();
-            _in.Int32(); // library id
-            break;
-        default:
-            break;
-        }
-    }
-
-    uint8_t ReadPrimitiveType() {
-        uint8_t p = _in.Byte();
-        if (p < Boolean || p > UInt64 || p == 4)
-            _in.Fail("bad primitive type " + std::to_string(p));
-        return p;
-    }
-
-    void ReadClassValues(int32_t id, int classIndex) {
-        Register(id, classIndex);
-        // By index: nested records may add classes while these values are read.
-        std::size_t count = _classes[static_cast<std::size_t>(classIndex)].members.size();
-        bool wanted = _classes[static_cast<std::size_t>(classIndex)].wanted;
-        std::vector<Value> values;
-        if (wanted)
-            values.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto& types = _classes[static_cast<std::size_t>(classIndex)].types;
-            Value v = types.empty() ? ReadValueRecord(_in.Byte()) : ReadMember(types[i]);
-            if (wanted)
-                values.push_back(v);
-        }
-        if (wanted)
-            _values.emplace(id, std::move(values));
-    }
-
-    Value ReadMember(MemberType type) {
-        if (type.binary == Primitive)
-            return ReadPrimitive(type.primitive);
-        return ReadValueRecord(_in.Byte());
-    }
-
-    // A record in the place of a value; its type byte is read.
-    Value ReadValueRecord(uint8_t type) {
-        while (type == BinaryLibrary) {
-            ReadLibrary();
-            type = _in.Byte();
-        }
-        switch (type) {
-        case MemberPrimitiveTyped:
-            return ReadPrimitive(ReadPrimitiveType());
-        case MemberReference:
-            return {Value::Kind::Reference, _in.Int32()};
-        case ObjectNull:
-            return {Value::Kind::Null, 0};
-        default:
-            return {Value::Kind::Reference, ReadObject(type)};
-        }
-    }
-
-    Value ReadPrimitive(uint8_t type) {
-        auto integer = [](int64_t v) { return Value{Value::Kind::Integer, v}; };
-        switch (type) {
-        case Boolean:
-            return {Value::Kind::Boolean, _in.Byte() != 0 ? 1 : 0};
-        case Byte:
-            return integer(_in.Byte());
-        case SByte:
-            return integer(static_cast<int8_t>(_in.Byte()));
-        case Int16:
-            return integer(static_cast<int16_t>(_in.Unsigned(2)));
-        case UInt16:
-            return integer(static_cast<int64_t>(_in.Unsigned(2)));
-        case Int32:
-            return integer(_in.Int32());
-        case UInt32:
-            return integer(static_cast<int64_t>(_in.Unsigned(4)));
-        case Int64:
-            return integer(static_cast<int64_t>(_in.Unsigned(8)));
-        case UInt64: {
-            uint64_t v = _in.Unsigned(8);
-            if (v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-                return {};
-            return integer(static_cast<int64_t>(v));
-        }
-        case Char: {
-            // One UTF-8 encoded character: the lead byte tells how many follow.
-            uint8_t lead = _in.Byte();
-            if (lead >= 0xF8 || (lead >= 0x80 && lead < 0xC0))
-                _in.Fail("bad character");
-            _in.Skip(lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3);
-            return {};
-        }
-        case Decimal:
-            _in.String();
-            return {};
-        case Single:
-            _in.Skip(4);
-            return {};
-        case Double:
-        case TimeSpan:
-        case DateTime:
-            _in.Skip(8);
-            return {};
-        default:
-            _in.Fail("bad primitive type " + std::to_string(type));
-        }
-    }
-
-    static std::size_t PrimitiveSize(uint8_t type) {
-        switch (type) {
-        case Boolean:
-        case Byte:
-        case SByte:
-            return 1;
-        case Int16:
-        case UInt16:
-            return 2;
-        case Int32:
-        case UInt32:
-        case Single:
-            return 4;
-        case Int64:
-        case UInt64:
-        case Double:
-        case TimeSpan:
-        case DateTime:
-            return 8;
-        default:
-            return 0; // variable: Char, Decimal
-        }
-    }
-
-    void SkipPrimitives(uint8_t type, int64_t count) {
-        if (std::size_t size = PrimitiveSize(type)) {
-            // count < 2^31 and size <= 8: no overflow.
-            _in.Skip(static_cast<std::size_t>(count) * size);
-            return;
-        }
-        // Each costs at least a byte, so a false count runs out of input.
-        for (int64_t i = 0; i < count; ++i)
-            ReadPrimitive(type);
-    }
-
-    std::pair<int32_t, int64_t> ReadArrayInfo() {
-        int32_t id = _in.Int32();
-        int32_t length = _in.Int32();
-        if (length < 0)
-            _in.Fail("negative array length");
-        Register(id, kNotAClass);
-        return {id, length};
-    }
-
-    // Elements of an array of references: value records, or runs of nulls.
-    void ReadElements(int64_t count) {
-        while (count > 0) {
-            uint8_t type = _in.Byte();
-            while (type == BinaryLibrary) {
-                ReadLibrary();
-                type = _in.Byte();
-            }
-            int64_t nulls = 1;
-            if (type == ObjectNullMultiple256)
-                nulls = _in.Byte();
-            else if (type == ObjectNullMultiple)
-                nulls = _in.Int32();
-            else
-                ReadValueRecord(type);
-            if (nulls < 1 || nulls > count)
-                _in.Fail("bad run of nulls");
-            count -= nulls;
-        }
-    }
-
-    int32_t ReadBinaryArray() {
-        int32_t id = _in.Int32();
-        uint8_t kind = _in.Byte();
-        if (kind > kRectangularOffset)
-            _in.Fail("bad array kind");
-        int32_t rank = _in.Int32();
-        if (rank < 1 || rank > kMaxRank)
-            _in.Fail("bad array rank");
-        int64_t total = 1;
-        for (int32_t i = 0; i < rank; ++i) {
-            int32_t length = _in.Int32();
-            if (length < 0)
-                _in.Fail("negative array length");
-            total *= length; // stays below 2^31 by the check below
-            if (total > std::numeric_limits<int32_t>::max())
-                _in.Fail("array too large");
-        }
-        if (kind >= kSingleOffset)
-            _in.Skip(4 * static_cast<std::size_t>(rank)); // lower bounds
-        MemberType element;
-        element.binary = _in.Byte();
-        if (element.binary > PrimitiveArray)
-            _in.Fail("bad binary type " + std::to_string(element.binary));
-        ReadAdditionalInfo(element);
-        Register(id, kNotAClass);
-        if (element.binary == Primitive)
-            SkipPrimitives(element.primitive, total);
-        else
-            ReadElements(total);
-        return id;
-    }
-
-    // ---- From the graph to the record ----
+    // Reads the whole stream; the root object's id is RootId() then.
+    void Read() { ReadStream(); }
+    int32_t RootId() const { return _rootId; }
 
     [[noreturn]] static void Fail(std::string what) { throw Unreadable{std::move(what)}; }
 
@@ -606,26 +280,335 @@ private:
         return v->number != 0;
     }
 
-    UserData TakeUserData() const {
-        if (!ValuesOf(_rootId, kUserDataClass))
-            Fail("the root object is not a " + std::string(kUserDataClass));
-        auto m = Members(_rootId, kUserDataMembers);
-        UpgradeDataRef upgrades;
-        if (const Value* u = m[5]; u && u->kind != Value::Kind::Null) {
-            if (u->kind != Value::Kind::Reference || !ValuesOf(u->number, kUpgradeDataClass))
-                Fail("member " + std::string(kUserDataMembers[5]) + " is not a " +
-                     std::string(kUpgradeDataClass));
-            auto c = Members(u->number, kUpgradeDataMembers);
-            upgrades = std::make_shared<UpgradeData>();
-            upgrades->SetRefreshRateUpgradeAmount(AsInt32(c[0], kUpgradeDataMembers[0]));
-            upgrades->SetMinionHealthUpgradeAmount(AsInt32(c[1], kUpgradeDataMembers[1]));
-            upgrades->SetMinionDamageUpgradeAmount(AsInt32(c[2], kUpgradeDataMembers[2]));
-            upgrades->SetPlayerHealthUpgradeAmount(AsInt32(c[3], kUpgradeDataMembers[3]));
-            upgrades->SetPlayerDamageUpgradeAmount(AsInt32(c[4], kUpgradeDataMembers[4]));
+private:
+    struct DepthGuard {
+        explicit DepthGuard(GraphReader& r) : reader(r) {
+            if (++reader._depth > kMaxDepth)
+                reader._in.Fail("objects nested too deep");
         }
-        return UserData::FromFields(AsInt32(m[0], kUserDataMembers[0]), AsBoolean(m[1], kUserDataMembers[1]),
-                                    AsInt32(m[2], kUserDataMembers[2]), AsInt32(m[3], kUserDataMembers[3]),
-                                    AsInt32(m[4], kUserDataMembers[4]), std::move(upgrades));
+        ~DepthGuard() { --reader._depth; }
+        GraphReader& reader;
+    };
+
+    void ReadStream() {
+        if (_in.Byte() != RecordType::SerializedStreamHeader)
+            Input::FailAt(0, "no serialization header");
+        _rootId = _in.Int32();
+        _in.Int32(); // header id
+        int32_t major = _in.Int32();
+        int32_t minor = _in.Int32();
+        if (major != 1 || minor != 0)
+            _in.Fail("unknown format version");
+        for (;;) {
+            uint8_t type = _in.Byte();
+            if (type == RecordType::MessageEnd)
+                return; // what follows is not part of the stream
+            if (type == RecordType::BinaryLibrary)
+                ReadLibrary();
+            else
+                ReadObject(type);
+        }
+    }
+
+    void ReadLibrary() {
+        _in.Int32(); // library id: classes are matched by name alone
+        _in.String();
+    }
+
+    void Register(int32_t id, int classIndex) {
+        if (id == 0)
+            _in.Fail("object id 0");
+        if (!_objects.emplace(id, classIndex).second)
+            _in.Fail("object id " + std::to_string(id) + " used twice");
+    }
+
+    // One record that stands for an object; its type byte is read. Returns its id.
+    int32_t ReadObject(uint8_t type) {
+        DepthGuard guard(*this);
+        switch (static_cast<RecordType>(type)) {
+        case RecordType::ClassWithId: {
+            int32_t id = _in.Int32();
+            int32_t metadataId = _in.Int32();
+            auto found = _objects.find(metadataId);
+            if (found == _objects.end() || found->second == kNotAClass)
+                _in.Fail("no class of id " + std::to_string(metadataId));
+            ReadClassValues(id, found->second);
+            return id;
+        }
+        case RecordType::SystemClassWithMembers:
+        case RecordType::ClassWithMembers:
+        case RecordType::SystemClassWithMembersAndTypes:
+        case RecordType::ClassWithMembersAndTypes: {
+            int32_t id = _in.Int32();
+            ClassInfo info;
+            info.name = _in.String();
+            info.wanted = info.name == kUserDataClass || info.name == kUpgradeDataClass;
+            int32_t count = _in.Int32();
+            // Every member costs at least one byte of name.
+            if (count < 0 || static_cast<std::size_t>(count) > _in.Remaining())
+                _in.Fail("bad member count");
+            info.members.reserve(static_cast<std::size_t>(count));
+            for (int32_t i = 0; i < count; ++i)
+                info.members.push_back(_in.String());
+            if (type == RecordType::SystemClassWithMembersAndTypes ||
+                type == RecordType::ClassWithMembersAndTypes)
+                info.types = ReadMemberTypes(static_cast<std::size_t>(count));
+            if (type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes)
+                _in.Int32(); // library id
+            _classes.push_back(std::move(info));
+            ReadClassValues(id, static_cast<int>(_classes.size() - 1));
+            return id;
+        }
+        case RecordType::BinaryObjectString: {
+            int32_t id = _in.Int32();
+            Register(id, kNotAClass);
+            _in.String();
+            return id;
+        }
+        case RecordType::BinaryArray:
+            return ReadBinaryArray();
+        case RecordType::ArraySinglePrimitive: {
+            auto [id, length] = ReadArrayInfo();
+            uint8_t primitive = ReadPrimitiveType();
+            SkipPrimitives(primitive, length);
+            return id;
+        }
+        case RecordType::ArraySingleObject:
+        case RecordType::ArraySingleString: {
+            auto [id, length] = ReadArrayInfo();
+            ReadElements(length);
+            return id;
+        }
+        default:
+            _in.Fail("unexpected record type " + std::to_string(type));
+        }
+    }
+
+    std::vector<MemberType> ReadMemberTypes(std::size_t count) {
+        if (count > _in.Remaining())
+            _in.Fail("bad member count");
+        std::vector<MemberType> types(count);
+        for (auto& t : types) {
+            t.binary = _in.Byte();
+            if (t.binary > BinaryType::PrimitiveArray)
+                _in.Fail("bad binary type " + std::to_string(t.binary));
+        }
+        for (auto& t : types)
+            ReadAdditionalInfo(t);
+        return types;
+    }
+
+    void ReadAdditionalInfo(MemberType& t) {
+        switch (static_cast<BinaryType>(t.binary)) {
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray:
+            t.primitive = ReadPrimitiveType();
+            break;
+        case BinaryType::SystemClass:
+            _in.String();
+            break;
+        case BinaryType::Class:
+            _in.String();
+            _in.Int32(); // library id
+            break;
+        default:
+            break;
+        }
+    }
+
+    uint8_t ReadPrimitiveType() {
+        uint8_t p = _in.Byte();
+        if (p < PrimitiveType::Boolean || p > PrimitiveType::UInt64 || p == 4)
+            _in.Fail("bad primitive type " + std::to_string(p));
+        return p;
+    }
+
+    void ReadClassValues(int32_t id, int classIndex) {
+        Register(id, classIndex);
+        // By index: nested records may add classes while these values are read.
+        std::size_t count = _classes[static_cast<std::size_t>(classIndex)].members.size();
+        bool wanted = _classes[static_cast<std::size_t>(classIndex)].wanted;
+        std::vector<Value> values;
+        if (wanted)
+            values.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto& types = _classes[static_cast<std::size_t>(classIndex)].types;
+            Value v = types.empty() ? ReadValueRecord(_in.Byte()) : ReadMember(types[i]);
+            if (wanted)
+                values.push_back(v);
+        }
+        if (wanted)
+            _values.emplace(id, std::move(values));
+    }
+
+    Value ReadMember(MemberType type) {
+        if (type.binary == BinaryType::Primitive)
+            return ReadPrimitive(type.primitive);
+        return ReadValueRecord(_in.Byte());
+    }
+
+    // A record in the place of a value; its type byte is read.
+    Value ReadValueRecord(uint8_t type) {
+        while (type == RecordType::BinaryLibrary) {
+            ReadLibrary();
+            type = _in.Byte();
+        }
+        switch (static_cast<RecordType>(type)) {
+        case RecordType::MemberPrimitiveTyped:
+            return ReadPrimitive(ReadPrimitiveType());
+        case RecordType::MemberReference:
+            return {Value::Kind::Reference, _in.Int32()};
+        case RecordType::ObjectNull:
+            return {Value::Kind::Null, 0};
+        default:
+            return {Value::Kind::Reference, ReadObject(type)};
+        }
+    }
+
+    Value ReadPrimitive(uint8_t type) {
+        auto integer = [](int64_t v) { return Value{Value::Kind::Integer, v}; };
+        switch (static_cast<PrimitiveType>(type)) {
+        case PrimitiveType::Boolean:
+            return {Value::Kind::Boolean, _in.Byte() != 0 ? 1 : 0};
+        case PrimitiveType::Byte:
+            return integer(_in.Byte());
+        case PrimitiveType::SByte:
+            return integer(static_cast<int8_t>(_in.Byte()));
+        case PrimitiveType::Int16:
+            return integer(static_cast<int16_t>(_in.Unsigned(2)));
+        case PrimitiveType::UInt16:
+            return integer(static_cast<int64_t>(_in.Unsigned(2)));
+        case PrimitiveType::Int32:
+            return integer(_in.Int32());
+        case PrimitiveType::UInt32:
+            return integer(static_cast<int64_t>(_in.Unsigned(4)));
+        case PrimitiveType::Int64:
+            return integer(static_cast<int64_t>(_in.Unsigned(8)));
+        case PrimitiveType::UInt64: {
+            uint64_t v = _in.Unsigned(8);
+            if (v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+                return {};
+            return integer(static_cast<int64_t>(v));
+        }
+        case PrimitiveType::Char: {
+            // One UTF-8 encoded character: the lead byte tells how many follow.
+            uint8_t lead = _in.Byte();
+            if (lead >= 0xF8 || (lead >= 0x80 && lead < 0xC0))
+                _in.Fail("bad character");
+            _in.Skip(lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3);
+            return {};
+        }
+        case PrimitiveType::Decimal:
+            _in.String();
+            return {};
+        case PrimitiveType::Single:
+            _in.Skip(4);
+            return {};
+        case PrimitiveType::Double:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime:
+            _in.Skip(8);
+            return {};
+        default:
+            _in.Fail("bad primitive type " + std::to_string(type));
+        }
+    }
+
+    static std::size_t PrimitiveSize(uint8_t type) {
+        switch (static_cast<PrimitiveType>(type)) {
+        case PrimitiveType::Boolean:
+        case PrimitiveType::Byte:
+        case PrimitiveType::SByte:
+            return 1;
+        case PrimitiveType::Int16:
+        case PrimitiveType::UInt16:
+            return 2;
+        case PrimitiveType::Int32:
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single:
+            return 4;
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::Double:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime:
+            return 8;
+        default:
+            return 0; // variable: Char, Decimal
+        }
+    }
+
+    void SkipPrimitives(uint8_t type, int64_t count) {
+        if (std::size_t size = PrimitiveSize(type)) {
+            // count < 2^31 and size <= 8: no overflow.
+            _in.Skip(static_cast<std::size_t>(count) * size);
+            return;
+        }
+        // Each costs at least a byte, so a false count runs out of input.
+        for (int64_t i = 0; i < count; ++i)
+            ReadPrimitive(type);
+    }
+
+    std::pair<int32_t, int64_t> ReadArrayInfo() {
+        int32_t id = _in.Int32();
+        int32_t length = _in.Int32();
+        if (length < 0)
+            _in.Fail("negative array length");
+        Register(id, kNotAClass);
+        return {id, length};
+    }
+
+    // Elements of an array of references: value records, or runs of nulls.
+    void ReadElements(int64_t count) {
+        while (count > 0) {
+            uint8_t type = _in.Byte();
+            while (type == RecordType::BinaryLibrary) {
+                ReadLibrary();
+                type = _in.Byte();
+            }
+            int64_t nulls = 1;
+            if (type == RecordType::ObjectNullMultiple256)
+                nulls = _in.Byte();
+            else if (type == RecordType::ObjectNullMultiple)
+                nulls = _in.Int32();
+            else
+                ReadValueRecord(type);
+            if (nulls < 1 || nulls > count)
+                _in.Fail("bad run of nulls");
+            count -= nulls;
+        }
+    }
+
+    int32_t ReadBinaryArray() {
+        int32_t id = _in.Int32();
+        uint8_t kind = _in.Byte();
+        if (kind > kRectangularOffset)
+            _in.Fail("bad array kind");
+        int32_t rank = _in.Int32();
+        if (rank < 1 || rank > kMaxRank)
+            _in.Fail("bad array rank");
+        int64_t total = 1;
+        for (int32_t i = 0; i < rank; ++i) {
+            int32_t length = _in.Int32();
+            if (length < 0)
+                _in.Fail("negative array length");
+            total *= length; // stays below 2^31 by the check below
+            if (total > std::numeric_limits<int32_t>::max())
+                _in.Fail("array too large");
+        }
+        if (kind >= kSingleOffset)
+            _in.Skip(4 * static_cast<std::size_t>(rank)); // lower bounds
+        MemberType element;
+        element.binary = _in.Byte();
+        if (element.binary > BinaryType::PrimitiveArray)
+            _in.Fail("bad binary type " + std::to_string(element.binary));
+        ReadAdditionalInfo(element);
+        Register(id, kNotAClass);
+        if (element.binary == BinaryType::Primitive)
+            SkipPrimitives(element.primitive, total);
+        else
+            ReadElements(total);
+        return id;
     }
 
     Input _in;
@@ -636,24 +619,40 @@ private:
     std::unordered_map<int32_t, std::vector<Value>> _values; // of the wanted classes only
 };
 
-} // namespace
+// ---- The two records: each writer beside its reader ----
 
-std::vector<uint8_t> Save(const UserData& data) {
-    Output out;
-    out.Byte(SerializedStreamHeader);
-    out.Int32(kUserDataId); // root
-    out.Int32(-1);          // header id
-    out.Int32(1);           // major version
-    out.Int32(0);           // minor version
-
-    out.Byte(BinaryLibrary);
+void WriteUpgradeData(Output& out, const UpgradeData& upgrades) {
+    WriteClassHeader(out, kUpgradeDataId, kUpgradeDataClass, kUpgradeDataMembers);
+    for (std::size_t i = 0; i < kUpgradeDataMembers.size(); ++i)
+        out.Byte(BinaryType::Primitive);
+    for (std::size_t i = 0; i < kUpgradeDataMembers.size(); ++i)
+        out.Byte(PrimitiveType::Int32);
     out.Int32(kLibraryId);
-    out.String(kLibraryName);
+    out.Int32(upgrades.RefreshRateUpgradeAmount());
+    out.Int32(upgrades.MinionHealthUpgradeAmount());
+    out.Int32(upgrades.MinionDamageUpgradeAmount());
+    out.Int32(upgrades.PlayerHealthUpgradeAmount());
+    out.Int32(upgrades.PlayerDamageUpgradeAmount());
+}
 
+UpgradeDataRef ReadUpgradeData(const GraphReader& graph, int64_t id) {
+    auto c = graph.Members(id, kUpgradeDataMembers);
+    auto upgrades = std::make_shared<UpgradeData>();
+    upgrades->SetRefreshRateUpgradeAmount(GraphReader::AsInt32(c[0], kUpgradeDataMembers[0]));
+    upgrades->SetMinionHealthUpgradeAmount(GraphReader::AsInt32(c[1], kUpgradeDataMembers[1]));
+    upgrades->SetMinionDamageUpgradeAmount(GraphReader::AsInt32(c[2], kUpgradeDataMembers[2]));
+    upgrades->SetPlayerHealthUpgradeAmount(GraphReader::AsInt32(c[3], kUpgradeDataMembers[3]));
+    upgrades->SetPlayerDamageUpgradeAmount(GraphReader::AsInt32(c[4], kUpgradeDataMembers[4]));
+    return upgrades;
+}
+
+void WriteUserData(Output& out, const UserData& data) {
     WriteClassHeader(out, kUserDataId, kUserDataClass, kUserDataMembers);
-    for (uint8_t type : {Primitive, Primitive, Primitive, Primitive, Primitive, Class})
+    for (BinaryType type : {BinaryType::Primitive, BinaryType::Primitive, BinaryType::Primitive,
+                            BinaryType::Primitive, BinaryType::Primitive, BinaryType::Class})
         out.Byte(type);
-    for (uint8_t type : {Int32, Boolean, Int32, Int32, Int32})
+    for (PrimitiveType type : {PrimitiveType::Int32, PrimitiveType::Boolean, PrimitiveType::Int32,
+                               PrimitiveType::Int32, PrimitiveType::Int32})
         out.Byte(type);
     out.String(kUpgradeDataClass);
     out.Int32(kLibraryId);
@@ -665,19 +664,55 @@ std::vector<uint8_t> Save(const UserData& data) {
     out.Int32(data.CheckPointIndex());
     out.Int32(data.Coins());
     if (const auto& upgrades = data.UpgradeData()) {
-        out.Byte(MemberReference);
+        out.Byte(RecordType::MemberReference);
         out.Int32(kUpgradeDataId);
         WriteUpgradeData(out, *upgrades);
     } else {
-        out.Byte(ObjectNull);
+        out.Byte(RecordType::ObjectNull);
     }
-    out.Byte(MessageEnd);
+}
+
+UserData ReadUserData(const GraphReader& graph, int64_t id) {
+    if (!graph.ValuesOf(id, kUserDataClass))
+        GraphReader::Fail("the root object is not a " + std::string(kUserDataClass));
+    auto m = graph.Members(id, kUserDataMembers);
+    UpgradeDataRef upgrades;
+    if (const Value* u = m[5]; u && u->kind != Value::Kind::Null) {
+        if (u->kind != Value::Kind::Reference || !graph.ValuesOf(u->number, kUpgradeDataClass))
+            GraphReader::Fail("member " + std::string(kUserDataMembers[5]) + " is not a " +
+                              std::string(kUpgradeDataClass));
+        upgrades = ReadUpgradeData(graph, u->number);
+    }
+    return UserData::FromFields(
+        GraphReader::AsInt32(m[0], kUserDataMembers[0]), GraphReader::AsBoolean(m[1], kUserDataMembers[1]),
+        GraphReader::AsInt32(m[2], kUserDataMembers[2]), GraphReader::AsInt32(m[3], kUserDataMembers[3]),
+        GraphReader::AsInt32(m[4], kUserDataMembers[4]), std::move(upgrades));
+}
+
+} // namespace
+
+std::vector<uint8_t> Save(const UserData& data) {
+    Output out;
+    out.Byte(RecordType::SerializedStreamHeader);
+    out.Int32(kUserDataId); // root
+    out.Int32(-1);          // header id
+    out.Int32(1);           // major version
+    out.Int32(0);           // minor version
+
+    out.Byte(RecordType::BinaryLibrary);
+    out.Int32(kLibraryId);
+    out.String(kLibraryName);
+
+    WriteUserData(out, data);
+    out.Byte(RecordType::MessageEnd);
     return std::move(out.bytes);
 }
 
 Restored Restore(std::span<const uint8_t> bytes) {
     try {
-        return {GraphReader(bytes).Read(), {}};
+        GraphReader graph(bytes);
+        graph.Read();
+        return {ReadUserData(graph, graph.RootId()), {}};
     } catch (const Unreadable& e) {
         return {std::nullopt, "Unreadable save data: " + e.what};
     } catch (const std::bad_alloc&) {

@@ -121,7 +121,7 @@ engine::Template BoardContent::EggTemplate(const EggRecord& record) {
         engine::SpriteRenderer* renderer = AddSprite(go, "");
         auto* egg = go.AddComponent<SortElement>();
         egg->SetSpriteRenderer(renderer);
-        egg->SetMovingEffect(AddFeedback(go, record.MovingEffect));
+        egg->MovingEffect = AddFeedback(go, record.MovingEffect);
     });
 }
 
@@ -136,7 +136,7 @@ SizedTemplate BoardContent::NestTemplate(const NestRecord& record, engine::Templ
             slot->GetTransform().SetLocalPosition(record.Slots[i]);
             slots.push_back(&slot->GetTransform());
         }
-        container->SetSpriteRenderer(renderer);
+        container->SpriteRenderer = renderer;
         container->SetElementPositions(std::move(slots));
         container->SetElementTemplate(egg);
     });
@@ -152,7 +152,7 @@ SizedTemplate BoardContent::TileTemplate(const TileRecord& record, engine::Templ
         cell->SetSpriteRenderer(renderer);
         cell->SetBoxCollider2D(collider);
         cell->SetNestTemplate(nest);
-        cell->SetFullFilledEffect(AddFeedback(go, record.FullFilledEffect));
+        cell->FullFilledEffect = AddFeedback(go, record.FullFilledEffect);
         if (record.HighlightEffect) {
             engine::GameObject* highlight = engine::GameObject::Create("Highlight", &go.GetTransform());
             auto* particles = highlight->AddComponent<engine::ParticleSystem>();
@@ -160,7 +160,7 @@ SizedTemplate BoardContent::TileTemplate(const TileRecord& record, engine::Templ
             // Above the tile background, below every nest.
             particles->SetSortingOrder(1);
             highlight->SetActive(false);
-            cell->SetHighlightEffect(particles);
+            cell->HighlightEffect = particles;
         }
         if (record.FullFilledBurst) {
             engine::GameObject* burst = engine::GameObject::Create("Full Filled Burst", &go.GetTransform());

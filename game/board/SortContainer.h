@@ -72,7 +72,7 @@ public:
     void Bind(Gameplay::Tile& tile);
 
     // Authored parts, wired by the nest template.
-    void SetSpriteRenderer(engine::SpriteRenderer* renderer) { SpriteRenderer = renderer; }
+    engine::SpriteRenderer* SpriteRenderer = nullptr;
     void SetElementPositions(std::vector<engine::Transform*> slots) { elementPositions = std::move(slots); }
     const std::vector<engine::Transform*>& ElementPositions() const { return elementPositions; }
     void SetElementTemplate(engine::Template egg) { sortElementReference = std::move(egg); }
@@ -84,7 +84,6 @@ private:
     int SlotIndexOf(const SortElement& egg) const;
 
     engine::Ref<Gameplay::Tile> _tile;
-    engine::SpriteRenderer* SpriteRenderer = nullptr;
     engine::Template sortElementReference;
     std::vector<engine::Transform*> elementPositions;
     std::vector<engine::Ref<SortElement>> _elements;

@@ -30,12 +30,11 @@ public:
     void SetSpriteRenderer(engine::SpriteRenderer* renderer) { spriteRenderer = renderer; }
 
     // Played when the egg has slid into its slot after a move.
+    engine::FeedbackPlayer* MovingEffect = nullptr;
     void PlayMovingEffect();
-    void SetMovingEffect(engine::FeedbackPlayer* effect) { MovingEffect = effect; }
 
 private:
     const ElementType* _type = nullptr;
-    engine::FeedbackPlayer* MovingEffect = nullptr;
     engine::SpriteRenderer* spriteRenderer = nullptr;
     // The last values given to the renderer.
     SortingLayers _sortingLayer = SortingLayers::Default;

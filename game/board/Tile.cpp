@@ -98,14 +98,14 @@ engine::Routine Tile::Placing(engine::Ref<SortContainer> sortContainer) {
 }
 
 void Tile::Highlight(bool isHighlighted) {
-    if (!_highlightEffect)
+    if (!HighlightEffect)
         return;
     if (isHighlighted) {
-        _highlightEffect->GetGameObject().SetActive(true);
-        _highlightEffect->Play();
+        HighlightEffect->GetGameObject().SetActive(true);
+        HighlightEffect->Play();
     } else {
-        _highlightEffect->Stop();
-        _highlightEffect->GetGameObject().SetActive(false);
+        HighlightEffect->Stop();
+        HighlightEffect->GetGameObject().SetActive(false);
     }
 }
 

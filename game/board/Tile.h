@@ -69,11 +69,10 @@ public:
     void SetSpriteRenderer(engine::SpriteRenderer* renderer) { spriteRenderer = renderer; }
     engine::BoxCollider2D* BoxCollider2D() const { return boxCollider2D; }
     void SetBoxCollider2D(engine::BoxCollider2D* collider) { boxCollider2D = collider; }
-    // Shown while the tile is highlighted as a drop target; on an object of its own.
-    engine::ParticleSystem* HighlightEffect() const { return _highlightEffect; }
-    void SetHighlightEffect(engine::ParticleSystem* effect) { _highlightEffect = effect; }
     // Played when a completed nest is cleared from the tile.
-    void SetFullFilledEffect(engine::FeedbackPlayer* effect) { FullFilledEffect = effect; }
+    engine::FeedbackPlayer* FullFilledEffect = nullptr;
+    // Shown while the tile is highlighted as a drop target; on an object of its own.
+    engine::ParticleSystem* HighlightEffect = nullptr;
 
 private:
     engine::Routine Placing(engine::Ref<SortContainer> sortContainer);
@@ -82,8 +81,6 @@ private:
     engine::Template sortContainerReference;
     engine::SpriteRenderer* spriteRenderer = nullptr;
     engine::BoxCollider2D* boxCollider2D = nullptr;
-    engine::ParticleSystem* _highlightEffect = nullptr;
-    engine::FeedbackPlayer* FullFilledEffect = nullptr;
     engine::Ref<SortContainer> _slot;
 };
 

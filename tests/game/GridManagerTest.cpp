@@ -256,7 +256,7 @@ TEST_F(TheGrid, ClearGridSummonsNothingAndEmptiesEveryTile) {
 
 TEST_F(TheGrid, HighlightShowsTheTileSparkleUntilTurnedOff) {
     Build(1, 1);
-    engine::ParticleSystem* sparkle = TileAt(0, 0)->HighlightEffect();
+    engine::ParticleSystem* sparkle = TileAt(0, 0)->HighlightEffect;
     ASSERT_NE(sparkle, nullptr);
     EXPECT_FALSE(sparkle->GetGameObject().ActiveSelf());
     TileAt(0, 0)->Highlight(true);
