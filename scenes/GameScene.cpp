@@ -23,12 +23,17 @@
 #include "game/board/PlaceEffect.h"
 #include "game/board/SortingLayers.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/UpgradeManager.h"
+#include "game/stage/StageManager.h"
+#include "game/stage/StageRecords.h"
+#include "game/stage/effects/EffectContent.h"
 #include "game/ui/CurrencyInfo.h"
 #include "game/ui/GameUIManager.h"
 #include "scenes/Backdrop.h"
+#include "scenes/BattleDemo.h"
 #include "scenes/SceneIndex.h"
 
 namespace Clutchbound::General {
@@ -186,6 +191,20 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
         content.PlaceFeedback = engine::ReadRecord<engine::FeedbackSequence>(file).Steps;
         file = RecordPath(layout.Backdrop);
         content.Backdrop = engine::ReadRecord<BackdropRecord>(file);
+        // Each egg kind's ally; a kind that names none summons nobody.
+        for (const auto& kind : content.Board->Kinds())
+            if (!kind->MinionName().empty()) {
+                file = RecordPath(kind->MinionName());
+                kind->SetMinion(StageRecords::Minion(kind->MinionName()).get());
+            }
+        file = "data/stage/stage.json";
+        content.Stage = std::make_shared<const StageLayout>(engine::ReadRecord<StageLayout>(file));
+        std::optional<EffectContent> effects = EffectContent::Load();
+        if (!effects)
+            return std::nullopt;
+        content.Effects = std::make_shared<const EffectContent>(std::move(*effects));
+        file = RecordPath("levels/level_1");
+        content.Level = std::make_shared<const Gameplay::Level>(engine::ReadRecord<Gameplay::Level>(file));
         file = RecordPath(layout.Area);
         content.Area = engine::ReadRecord<ContainerGroupAreaConfig>(file);
         for (const LayoutRecord::Slot& slot : layout.Groups) {
@@ -202,11 +221,6 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
         engine::LogContentFailure("assets/" + file, e);
         return std::nullopt;
     }
-    // Logs its own fault, naming the effect's file and field.
-    std::optional<EffectContent> effects = EffectContent::Load();
-    if (!effects)
-        return std::nullopt;
-    content.Effects = std::move(*effects);
     return content;
 }
 
@@ -221,6 +235,10 @@ const ElementType* GameScene::Content::Strong() const {
 }
 
 GameScene::Parts GameScene::Build(const Content& content) {
+    return Build(content, Options{});
+}
+
+GameScene::Parts GameScene::Build(const Content& content, const Options& options) {
     Parts parts;
 
     // The camera looks at the world origin; the board and the groups place
@@ -283,29 +301,43 @@ GameScene::Parts GameScene::Build(const Content& content) {
     parts.CoinInfo = BuildOverlay(content);
     engine::GameObject::Create("GameUIManager")->AddComponent<GameUIManager>()->SetCoinInfo(parts.CoinInfo);
 
-    // The pools of the battle's effects; the driver makes them at the start of a play.
-    content.Effects.RegisterPools();
+    // The battle stage above the board, and the pools of its effects and
+    // arrows, made when the driver starts the play.
+    if (content.Stage && content.Effects) {
+        content.Effects->RegisterPools();
+        StageBuilder::RegisterPoolTemplates(content.Effects->Arrow);
+        parts.Stage = StageBuilder::Build(*content.Stage);
+    }
     auto* pooler =
         engine::GameObject::Create("ObjectPooler")->AddComponent<Brindlecap::BCObjectPooler::ObjectPooler>();
-    pooler->PoolsCollection().push_back(Brindlecap::BCObjectPooler::ObjectPoolsSO::Load("pools/effects"));
+    for (const char* record : {"pools/effects", "pools/projectiles"})
+        if (auto pools = Brindlecap::BCObjectPooler::ObjectPoolsSO::Load(record))
+            pooler->PoolsCollection().push_back(pools);
+    if (options.BattleDemo && content.Level)
+        engine::GameObject::Create("Battle Demo")->AddComponent<BattleDemo>()->SetLevel(content.Level);
 
     engine::GameObject::Create("UpgradeManager")->AddComponent<UpgradeManager>();
     engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
 
     // The driver last: its start sequence runs after the others have started.
     parts.Game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    parts.Game->SetLevel(content.Level.get());
     return parts;
 }
 
 void GameScene::Register() {
-    engine::SceneManager::Register(SceneIndex::Game, [](engine::Scene&) {
+    Register(Options{});
+}
+
+void GameScene::Register(Options options) {
+    engine::SceneManager::Register(SceneIndex::Game, [options](engine::Scene&) {
         // Loaded once and kept: the egg kinds must outlive every scene built from them.
         static std::shared_ptr<const Content> content = [] {
             std::optional<Content> loaded = Content::Load();
             return loaded ? std::make_shared<const Content>(std::move(*loaded)) : nullptr;
         }();
         if (content)
-            Build(*content);
+            Build(*content, options);
     });
 }
 

@@ -14,7 +14,7 @@
 #include "engine/base/Vector.h"
 #include "game/board/ContainerGroupConfig.h"
 #include "game/board/GridConfig.h"
-#include "game/stage/effects/EffectContent.h"
+#include "game/stage/StageBuilder.h"
 #include "game/ui/CurrencyInfoLayout.h"
 #include "scenes/Backdrop.h"
 #include "scenes/BoardContent.h"
@@ -39,6 +39,8 @@ class ContainerGroupManager;
 class CurrencyInfo;
 class GameManager;
 class GridManager;
+class Level;
+class EffectContent;
 } // namespace Clutchbound::Gameplay
 
 namespace Clutchbound::General {
@@ -76,12 +78,15 @@ public:
         } Art;
         // The painted scene behind the stage and the board.
         BackdropRecord Backdrop;
+        // The battle stage above the board, its effects and the level it plays.
+        std::shared_ptr<const Gameplay::StageLayout> Stage;
+        std::shared_ptr<const Gameplay::EffectContent> Effects;
+        std::shared_ptr<const Gameplay::Level> Level;
         // Played when a group is pressed, and with the place effect.
         std::vector<engine::FeedbackStep> TakeEffect;
         std::vector<engine::FeedbackStep> PlaceFeedback;
         engine::HapticPreset PlaceHaptic = engine::HapticPreset::LightImpact;
-        // The battle's pooled effects and the coin counter at the top of the screen.
-        Gameplay::EffectContent Effects;
+        // The coin counter at the top of the screen.
         Gameplay::CurrencyInfoLayout CoinCounter;
 
         // The game's content from assets/data; logs the first fault at error
@@ -100,15 +105,25 @@ public:
         Gameplay::ContainerGroupManager* Groups = nullptr;
         std::vector<Gameplay::ContainerGroup*> GroupList;
         Gameplay::GameManager* Game = nullptr;
+        Gameplay::StageParts Stage;
         Gameplay::CurrencyInfo* CoinInfo = nullptr;
+    };
+
+    // Developer options of the scene.
+    struct Options {
+        // Spawn the level's waves one after another for looking at the fight
+        // (the level progression is not in the game yet).
+        bool BattleDemo = false;
     };
 
     // Builds the scene's objects in the active scene. content must outlive
     // them (the egg kinds are referenced, not copied).
     static Parts Build(const Content& content);
+    static Parts Build(const Content& content, const Options& options);
 
     // Registers the builder of "Game", which loads the content on first use.
     static void Register();
+    static void Register(Options options);
 };
 
 } // namespace Clutchbound::General

@@ -117,6 +117,9 @@ StageParts StageBuilder::Build(const StageLayout& layout, bool withKing) {
     engine::ParticleSettings settings = layout.MoveParticles;
     settings.PlayOnAwake = false;
     particles->SetSettings(settings);
+    // Made active, it began with the default settings: quiet until the march.
+    particles->Stop();
+    particles->Clear();
     particles->SetSortingLayerID(layer);
     particles->SetSortingOrder(kEffectOrder - 1);
     parts.Stage->SetMoveParticles(particles);

@@ -20,6 +20,7 @@
 #include "game/stage/Unit.h"
 #include "game/stage/UnitConfig.h"
 #include "game/stage/Weapon.h"
+#include "game/stage/WeaponProjectile.h"
 #include "game/stage/effects/EffectContent.h"
 
 #include <gtest/gtest.h>
