@@ -219,7 +219,9 @@ def weapon_drawings():
 
 
 def extra_drawings():
-    yield "crown", [0.5, 0.15], svg(40, 30, "The king's crown, worn above his head: five gold points with red and blue gems.", [
+    # The crown hangs on the head's pivot (the neck): its pivot lies below the
+    # picture, so that it sits on top of the king's hair.
+    yield "crown", [0.5, -1.05], svg(40, 30, "The king's crown, worn above his head: five gold points with red and blue gems.", [
         f'<path d="M4 26 L 2 6 L 11 14 L 15 2 L 20 12 L 25 2 L 29 14 L 38 6 L 36 26 Z" fill="#f0c040" {stroke()}/>',
         f'<path d="M4 21 L 36 21" stroke="#b7860f" stroke-width="2.4"/>',
         f'<circle cx="20" cy="17" r="2.8" fill="#d6323a" {stroke(1.2)}/>',
