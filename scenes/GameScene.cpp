@@ -199,10 +199,6 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
             }
         file = "data/stage/stage.json";
         content.Stage = std::make_shared<const StageLayout>(engine::ReadRecord<StageLayout>(file));
-        std::optional<EffectContent> effects = EffectContent::Load();
-        if (!effects)
-            return std::nullopt;
-        content.Effects = std::make_shared<const EffectContent>(std::move(*effects));
         file = RecordPath("levels/level_1");
         content.Level = std::make_shared<const Gameplay::Level>(engine::ReadRecord<Gameplay::Level>(file));
         file = RecordPath(layout.Area);
@@ -221,6 +217,11 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
         engine::LogContentFailure("assets/" + file, e);
         return std::nullopt;
     }
+    // Logs its own fault, naming the effect's file and field.
+    std::optional<EffectContent> effects = EffectContent::Load();
+    if (!effects)
+        return std::nullopt;
+    content.Effects = std::move(*effects);
     return content;
 }
 
@@ -303,11 +304,10 @@ GameScene::Parts GameScene::Build(const Content& content, const Options& options
 
     // The battle stage above the board, and the pools of its effects and
     // arrows, made when the driver starts the play.
-    if (content.Stage && content.Effects) {
-        content.Effects->RegisterPools();
-        StageBuilder::RegisterPoolTemplates(content.Effects->Arrow);
+    content.Effects.RegisterPools();
+    StageBuilder::RegisterPoolTemplates(content.Effects.Arrow);
+    if (content.Stage)
         parts.Stage = StageBuilder::Build(*content.Stage);
-    }
     auto* pooler =
         engine::GameObject::Create("ObjectPooler")->AddComponent<Brindlecap::BCObjectPooler::ObjectPooler>();
     for (const char* record : {"pools/effects", "pools/projectiles"})

@@ -15,6 +15,7 @@
 #include "game/board/ContainerGroupConfig.h"
 #include "game/board/GridConfig.h"
 #include "game/stage/StageBuilder.h"
+#include "game/stage/effects/EffectContent.h"
 #include "game/ui/CurrencyInfoLayout.h"
 #include "scenes/Backdrop.h"
 #include "scenes/BoardContent.h"
@@ -40,7 +41,6 @@ class CurrencyInfo;
 class GameManager;
 class GridManager;
 class Level;
-class EffectContent;
 } // namespace Clutchbound::Gameplay
 
 namespace Clutchbound::General {
@@ -80,13 +80,13 @@ public:
         BackdropRecord Backdrop;
         // The battle stage above the board, its effects and the level it plays.
         std::shared_ptr<const Gameplay::StageLayout> Stage;
-        std::shared_ptr<const Gameplay::EffectContent> Effects;
         std::shared_ptr<const Gameplay::Level> Level;
         // Played when a group is pressed, and with the place effect.
         std::vector<engine::FeedbackStep> TakeEffect;
         std::vector<engine::FeedbackStep> PlaceFeedback;
         engine::HapticPreset PlaceHaptic = engine::HapticPreset::LightImpact;
-        // The coin counter at the top of the screen.
+        // The battle's pooled effects and the coin counter at the top of the screen.
+        Gameplay::EffectContent Effects;
         Gameplay::CurrencyInfoLayout CoinCounter;
 
         // The game's content from assets/data; logs the first fault at error
