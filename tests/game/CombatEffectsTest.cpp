@@ -14,6 +14,7 @@
 #include "game/stage/effects/EffectContent.h"
 #include "game/stage/effects/SoulEffect.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -161,6 +162,17 @@ TEST_F(CombatEffectsTest, ACoinGrowsFromThirtyPercentToItsLaunchScaleOnEveryFlig
         EXPECT_FLOAT_EQ(shares.back(), 1.0f);
         EXPECT_EQ(coin->GetTransform().LocalScale(), coin->InitScale());
     }
+    // A curve that stops short of 1 leaves the coin small on arrival; back in
+    // its pool it has its launch scale again, so the next launch does not
+    // start from the shrunken one.
+    CoinToUI* coin = CoinToUI::Spawn({0, 0, 0}, [] {});
+    coin->SetAnimationCurve([](float t) { return 0.8f * std::min(t, 1.0f); });
+    float lastShare = 0;
+    coin->OnCurvedProgressToTarget().Add(
+        [&](float) { lastShare = coin->GetTransform().LocalScale().x / coin->InitScale().x; });
+    ASSERT_TRUE(run.Until([&] { return !coin->GetGameObject().ActiveSelf(); }, 120));
+    EXPECT_NEAR(lastShare, 0.86f, 1e-5);
+    EXPECT_EQ(coin->GetTransform().LocalScale(), Vector3::One() * content.Coin.Scale);
 }
 
 TEST_F(CombatEffectsTest, WithoutACounterACoinLandsWhereItStarted) {
