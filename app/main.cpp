@@ -2,6 +2,7 @@
 // run with --headless, and tool subcommands for QA and support.
 #include "data/SaveTool.h"
 #include "engine/app/App.h"
+#include "game/lab/Balance.h"
 #include "game/lab/BattleLab.h"
 #include "game/lab/BoardBot.h"
 #include "game/lab/BoardLab.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
         return Brindlecap::BCLocalDataManager::RunSaveTool({argv + 2, argv + argc}, std::cout, std::cerr);
     if (argc > 1 && std::string(argv[1]) == "battle-lab")
         return Clutchbound::Gameplay::RunBattleLab({argv + 2, argv + argc}, std::cout, std::cerr);
+    if (argc > 1 && std::string(argv[1]) == "balance")
+        return Clutchbound::Gameplay::RunBalance("/proc/self/exe", {argv + 2, argv + argc});
     if (argc > 1 && std::string(argv[1]) == "board-lab")
         return Clutchbound::Gameplay::RunBoardLab({argv + 2, argv + argc}, std::cout, std::cerr);
     // The game's own options; the rest are the engine's.
@@ -46,8 +49,11 @@ int main(int argc, char** argv) {
         std::cout
             << "Game options:\n"
                "  --battle-demo         spawn the first level's waves one after another, to watch the fight\n"
-               "  --bot                 a bot plays the board (with --headless, --seconds S, --seed S)\n"
+               "  --bot                 a bot plays the game (with --headless, --seconds S, --seed S,\n"
+               "                        --bot-pace S between drops, --trace FILE.csv)\n"
                "Tools:\n"
+               "  balance --seeds N --minutes M --out DIR [--bot-pace S]\n"
+               "                        the bot over N seeds: CSV and a PNG of wave over play time\n"
                "  board-lab FILE.json   replay a board setup and its drops\n"
                "  battle-lab FILE.json  run a fight from a file headless and print every blow as JSON\n"
                "  save ...              the save-file tool\n";

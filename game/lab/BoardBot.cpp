@@ -160,6 +160,7 @@ void BoardBot::WatchProgress() {
         level && level->CurrentLevel() && level->CurrentWave()) {
         const int waves = static_cast<int>(level->CurrentLevel()->Waves().size());
         const int number = level->CurrentWaveIndex() + waves * std::max(level->LoopCount(), 0) + 1;
+        _stats.currentWave = number;
         if (number > _stats.wavesReached) {
             _stats.wavesReached = number;
             Report("wave " + std::to_string(number) + " (loop " + std::to_string(level->LoopCount()) + ")");
@@ -306,6 +307,7 @@ int RunBoardBot(std::vector<std::string> args) {
     uint64_t seed = 1;
     bool quiet = false;
     std::string screenshot;
+    std::string trace;
     std::string ownData;
     if (!engine::Paths::UseDataDirArgument(args))
         return 2;
@@ -329,6 +331,8 @@ int RunBoardBot(std::vector<std::string> args) {
             quiet = true;
         else if (a == "--screenshot" && next(value))
             screenshot = value;
+        else if (a == "--trace" && next(value))
+            trace = value;
         else if (a == "--data-dir" || a.rfind("--data-dir=", 0) == 0)
             dataGiven = true;
     }
@@ -364,11 +368,33 @@ int RunBoardBot(std::vector<std::string> args) {
         BoardBot bot(events, print);
         bot.SetPace(pace);
         engine::SceneManager::LoadScene("Game");
+        std::FILE* traceFile = trace.empty() ? nullptr : std::fopen(trace.c_str(), "w");
+        if (!trace.empty() && !traceFile) {
+            std::fprintf(stderr, "bot: cannot write %s\n", trace.c_str());
+            return 1;
+        }
+        auto row = [traceFile, &run](const BoardBot::Stats& s) {
+            if (traceFile)
+                std::fprintf(traceFile, "%.2f,%d,%d,%d,%d,%d,%d\n", run.GetEngine().GetClock().gameTime,
+                             s.currentWave, s.loops, s.gameOvers, s.coinsEarned, s.coinsSpent, s.upgrades);
+        };
+        if (traceFile)
+            std::fprintf(traceFile, "seconds,wave,loop,game_overs,coins_earned,coins_spent,upgrades\n");
+        int lastWave = -1, lastGameOvers = -1;
         while (run.GetEngine().GetClock().gameTime < seconds) {
             bot.Tick();
             run.Step();
+            const BoardBot::Stats& now = bot.GetStats();
+            if (now.currentWave != lastWave || now.gameOvers != lastGameOvers) {
+                lastWave = now.currentWave;
+                lastGameOvers = now.gameOvers;
+                row(now);
+            }
         }
         stats = bot.GetStats();
+        row(stats);
+        if (traceFile)
+            std::fclose(traceFile);
         simulated = run.GetEngine().GetClock().gameTime;
         if (display) {
             engine::Renderer::RenderFrame(*display);

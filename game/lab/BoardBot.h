@@ -42,6 +42,7 @@ public:
         int coinsSpent = 0;
         int wavesReached = 0; // the highest wave number shown, counting across loops
         int loops = 0;        // the highest loop count reached
+        int currentWave = 0;  // the wave number playing now (a restart goes back)
     };
 
     // report receives one line per move, completion and restart.
@@ -90,7 +91,9 @@ private:
 // The --bot run of the executable: `--seconds N` of game time (60), `--seed S`
 // (1), `--data-dir DIR` (a throwaway folder otherwise, so the player's save
 // is left alone), `--quiet` for the summary alone, `--screenshot FILE` for a
-// PNG of the board at the end (1080 x 1920). Returns the exit code.
+// PNG of the board at the end (1080 x 1920), `--bot-pace S` seconds of game
+// time at least between drops, `--trace FILE` a CSV row each time the wave
+// or the count of game overs changes. Returns the exit code.
 int RunBoardBot(std::vector<std::string> args);
 
 } // namespace Clutchbound::Gameplay
