@@ -32,6 +32,7 @@
 #include "game/stage/effects/EffectContent.h"
 #include "game/ui/CurrencyInfo.h"
 #include "game/ui/GameUIManager.h"
+#include "game/ui/TutorialHand.h"
 #include "scenes/Backdrop.h"
 #include "scenes/BattleDemo.h"
 #include "scenes/GameScreen.h"
@@ -132,6 +133,16 @@ void AddDragShadow(ContainerGroup& group, const GameScene::Content& content) {
         if (ref)
             ref.Get()->SetActive(false);
     });
+}
+
+// The lesson's pointing hand, above everything on the board; hidden until
+// the lesson shows it.
+void BuildTutorialHand() {
+    engine::GameObject* go = engine::GameObject::Create("Tutorial Hand");
+    engine::SpriteRenderer* renderer = AddSprite(*go, "ui/tutorial_hand");
+    renderer->SetSortingLayerName(SortingLayerName(SortingLayers::ActiveNest));
+    renderer->SetSortingOrder(100);
+    go->AddComponent<Brindlecap::BCEffects::TutorialHand>();
 }
 
 } // namespace
@@ -284,6 +295,7 @@ GameScene::Parts GameScene::Build(const Content& content, const Options& options
     parts.UI = screen.UI;
     parts.Combo = screen.Combo;
     parts.CoinInfo = screen.UI->CoinInfo();
+    BuildTutorialHand();
 
     // The battle stage above the board, and the pools of its effects and
     // arrows, made when the driver starts the play.
