@@ -31,6 +31,7 @@
 #include "game/stage/StageRecords.h"
 #include "game/stage/effects/EffectContent.h"
 #include "game/ui/CurrencyInfo.h"
+#include "game/ui/GameTutorialManager.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/TutorialHand.h"
 #include "scenes/Backdrop.h"
@@ -316,6 +317,9 @@ GameScene::Parts GameScene::Build(const Content& content, const Options& options
     parts.Upgrades->SetUpgradeSuccess("upgrade_success");
     parts.Upgrades->SetRecompute(UpgradeRecompute());
     parts.Level = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+
+    // The first-play lesson fills the driver's tutorial seam when it starts.
+    parts.Tutorial = engine::GameObject::Create("GameTutorialManager")->AddComponent<GameTutorialManager>();
 
     // The driver last: its start sequence runs after the others have started.
     parts.Game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();

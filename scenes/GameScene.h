@@ -46,6 +46,7 @@ class GameUIManager;
 class Combo;
 class UpgradeManager;
 class LevelManager;
+class GameTutorialManager;
 } // namespace Clutchbound::Gameplay
 
 namespace Clutchbound::General {
@@ -118,6 +119,7 @@ public:
         Gameplay::Combo* Combo = nullptr;
         Gameplay::UpgradeManager* Upgrades = nullptr;
         Gameplay::LevelManager* Level = nullptr;
+        Gameplay::GameTutorialManager* Tutorial = nullptr;
     };
 
     // Developer options of the scene.

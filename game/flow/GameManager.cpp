@@ -148,20 +148,20 @@ void GameManager::SpawnAlly(engine::Vector3 effectInit, const MinionConfig* mini
     });
 }
 
-bool GameManager::IsFirstPlay() {
-    LocalDataManager* data = LocalDataManager::Instance();
-    bool firstPlay = data && data->UserData() && data->UserData()->IsFirstPlay();
-    if (!firstPlay)
-        return false;
-    // Without the tutorial no nest would ever reach the groups on a first
-    // play. The record's flag is left as it is for the tutorial to read.
-    NotInGameYet("The first-play tutorial is not in the game yet: this play starts as a later play");
-    return false;
+bool GameManager::IsFirstPlay() const {
+    return _tutorial.IsFirstPlay && _tutorial.IsFirstPlay();
 }
 
 engine::Routine GameManager::TutorialCheck() {
-    // As the tutorial's check does: wait until the grid has a tile, then start
-    // the level (a second start while the level runs starts nothing more).
+    if (_tutorial.Check)
+        return _tutorial.Check();
+    return LaterPlayCheck();
+}
+
+engine::Routine GameManager::LaterPlayCheck() {
+    // As the lesson's check does on a later play: wait until the grid has a
+    // tile, then start the level (a second start while the level runs starts
+    // nothing more).
     co_await engine::WaitUntil{[] {
         GridManager* grid = GridManager::Instance();
         return grid && !GridManager::Grid().Empty();

@@ -10,6 +10,7 @@
 #include "engine/base/Vector.h"
 #include "engine/routine/Routine.h"
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -39,6 +40,16 @@ public:
     // Flies a soul from effectInit to the ally spawn area, then summons the ally.
     void SpawnAlly(engine::Vector3 effectInit, const MinionConfig* minion);
 
+    // The first-play lesson, which lives above the driver and fills this in:
+    // whether this is the first play, and the check the start sequence waits
+    // for (it waits for the grid, runs the lesson on a first play, then starts
+    // the level). Without one every play is a later play.
+    struct Tutorial {
+        std::function<bool()> IsFirstPlay;
+        std::function<engine::Routine()> Check;
+    };
+    void SetTutorial(Tutorial tutorial) { _tutorial = std::move(tutorial); }
+
     // Whole seconds since the scene loaded when the play counted as started.
     int StartTime() const { return _startTime; }
     // Whether the start sequence has run to its end.
@@ -52,14 +63,17 @@ protected:
 private:
     engine::Routine StartSequence();
 
-    bool IsFirstPlay();
+    bool IsFirstPlay() const;
     engine::Routine TutorialCheck();
+    // Without a lesson: wait for the grid, then start the level.
+    engine::Routine LaterPlayCheck();
     void InitializeObjectPools();
     void StartLevel();
     // Logs message once per play: what is not in the game yet.
     void NotInGameYet(const std::string& message);
 
     const Gameplay::Level* _level = nullptr;
+    Tutorial _tutorial;
     int _startTime = 0;
     bool _started = false;
     std::set<std::string> _toldMissing;

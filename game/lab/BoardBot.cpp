@@ -23,6 +23,7 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "game/progress/UpgradeManager.h"
+#include "game/ui/GameTutorialManager.h"
 #include "game/ui/GameUIManager.h"
 
 #include <algorithm>
@@ -76,6 +77,8 @@ const char* ReasonName(BoardBot::Move::Reason reason) {
         return "completes";
     case BoardBot::Move::Reason::Gathers:
         return "gathers";
+    case BoardBot::Move::Reason::Lesson:
+        return "as the lesson asks";
     case BoardBot::Move::Reason::AnyEmpty:
         break;
     }
@@ -110,6 +113,14 @@ std::optional<BoardBot::Move> BoardBot::Choose() {
     const auto& tiles = GridManager::Grid();
     if (!spawner || tiles.Empty() || !engine::Camera::Main())
         return std::nullopt;
+    if (GameTutorialManager* lesson = GameTutorialManager::Instance();
+        lesson && GameTutorialManager::IsFirstPlay()) {
+        const std::optional<GameTutorialManager::Request> asked = lesson->CurrentRequest();
+        ContainerGroup* group = asked ? GameTutorialManager::GetNestGroup(asked->id) : nullptr;
+        if (!group || group->IsLocked() || !group->PointerContainer())
+            return std::nullopt;
+        return Move{asked->id, {asked->x, asked->y}, Move::Reason::Lesson, 0};
+    }
     std::optional<Move> best;
     auto better = [&best](const Move& m) {
         if (!best)
@@ -151,6 +162,11 @@ std::optional<BoardBot::Move> BoardBot::Choose() {
 void BoardBot::WatchProgress() {
     LocalDataManager* data = LocalDataManager::Instance();
     if (data && data->UserData()) {
+        const bool inLesson = data->UserData()->IsFirstPlay() && GameTutorialManager::Instance();
+        if (_inLesson && !inLesson)
+            Report("the first-play lesson is done");
+        _inLesson = inLesson;
+        _stats.lessonDone = !data->UserData()->IsFirstPlay();
         const int coins = data->UserData()->Coins();
         if (_lastCoins >= 0 && coins > _lastCoins)
             _stats.coinsEarned += coins - _lastCoins;
@@ -309,9 +325,12 @@ int RunBoardBot(std::vector<std::string> args) {
     std::string screenshot;
     std::string trace;
     std::string ownData;
+    // Seen before the engine takes the option out of args.
+    const bool dataGiven = std::any_of(args.begin(), args.end(), [](const std::string& a) {
+        return a == "--data-dir" || a.rfind("--data-dir=", 0) == 0;
+    });
     if (!engine::Paths::UseDataDirArgument(args))
         return 2;
-    bool dataGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto next = [&](std::string& out) {
@@ -333,8 +352,6 @@ int RunBoardBot(std::vector<std::string> args) {
             screenshot = value;
         else if (a == "--trace" && next(value))
             trace = value;
-        else if (a == "--data-dir" || a.rfind("--data-dir=", 0) == 0)
-            dataGiven = true;
     }
     if (seconds <= 0) {
         std::fprintf(stderr, "--seconds needs a positive number of seconds\n");
@@ -407,10 +424,11 @@ int RunBoardBot(std::vector<std::string> args) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::printf("bot: %.1f s played in %.2f s (%.0fx), seed %llu: %d moves, %d completions, %d out-of-moves "
                 "restarts, %d refused drops; wave %d reached, %d loops, %d game overs, %d coins earned, %d "
-                "spent, %d upgrades\n",
+                "spent, %d upgrades; first-play lesson %s\n",
                 simulated, wall, wall > 0 ? simulated / wall : 0.0, static_cast<unsigned long long>(seed),
                 stats.moves, stats.completions, stats.restarts, stats.failedDrops, stats.wavesReached,
-                stats.loops, stats.gameOvers, stats.coinsEarned, stats.coinsSpent, stats.upgrades);
+                stats.loops, stats.gameOvers, stats.coinsEarned, stats.coinsSpent, stats.upgrades,
+                stats.lessonDone ? "done" : "not done");
     if (!ownData.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(ownData, ec);

@@ -4,7 +4,8 @@
 // the drop that gathers the most eggs of the nest's kinds, else drop on any
 // empty tile. It answers the game's panels as a player would: it restarts
 // from the no-moves and game-over panels, buys upgrades when the upgrade
-// panel opens (the cheapest it can pay, again and again) and closes it.
+// panel opens (the cheapest it can pay, again and again) and closes it. On a
+// first play it follows the lesson: the group asked for onto its tile.
 #include "engine/base/Event.h"
 #include "engine/base/Vector.h"
 
@@ -24,7 +25,7 @@ class MinionConfig;
 class BoardBot {
 public:
     struct Move {
-        enum class Reason { Completes, Gathers, AnyEmpty };
+        enum class Reason { Completes, Gathers, AnyEmpty, Lesson };
         int group = -1;
         engine::Vector2Int tile;
         Reason reason = Reason::AnyEmpty;
@@ -40,9 +41,10 @@ public:
         int upgrades = 0;    // upgrades bought
         int coinsEarned = 0;
         int coinsSpent = 0;
-        int wavesReached = 0; // the highest wave number shown, counting across loops
-        int loops = 0;        // the highest loop count reached
-        int currentWave = 0;  // the wave number playing now (a restart goes back)
+        int wavesReached = 0;    // the highest wave number shown, counting across loops
+        int loops = 0;           // the highest loop count reached
+        int currentWave = 0;     // the wave number playing now (a restart goes back)
+        bool lessonDone = false; // the record says the first-play lesson is over
     };
 
     // report receives one line per move, completion and restart.
@@ -59,7 +61,8 @@ public:
     void SetPace(float seconds) { _pace = seconds; }
 
     // The move the policy picks on the board as it stands; none when no group
-    // can be dragged or no tile is empty.
+    // can be dragged or no tile is empty. During the first-play lesson only
+    // the placement it asks for, and none while it asks for nothing.
     static std::optional<Move> Choose();
 
 private:
@@ -83,6 +86,7 @@ private:
     float _pace = 0;
     float _lastDrop = -1e9f;
     int _lastCoins = -1;
+    bool _inLesson = false;
     Stats _stats;
     engine::Event<>::Id _outOfMovesListener = 0;
     engine::Event<const MinionConfig*>::Id _allyListener = 0;

@@ -50,9 +50,6 @@ TEST_F(GameManagerTest, TheStartSequenceFillsTheGroupsThenReportsTheStart) {
     EXPECT_EQ(started[0].level, 0);
     EXPECT_TRUE(started[0].properties.empty());
     EXPECT_EQ(parts.Game->StartTime(), 0);
-    // What is not in the game yet says so once, and nothing pretends to be done.
-    EXPECT_EQ(log.Count("The first-play tutorial is not in the game yet: this play starts as a later play"),
-              1);
     // The level is started twice on a later play and runs once.
     ASSERT_NE(parts.Level, nullptr);
     EXPECT_TRUE(parts.Level->IsRunning());
@@ -61,8 +58,6 @@ TEST_F(GameManagerTest, TheStartSequenceFillsTheGroupsThenReportsTheStart) {
     ASSERT_NE(Brindlecap::BCObjectPooler::ObjectPooler::Instance(), nullptr);
     EXPECT_TRUE(Brindlecap::BCObjectPooler::ObjectPooler::Instance()->IsInit());
     EXPECT_EQ(log.Count("There is no Instance of ObjectPooler"), 0);
-    // The record still holds its first-play flag for the tutorial to come.
-    EXPECT_TRUE(parts.LocalData->UserData()->IsFirstPlay());
 }
 
 TEST_F(GameManagerTest, TheEndOfAPlayLocksTheGroupsAndReportsMovesAndTimeInWholeSeconds) {
@@ -168,6 +163,7 @@ TEST_F(GameManagerTest, RestartToCheckpointClearsTheBoardWithoutAlliesAndRefills
 }
 
 TEST_F(GameManagerTest, RestartGameReloadsTheSceneAndTheStartSequenceRunsAgain) {
+    LaterPlayRecord();
     Clutchbound::General::GameScene::Register();
     engine::SceneManager::LoadScene("Game");
     run.Step();
@@ -182,27 +178,6 @@ TEST_F(GameManagerTest, RestartGameReloadsTheSceneAndTheStartSequenceRunsAgain) 
     ASSERT_NE(reloaded, nullptr);
     ASSERT_TRUE(run.Until([reloaded] { return reloaded->HasStarted(); }, 600));
     EXPECT_EQ(Recorded(engine::AnalyticsEventKind::GameStarted).size(), 2u);
-}
-
-TEST_F(GameManagerTest, ARecordPastItsFirstPlayStartsALaterPlayWithoutTheTutorialNote) {
-    Clutchbound::General::GameScene::Register();
-    engine::SceneManager::LoadScene("Game");
-    run.Step();
-    ASSERT_TRUE(
-        run.Until([] { return GameManager::Instance() && GameManager::Instance()->HasStarted(); }, 600));
-    const std::string note =
-        "The first-play tutorial is not in the game yet: this play starts as a later play";
-    EXPECT_EQ(log.Count(note), 1);
-    auto* data = Brindlecap::BCLocalDataManager::LocalDataManager::Instance();
-    data->UserData()->SetIsFirstPlay(false);
-    ASSERT_TRUE(data->Save());
-    GameManager::Instance()->RestartGame();
-    run.Step();
-    ASSERT_TRUE(
-        run.Until([] { return GameManager::Instance() && GameManager::Instance()->HasStarted(); }, 600));
-    EXPECT_EQ(log.Count(note), 1);
-    for (auto* group : Clutchbound::Gameplay::ContainerGroupManager::Instance()->ContainerGroups())
-        EXPECT_TRUE(group->HasContainer());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/board/BoardEvents.h"
 #include "game/board/ContainerGroup.h"
@@ -20,6 +21,7 @@
 #include "scenes/GameScene.h"
 #include "support/TempFolders.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -44,9 +46,26 @@ protected:
         content = std::move(*loaded);
     }
 
+    // Writes a record past its first play unless a save exists already: a
+    // new record opens on the first-play lesson, which few tests are about.
+    static void LaterPlayRecord() {
+        using Brindlecap::BCLocalDataManager::LocalDataManager;
+        if (std::filesystem::exists(LocalDataManager::FilePath()))
+            return;
+        engine::HeadlessRunner earlier{1};
+        auto* manager = engine::GameObject::Create("LocalDataManager")->AddComponent<LocalDataManager>();
+        earlier.Frames(2);
+        ASSERT_NE(manager->UserData(), nullptr);
+        manager->UserData()->SetIsFirstPlay(false);
+        ASSERT_TRUE(manager->Save());
+    }
+
     // Builds the scene with a grid of columns x rows and `groups` groups
-    // (the first ones of the authored row), and runs its first frame.
+    // (the first ones of the authored row), and runs its first frame. Unless
+    // firstPlay is set, on a record past its first play.
     void Build(int columns, int rows, int groups = 3) {
+        if (!firstPlay)
+            LaterPlayRecord();
         content.Grid.Size = {columns, rows};
         content.Groups.resize(static_cast<std::size_t>(groups), content.Groups.front());
         parts = Clutchbound::General::GameScene::Build(content);
@@ -111,6 +130,7 @@ protected:
         return lines;
     }
 
+    bool firstPlay = false;
     TempDataFolder data;
     RealAssets assets;
     // Outlives the engine: the scene's objects refer to its egg kinds.

@@ -75,4 +75,28 @@ TEST_F(BoardBotTest, ASessionDropsThroughThePointerAndRestartsWhenOutOfMoves) {
     EXPECT_EQ(lines.front().rfind("move 1: group ", 0), 0u);
 }
 
+TEST_F(BoardBotTest, OnANewRecordItFollowsTheLessonAndTheRecordThenSaysTheLessonIsDone) {
+    firstPlay = true;
+    Build(content.Grid.Size.x, content.Grid.Size.y);
+    std::vector<std::string> lines;
+    BoardBot bot(events, [&lines](const std::string& line) { lines.push_back(line); });
+    auto* record = parts.LocalData->UserData();
+    for (int frame = 0; frame < 60 * 30 && !(parts.Game->HasStarted() && bot.GetStats().lessonDone);
+         ++frame) {
+        bot.Tick();
+        run.Step();
+    }
+    ASSERT_TRUE(parts.Game->HasStarted());
+    EXPECT_TRUE(bot.GetStats().lessonDone);
+    EXPECT_FALSE(record->IsFirstPlay());
+    const std::vector<std::string> lesson(lines.begin(),
+                                          lines.begin() + std::min<std::size_t>(lines.size(), 5));
+    EXPECT_EQ(lesson,
+              (std::vector<std::string>{"move 1: group 0 to tile (0, 2), as the lesson asks",
+                                        "move 2: group 2 to tile (2, 2), as the lesson asks",
+                                        "move 3: group 1 to tile (1, 2), as the lesson asks",
+                                        "completed a nest (1 in all)", "the first-play lesson is done"}));
+    EXPECT_EQ(bot.GetStats().failedDrops, 0);
+}
+
 } // namespace
