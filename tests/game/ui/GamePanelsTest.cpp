@@ -150,6 +150,8 @@ TEST_F(GamePanelsTest, AnUpgradeRowLooksAffordableTheMomentTheCoinsCoverItsPrice
     GameUpgradeField& health = Field(1);
     for (int i = 0; i < 3; ++i)
         Tap(*health.Button());
+    // The counter jumps to what is left after a purchase.
+    EXPECT_EQ(UI().CoinInfo()->AmountText()->GetText(), "0");
     Record().GainCoins(3);
     EXPECT_EQ(health.CostText()->GetText(), "4");
     EXPECT_EQ(health.ValueText()->GetText(),
