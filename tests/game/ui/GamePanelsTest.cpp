@@ -230,6 +230,22 @@ TEST_F(GamePanelsTest, TheLevelBarShowsOneTwoFiveAndNoBadge) {
     EXPECT_FALSE(bar.RewardBadge()->GetGameObject().ActiveSelf());
 }
 
+TEST_F(GamePanelsTest, TheNewEggPopUpShowsTheKindAndHidesItselfAfterTwoAndAHalfSeconds) {
+    Start(3, 1);
+    NewEgg& popUp = *UI().NewEggPopUp();
+    popUp.Show(*Strong());
+    EXPECT_TRUE(popUp.GetGameObject().ActiveSelf());
+    EXPECT_EQ(popUp.eggImage()->Sprite(), engine::Sprite::Load(Strong()->Sprite()));
+    EXPECT_EQ(popUp.eggImage()->GetTransform().LocalScale().x, 0);
+    run.Seconds(0.6f);
+    EXPECT_FLOAT_EQ(popUp.eggImage()->GetTransform().LocalScale().x, 1);
+    run.Seconds(2.0f);
+    EXPECT_TRUE(popUp.GetGameObject().ActiveSelf());
+    run.Seconds(0.5f);
+    EXPECT_FALSE(popUp.GetGameObject().ActiveSelf());
+    EXPECT_FALSE(popUp.IsHiding());
+}
+
 TEST_F(GamePanelsTest, MusicAndVibrationToggleBackAndForthAndTheRowsFollow) {
     Start(3, 1);
     UI().SettingsPanel()->OpenPanel();
