@@ -56,6 +56,13 @@ class TweenManager;
 
 enum class LoopType { Restart, Yoyo };
 
+// The condition of Tween::WaitForCompletion: a plain value, safe to await in place.
+struct TweenActive {
+    uint32_t slot = 0;
+    uint32_t id = 0;
+    bool operator()() const;
+};
+
 // A handle to a tween (or a sequence). An empty handle reads inactive.
 class Tween {
 public:
@@ -90,12 +97,13 @@ public:
 
     // co_await in a frame routine: resumes once the tween is no longer active
     // (completed, killed, or its target destroyed).
-    WaitWhile WaitForCompletion() const;
+    WaitWhile<TweenActive> WaitForCompletion() const;
 
     bool operator==(const Tween&) const = default;
 
 protected:
     friend class TweenManager;
+    friend struct TweenActive;
     Tween(uint32_t slot, uint32_t id) : _slot(slot), _id(id) {}
 
     uint32_t _slot = 0;
