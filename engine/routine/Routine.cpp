@@ -271,21 +271,8 @@ void RoutineRunner::LogError(int index, const std::string& what) {
     Log::Error(line);
 }
 
-bool RoutineRunner::Test(int index, float deltaTime, float unscaledDeltaTime) {
+bool RoutineRunner::TestCondition(int index) {
     Slot& s = At(index);
-    switch (s.wait) {
-    case WaitKind::NextFrame:
-        return true;
-    case WaitKind::Seconds:
-        s.elapsed += deltaTime;
-        return s.elapsed >= s.seconds;
-    case WaitKind::RealSeconds:
-        s.elapsed += unscaledDeltaTime;
-        return s.elapsed >= s.seconds;
-    case WaitKind::Until:
-    case WaitKind::While:
-        break;
-    }
     // The condition is game code: while it runs the slot is busy, so that a
     // stop or a destroy from inside it only marks the slot.
     bool ready = false;
@@ -323,7 +310,25 @@ void RoutineRunner::ResumeAll(float deltaTime, float unscaledDeltaTime) {
         if (!s.live || s.generation != _order[i].generation || s.stopped || s.running ||
             s.suspendFrame >= _frame)
             continue;
-        if (Test(index, deltaTime, unscaledDeltaTime) && s.live && !s.stopped)
+        bool ready = false;
+        switch (s.wait) {
+        case WaitKind::NextFrame:
+            ready = true;
+            break;
+        case WaitKind::Seconds:
+            s.elapsed += deltaTime;
+            ready = s.elapsed >= s.seconds;
+            break;
+        case WaitKind::RealSeconds:
+            s.elapsed += unscaledDeltaTime;
+            ready = s.elapsed >= s.seconds;
+            break;
+        case WaitKind::Until:
+        case WaitKind::While:
+            ready = TestCondition(index);
+            break;
+        }
+        if (ready && s.live && !s.stopped)
             Run(index);
     }
 }

@@ -259,7 +259,7 @@ private:
         int nextOwned = -1;
     };
     void Run(int index);
-    bool Test(int index, float deltaTime, float unscaledDeltaTime);
+    bool TestCondition(int index);
     void Release(int index);
     void LogError(int index, const std::string& what);
     void Unlink(int index);

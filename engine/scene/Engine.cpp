@@ -99,13 +99,44 @@ std::size_t Engine::ObjectCount() const {
 
 // --- the frame ---------------------------------------------------------------
 
+namespace {
+// The message of the exception being handled.
+std::string CurrentError() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+} // namespace
+
+void Engine::LogThrow(Component& c, const char* name) {
+    Log::Error(std::string(name) + " of " + c.Describe() + " threw: " + CurrentError() + "; skipped");
+}
+
 void Engine::Call(Component& c, void (Component::*step)(), const char* name) {
     try {
         (c.*step)();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(name) + " of " + c.Describe() + " threw: " + e.what() + "; skipped");
     } catch (...) {
-        Log::Error(std::string(name) + " of " + c.Describe() + " threw an unknown exception; skipped");
+        LogThrow(c, name);
+    }
+}
+
+template <typename F> void Engine::EachStarted(const char* name, F step) {
+    // The try sits outside the inner loop so that the common, throw-free pass
+    // is a plain loop; a throw is logged and the walk goes on after it.
+    const std::size_t n = _components.size();
+    Component* current = nullptr;
+    for (std::size_t i = 0; i < n; ++i) {
+        try {
+            for (; i < n; ++i)
+                if (current = _components[i]; current && current->_live && current->_started)
+                    step(*current);
+        } catch (...) {
+            LogThrow(*current, name); // its memory stays until the frame's end
+        }
     }
 }
 
@@ -138,9 +169,7 @@ void Engine::Step(float unscaledDelta) {
     c.fixedAccumulator += c.deltaTime;
     while (c.fixedDeltaTime > 0 && c.fixedAccumulator >= c.fixedDeltaTime) {
         c.fixedAccumulator -= c.fixedDeltaTime;
-        for (std::size_t i = 0, n = _components.size(); i < n; ++i)
-            if (Component* comp = _components[i]; comp && comp->_live && comp->_started)
-                Call(*comp, &Component::FixedUpdate, "FixedUpdate");
+        EachStarted("FixedUpdate", [](Component& comp) { comp.FixedUpdate(); });
         RunHooks(FramePhase::Physics);
     }
 
@@ -158,9 +187,7 @@ void Engine::Step(float unscaledDelta) {
         }
     }
     _startScratch.clear();
-    for (std::size_t i = 0, n = _components.size(); i < n; ++i)
-        if (Component* comp = _components[i]; comp && comp->_live && comp->_started)
-            Call(*comp, &Component::Update, "Update");
+    EachStarted("Update", [](Component& comp) { comp.Update(); });
 
     // 5. routines, then async continuations
     _routines.ResumeAll(c.deltaTime, c.unscaledDeltaTime);
@@ -170,9 +197,7 @@ void Engine::Step(float unscaledDelta) {
     RunHooks(FramePhase::Tweens);
 
     // 7. late updates
-    for (std::size_t i = 0, n = _components.size(); i < n; ++i)
-        if (Component* comp = _components[i]; comp && comp->_live && comp->_started)
-            Call(*comp, &Component::LateUpdate, "LateUpdate");
+    EachStarted("LateUpdate", [](Component& comp) { comp.LateUpdate(); });
 
     // 8. deferred destroys, and freeing what was destroyed during the frame
     busy.reset();

@@ -158,6 +158,9 @@ private:
     void Settle();
     // Runs one lifecycle call of c; a throw is logged and skipped.
     void Call(Component& c, void (Component::*step)(), const char* name);
+    // Runs step on every started, live component of the per-frame list, in order.
+    template <typename F> void EachStarted(const char* name, F step);
+    void LogThrow(Component& c, const char* name);
     void RunHooks(FramePhase phase);
     void AwakeAndEnable(Component& c);
     void Enable(Component& c);
