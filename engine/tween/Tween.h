@@ -37,6 +37,9 @@
 //   tween that ends frees its slot: its handle reads inactive and every call
 //   on it does nothing (handles are slot and generation values, cheap to copy
 //   and safe to keep).
+// - Callbacks are game code: one may replace or clear itself (OnUpdate from
+//   inside OnUpdate), kill its tween or start others; one that throws is
+//   logged and skipped, and a tween whose getter or setter throws ends.
 // - The default ease is OutQuad; Back eases overshoot by 1.70158.
 // - Rotations interpolate the angle in degrees as a number (no shortest path).
 #include "engine/base/Vector.h"
