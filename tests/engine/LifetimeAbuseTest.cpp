@@ -335,33 +335,44 @@ TEST_F(DestroyFromInside, PerFrameStepsRunEachSurvivorOnceWhenTheListShrinks) {
         {"FixedUpdate", &Scripted::fixed, &Scripted::fixedSteps},
         {"LateUpdate", &Scripted::late, &Scripted::lateUpdates},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<Scripted*> list;
-        std::vector<std::string> order;
-        for (const char* name : {"A", "B", "C", "D"}) {
-            auto* s = GameObject::Create(name)->AddComponent<Scripted>();
-            list.push_back(s);
+    // A lives in a scene of its own, so that B may unload it as well as destroy it.
+    SceneManager::Register("AbuseSide", [](Scene&) { GameObject::Create("A")->AddComponent<Scripted>(); });
+    const char* acts[] = {"DestroyImmediate", "UnloadScene"};
+    for (const Case& c : cases)
+        for (std::string act : acts) {
+            SCOPED_TRACE(std::string(c.name) + " with " + act);
+            SceneManager::LoadSceneNow("AbuseSide", LoadSceneMode::Additive);
+            std::vector<Scripted*> list{
+                SceneManager::GetSceneByName("AbuseSide")->RootObjects()[0]->GetComponent<Scripted>()};
+            std::vector<std::string> order;
+            for (const char* name : {"B", "C", "D"})
+                list.push_back(GameObject::Create(name)->AddComponent<Scripted>());
+            run.Step(); // Start them
+            for (Scripted* s : list)
+                s->*c.step = [&order](Scripted& self) { order.push_back(self.GetGameObject().Name()); };
+            Scripted* a = list[0];
+            list[1]->*c.step = [&order, a, act](Scripted& self) {
+                order.push_back(self.GetGameObject().Name());
+                if (act == "DestroyImmediate")
+                    DestroyImmediate(&a->GetGameObject());
+                else
+                    SceneManager::UnloadScene("AbuseSide");
+            };
+            int dCount = list[3]->*c.count;
+            run.Step();
+            ASSERT_GE(order.size(), 4u);
+            EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
+                      (std::vector<std::string>{"A", "B", "C", "D"}));
+            EXPECT_GT(list[3]->*c.count, dCount);
+            // The fixed step may run more than once a frame; D ran as often as C.
+            EXPECT_EQ(std::count(order.begin(), order.end(), "D"),
+                      std::count(order.begin(), order.end(), "C"));
+            EXPECT_EQ(SceneManager::GetSceneByName("AbuseSide") != nullptr, act == "DestroyImmediate");
+            if (Scene* side = SceneManager::GetSceneByName("AbuseSide"))
+                SceneManager::UnloadScene(side->Name());
+            for (std::size_t i = 1; i < list.size(); ++i)
+                DestroyImmediate(&list[i]->GetGameObject());
         }
-        run.Step(); // Start them
-        for (Scripted* s : list)
-            s->*c.step = [&order](Scripted& self) { order.push_back(self.GetGameObject().Name()); };
-        Scripted* a = list[0];
-        list[1]->*c.step = [&order, a](Scripted& self) {
-            order.push_back(self.GetGameObject().Name());
-            DestroyImmediate(&a->GetGameObject());
-        };
-        int dCount = list[3]->*c.count;
-        run.Step();
-        ASSERT_GE(order.size(), 4u);
-        EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
-                  (std::vector<std::string>{"A", "B", "C", "D"}));
-        EXPECT_GT(list[3]->*c.count, dCount);
-        // The fixed step may run more than once a frame; D ran as often as C.
-        EXPECT_EQ(std::count(order.begin(), order.end(), "D"), std::count(order.begin(), order.end(), "C"));
-        for (std::size_t i = 1; i < list.size(); ++i)
-            DestroyImmediate(&list[i]->GetGameObject());
-    }
 }
 
 // --- exceptions from game code ---------------------------------------------------
