@@ -22,6 +22,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/lab/PointerChaos.h"
 #include "game/progress/UpgradeManager.h"
 #include "game/ui/GameUIManager.h"
 
@@ -301,11 +302,24 @@ void BoardBot::Finish() {
     _phase = Phase::Settling;
 }
 
+constexpr const char* kBotUsage =
+    "Usage: clutchbound --headless --bot [options]\n"
+    "  --seconds N    game time to play (default 60)\n"
+    "  --seed S       seed of the random numbers (default 1)\n"
+    "  --bot-pace S   at least S seconds of game time between drops (a human's pace)\n"
+    "  --trace FILE   a CSV row each time the wave or the count of game overs changes\n"
+    "  --bot-chaos    add random extra touches on other fingers: presses, drags and\n"
+    "                 releases at random places and times (soak runs)\n"
+    "  --quiet        print the summary alone\n"
+    "  --screenshot FILE  a PNG of the board at the end (1080 x 1920)\n"
+    "  --data-dir DIR keep the save in DIR (a throwaway folder otherwise)\n";
+
 int RunBoardBot(std::vector<std::string> args) {
     float seconds = 60;
     float pace = 0;
     uint64_t seed = 1;
     bool quiet = false;
+    bool chaos = false;
     std::string screenshot;
     std::string trace;
     std::string ownData;
@@ -329,7 +343,12 @@ int RunBoardBot(std::vector<std::string> args) {
             pace = std::strtof(value.c_str(), nullptr);
         else if (a == "--quiet")
             quiet = true;
-        else if (a == "--screenshot" && next(value))
+        else if (a == "--bot-chaos")
+            chaos = true;
+        else if (a == "--help" || a == "-h") {
+            std::printf("%s", kBotUsage);
+            return 0;
+        } else if (a == "--screenshot" && next(value))
             screenshot = value;
         else if (a == "--trace" && next(value))
             trace = value;
@@ -367,6 +386,9 @@ int RunBoardBot(std::vector<std::string> args) {
         };
         BoardBot bot(events, print);
         bot.SetPace(pace);
+        std::optional<PointerChaos> fingers;
+        if (chaos)
+            fingers.emplace(events, seed, engine::Vector2{1080, 1920});
         engine::SceneManager::LoadScene("Game");
         std::FILE* traceFile = trace.empty() ? nullptr : std::fopen(trace.c_str(), "w");
         if (!trace.empty() && !traceFile) {
@@ -383,6 +405,8 @@ int RunBoardBot(std::vector<std::string> args) {
         int lastWave = -1, lastGameOvers = -1;
         while (run.GetEngine().GetClock().gameTime < seconds) {
             bot.Tick();
+            if (fingers)
+                fingers->Tick();
             run.Step();
             const BoardBot::Stats& now = bot.GetStats();
             if (now.currentWave != lastWave || now.gameOvers != lastGameOvers) {
@@ -391,6 +415,9 @@ int RunBoardBot(std::vector<std::string> args) {
                 row(now);
             }
         }
+        if (fingers)
+            std::printf("bot: %d extra random touches\n", fingers->Gestures());
+        fingers.reset();
         stats = bot.GetStats();
         row(stats);
         if (traceFile)
