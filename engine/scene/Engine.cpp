@@ -236,29 +236,40 @@ static void Subtree(GameObject& root, std::vector<GameObject*>& out, bool active
     }
 }
 
+// The lists of one activation, kept for reuse: pooled objects go in and out
+// of use every frame, and an activation may start another inside it.
+Engine::ActivationScratch& Engine::AcquireScratch() {
+    if (_activationDepth == _activationScratch.size())
+        _activationScratch.push_back(std::make_unique<ActivationScratch>());
+    ActivationScratch& scratch = *_activationScratch[_activationDepth++];
+    scratch.objects.clear();
+    scratch.components.clear();
+    return scratch;
+}
+
 void Engine::Activate(GameObject& root) {
-    std::vector<GameObject*> objects;
-    Subtree(root, objects, true);
-    std::vector<Ref<Component>> comps;
-    for (GameObject* go : objects)
+    ActivationScratch& scratch = AcquireScratch();
+    Subtree(root, scratch.objects, true);
+    for (GameObject* go : scratch.objects)
         for (auto& c : go->_components)
             if (!c->_awakeQueued)
-                comps.emplace_back(c.get());
-    for (auto& ref : comps)
+                scratch.components.emplace_back(c.get());
+    for (auto& ref : scratch.components)
         if (Component* c = ref.Get(); c && !c->_destroying && c->_gameObject->ActiveInHierarchy())
             AwakeAndEnable(*c);
+    --_activationDepth;
 }
 
 void Engine::Deactivate(GameObject& root) {
-    std::vector<GameObject*> objects;
-    Subtree(root, objects, true);
-    std::vector<Ref<Component>> comps;
-    for (GameObject* go : objects)
+    ActivationScratch& scratch = AcquireScratch();
+    Subtree(root, scratch.objects, true);
+    for (GameObject* go : scratch.objects)
         for (auto& c : go->_components)
-            comps.emplace_back(c.get());
-    for (auto& ref : comps)
+            scratch.components.emplace_back(c.get());
+    for (auto& ref : scratch.components)
         if (Component* c = ref.Get())
             Disable(*c);
+    --_activationDepth;
 }
 
 void Engine::ComponentEnabledChanged(Component& c) {

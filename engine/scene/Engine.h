@@ -153,6 +153,14 @@ private:
     bool _hooksDirty = false;
     bool _needsCompaction = false;
 
+    struct ActivationScratch {
+        std::vector<GameObject*> objects;
+        std::vector<Ref<Component>> components;
+    };
+    ActivationScratch& AcquireScratch();
+    std::vector<std::unique_ptr<ActivationScratch>> _activationScratch;
+    std::size_t _activationDepth = 0;
+
     RoutineRunner _routines;
     std::unique_ptr<MainThreadScheduler> _scheduler;
     Clock _clock;

@@ -21,7 +21,8 @@ protected:
 
 TEST_F(King, StartsOnHisOwnAtFullHealthOnTheKingsSide) {
     ASSERT_NE(king->Config(), nullptr);
-    EXPECT_EQ(king->Health(), 400);
+    EXPECT_EQ(king->Health(), king->Config()->Health());
+    EXPECT_EQ(king->MaxHealth(), king->Health());
     EXPECT_TRUE(Unit::Units[Faction::Player].Contains(king));
     EXPECT_EQ(king->HeathBoost(), 0); // nothing bought yet
 }
