@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
         std::cout
             << "Game options:\n"
                "  --battle-demo         spawn the first level's waves one after another, to watch the fight\n"
-               "  --bot                 a bot plays the board (with --headless, --seconds S, --seed S)\n"
+               "  --bot                 a bot plays the board (with --headless, --seconds S, --seed S; add\n"
+               "                        --battle-demo for enemies to fight its allies)\n"
                "Tools:\n"
                "  board-lab FILE.json   replay a board setup and its drops\n"
                "  battle-lab FILE.json  run a fight from a file headless and print every blow as JSON\n"

@@ -19,6 +19,10 @@
 #include "game/board/Tile.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/GameManager.h"
+#include "game/stage/Minion.h"
+#include "game/stage/Player.h"
+#include "game/stage/StageManager.h"
+#include "game/stage/Unit.h"
 
 #include <chrono>
 #include <cstdio>
@@ -256,6 +260,11 @@ int RunBoardBot(std::vector<std::string> args) {
     engine::Log::SetConsoleEnabled(false);
     const auto wallStart = std::chrono::steady_clock::now();
     BoardBot::Stats stats;
+    struct {
+        int alliesSummoned = 0, enemiesKilled = 0, coinsEarned = 0;
+        int kingHealth = 0, kingMaxHealth = 0;
+        float kingFellAt = -1;
+    } battle;
     float simulated = 0;
     int result = 0;
     // The offscreen display exists from the start, so that the art rasterises for it.
@@ -271,11 +280,33 @@ int RunBoardBot(std::vector<std::string> args) {
         };
         BoardBot bot(events, print);
         engine::SceneManager::LoadScene("Game");
+        run.Step();
+        // What the battle made of the bot's nests.
+        StageManager* stage = StageManager::Instance();
+        if (stage) {
+            stage->MinionSpawned().Add([&battle](Minion& minion) {
+                if (minion.Config()->Faction() == Faction::Player)
+                    ++battle.alliesSummoned;
+            });
+            stage->UnitDied().Add([&battle, print](Unit& unit, int coins) {
+                battle.coinsEarned += coins;
+                if (unit.Config()->Faction() == Faction::Enemy)
+                    ++battle.enemiesKilled;
+                if (dynamic_cast<Player*>(&unit)) {
+                    battle.kingFellAt = engine::Time::TimeSinceLevelLoad();
+                    print("the king has fallen");
+                }
+            });
+        }
         while (run.GetEngine().GetClock().gameTime < seconds) {
             bot.Tick();
             run.Step();
         }
         stats = bot.GetStats();
+        if (stage && stage->Player()) {
+            battle.kingHealth = std::max(0, stage->Player()->Health());
+            battle.kingMaxHealth = stage->Player()->MaxHealth();
+        }
         simulated = run.GetEngine().GetClock().gameTime;
         if (display) {
             engine::Renderer::RenderFrame(*display);
@@ -290,6 +321,13 @@ int RunBoardBot(std::vector<std::string> args) {
                 "restarts, %d refused drops\n",
                 simulated, wall, wall > 0 ? simulated / wall : 0.0, static_cast<unsigned long long>(seed),
                 stats.moves, stats.completions, stats.restarts, stats.failedDrops);
+    std::printf(
+        "bot: battle: %d allies summoned, %d enemies killed, %d coins earned, king's health %d/%d%s\n",
+        battle.alliesSummoned, battle.enemiesKilled, battle.coinsEarned, battle.kingHealth,
+        battle.kingMaxHealth,
+        battle.kingFellAt >= 0
+            ? (" (fell at " + std::to_string(static_cast<int>(battle.kingFellAt)) + " s)").c_str()
+            : "");
     if (!ownData.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(ownData, ec);
