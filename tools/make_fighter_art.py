@@ -219,7 +219,9 @@ def weapon_drawings():
 
 
 def extra_drawings():
-    yield "crown", [0.5, 0.15], svg(40, 30, "The king's crown, worn above his head: five gold points with red and blue gems.", [
+    # The crown hangs on the head's pivot (the neck): its pivot lies below the
+    # picture, so that it sits on top of the king's hair.
+    yield "crown", [0.5, -1.05], svg(40, 30, "The king's crown, worn above his head: five gold points with red and blue gems.", [
         f'<path d="M4 26 L 2 6 L 11 14 L 15 2 L 20 12 L 25 2 L 29 14 L 38 6 L 36 26 Z" fill="#f0c040" {stroke()}/>',
         f'<path d="M4 21 L 36 21" stroke="#b7860f" stroke-width="2.4"/>',
         f'<circle cx="20" cy="17" r="2.8" fill="#d6323a" {stroke(1.2)}/>',
@@ -241,9 +243,9 @@ KINDS = {
                         hat="#a12a22"),
     "king": dict(ALLY_SKIN, cloth="#6b3fa0", trim="#f6f1e6", belt="#f0c040", legs="#3f2a5c", boots="#2a1d3c",
                  emblem=f'<path d="M24 8 L 24 30" stroke="#f0c040" stroke-width="3"/>'),
-    "goblin": {"skin": "#6fae3c", "eyes": "#fff27a", "cloth": "#6b4a2e", "belt": "#3a2818", "trim": "#b9b9b9",
+    "goblin": {"skin": "#5a9a2e", "eyes": "#fff27a", "cloth": "#6b4a2e", "belt": "#3a2818", "trim": "#b9b9b9",
                "legs": "#4a3520", "boots": "#2a1f14"},
-    "goblin_archer": {"skin": "#86a83e", "eyes": "#fff27a", "cloth": "#4d5a2a", "belt": "#2a3018", "trim": "#c9a44a",
+    "goblin_archer": {"skin": "#6c8c30", "eyes": "#fff27a", "cloth": "#4d5a2a", "belt": "#2a3018", "trim": "#c9a44a",
                       "legs": "#3a3a22", "boots": "#22200f", "hood": "#3d4a1e"},
     "orc_brute": {"skin": "#7d7396", "eyes": "#ff8a3a", "cloth": "#4a4a55", "belt": "#26262e", "trim": "#d8d8de",
                   "legs": "#3a3344", "boots": "#1f1b26", "steel": "#5a5a66"},

@@ -236,19 +236,17 @@ static void Subtree(GameObject& root, std::vector<GameObject*>& out, bool active
     }
 }
 
-// The lists of one activation, kept for reuse: pooled objects go in and out
-// of use every frame, and an activation may start another inside it.
-Engine::ActivationScratch& Engine::AcquireScratch() {
+Engine::ActivationScratch& Engine::EnterActivation() {
     if (_activationDepth == _activationScratch.size())
-        _activationScratch.push_back(std::make_unique<ActivationScratch>());
-    ActivationScratch& scratch = *_activationScratch[_activationDepth++];
+        _activationScratch.emplace_back();
+    ActivationScratch& scratch = _activationScratch[_activationDepth++];
     scratch.objects.clear();
     scratch.components.clear();
     return scratch;
 }
 
 void Engine::Activate(GameObject& root) {
-    ActivationScratch& scratch = AcquireScratch();
+    ActivationScratch& scratch = EnterActivation();
     Subtree(root, scratch.objects, true);
     for (GameObject* go : scratch.objects)
         for (auto& c : go->_components)
@@ -257,11 +255,11 @@ void Engine::Activate(GameObject& root) {
     for (auto& ref : scratch.components)
         if (Component* c = ref.Get(); c && !c->_destroying && c->_gameObject->ActiveInHierarchy())
             AwakeAndEnable(*c);
-    --_activationDepth;
+    LeaveActivation();
 }
 
 void Engine::Deactivate(GameObject& root) {
-    ActivationScratch& scratch = AcquireScratch();
+    ActivationScratch& scratch = EnterActivation();
     Subtree(root, scratch.objects, true);
     for (GameObject* go : scratch.objects)
         for (auto& c : go->_components)
@@ -269,7 +267,7 @@ void Engine::Deactivate(GameObject& root) {
     for (auto& ref : scratch.components)
         if (Component* c = ref.Get())
             Disable(*c);
-    --_activationDepth;
+    LeaveActivation();
 }
 
 void Engine::ComponentEnabledChanged(Component& c) {

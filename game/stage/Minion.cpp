@@ -123,7 +123,10 @@ engine::Routine Minion::TeleportRoutine() {
     // 4.
     Hide(true);
     // 5.
-    co_await engine::WaitUntil{[done] { return *done; }};
+    // A plain pointer into the shared flag: the wait's own copy must own
+    // nothing (GCC 12 destroys a co_await operand's temporaries twice).
+    const bool* arrived = done.get();
+    co_await engine::WaitUntil{[arrived] { return *arrived; }};
     // 6.
     if (Minion* minion = self.Get()) {
         minion->CheckSpriteOrder();

@@ -8,12 +8,14 @@
 #include "engine/content/Content.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Time.h"
 #include "game/stage/effects/CoinCounter.h"
 #include "game/stage/effects/CoinToUI.h"
 #include "game/stage/effects/EffectContent.h"
 #include "game/stage/effects/SoulEffect.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,8 +103,12 @@ TEST_F(CombatEffectsTest, ASoulRunsItsActionsInOrderOnArrivalAndComesBackEmpty) 
     EXPECT_FALSE(soul->ParticleSystem()->IsEmitting());
     EXPECT_GT(soul->ParticleSystem()->ParticleCount(), 0); // the trail fades on its own
     EXPECT_TRUE(soul->GetGameObject().ActiveSelf());
+    auto* glow = soul->GetGameObject().GetComponentInChildren<engine::SpriteRenderer>();
+    ASSERT_NE(glow, nullptr);
+    EXPECT_GT(glow->Color().a, 0.5f); // fading from this frame on
 
     run.Frames(29);
+    EXPECT_EQ(glow->Color().a, 0); // faded over the fighter it brought
     EXPECT_TRUE(soul->GetGameObject().ActiveSelf());
     run.Step(); // 0.5 s of fading
     EXPECT_FALSE(soul->GetGameObject().ActiveSelf());
@@ -113,6 +119,7 @@ TEST_F(CombatEffectsTest, ASoulRunsItsActionsInOrderOnArrivalAndComesBackEmpty) 
         again = ObjectPooler::Get<SoulEffect>();
     ASSERT_EQ(again, soul);
     EXPECT_TRUE(soul->OnComplete().Empty());
+    EXPECT_EQ(glow->Color().a, 1);
     soul->Play({0, 0, 0});
     run.Frames(70);
     EXPECT_EQ(calls.size(), 2u);
@@ -161,6 +168,17 @@ TEST_F(CombatEffectsTest, ACoinGrowsFromThirtyPercentToItsLaunchScaleOnEveryFlig
         EXPECT_FLOAT_EQ(shares.back(), 1.0f);
         EXPECT_EQ(coin->GetTransform().LocalScale(), coin->InitScale());
     }
+    // A curve that stops short of 1 leaves the coin small on arrival; back in
+    // its pool it has its launch scale again, so the next launch does not
+    // start from the shrunken one.
+    CoinToUI* coin = CoinToUI::Spawn({0, 0, 0}, [] {});
+    coin->SetAnimationCurve([](float t) { return 0.8f * std::min(t, 1.0f); });
+    float lastShare = 0;
+    coin->OnCurvedProgressToTarget().Add(
+        [&](float) { lastShare = coin->GetTransform().LocalScale().x / coin->InitScale().x; });
+    ASSERT_TRUE(run.Until([&] { return !coin->GetGameObject().ActiveSelf(); }, 120));
+    EXPECT_NEAR(lastShare, 0.86f, 1e-5);
+    EXPECT_EQ(coin->GetTransform().LocalScale(), Vector3::One() * content.Coin.Scale);
 }
 
 TEST_F(CombatEffectsTest, WithoutACounterACoinLandsWhereItStarted) {
