@@ -206,6 +206,7 @@ private:
     bool _hooksDirty = false;
     bool _needsCompaction = false;
 
+
     RoutineRunner _routines;
     std::unique_ptr<MainThreadScheduler> _scheduler;
     Clock _clock;

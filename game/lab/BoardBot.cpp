@@ -24,6 +24,10 @@
 #include "game/flow/LevelManager.h"
 #include "game/lab/PointerChaos.h"
 #include "game/progress/UpgradeManager.h"
+#include "game/stage/Minion.h"
+#include "game/stage/Player.h"
+#include "game/stage/StageManager.h"
+#include "game/stage/Unit.h"
 #include "game/ui/GameUIManager.h"
 
 #include <algorithm>
@@ -371,6 +375,11 @@ int RunBoardBot(std::vector<std::string> args) {
     engine::Log::SetConsoleEnabled(false);
     const auto wallStart = std::chrono::steady_clock::now();
     BoardBot::Stats stats;
+    struct {
+        int alliesSummoned = 0, enemiesKilled = 0, coinsEarned = 0;
+        int kingHealth = 0, kingMaxHealth = 0;
+        float kingFellAt = -1;
+    } battle;
     float simulated = 0;
     int result = 0;
     // The offscreen display exists from the start, so that the art rasterises for it.
@@ -403,11 +412,34 @@ int RunBoardBot(std::vector<std::string> args) {
         if (traceFile)
             std::fprintf(traceFile, "seconds,wave,loop,game_overs,coins_earned,coins_spent,upgrades\n");
         int lastWave = -1, lastGameOvers = -1;
+        // What the battle made of the bot's nests, over every scene it plays
+        // (a game over reloads the scene and its stage).
+        engine::Ref<StageManager> watched;
+        auto watchStage = [&] {
+            StageManager* stage = StageManager::Instance();
+            if (!stage || watched.Get() == stage)
+                return;
+            watched = stage;
+            stage->MinionSpawned().Add([&battle](Minion& minion) {
+                if (minion.Config()->Faction() == Faction::Player)
+                    ++battle.alliesSummoned;
+            });
+            stage->UnitDied().Add([&battle, print](Unit& unit, int coins) {
+                battle.coinsEarned += coins;
+                if (unit.Config()->Faction() == Faction::Enemy)
+                    ++battle.enemiesKilled;
+                if (dynamic_cast<Player*>(&unit)) {
+                    battle.kingFellAt = engine::Time::GameTime();
+                    print("the king has fallen");
+                }
+            });
+        };
         while (run.GetEngine().GetClock().gameTime < seconds) {
             bot.Tick();
             if (fingers)
                 fingers->Tick();
             run.Step();
+            watchStage();
             const BoardBot::Stats& now = bot.GetStats();
             if (now.currentWave != lastWave || now.gameOvers != lastGameOvers) {
                 lastWave = now.currentWave;
@@ -422,6 +454,10 @@ int RunBoardBot(std::vector<std::string> args) {
         row(stats);
         if (traceFile)
             std::fclose(traceFile);
+        if (StageManager* stage = StageManager::Instance(); stage && stage->Player()) {
+            battle.kingHealth = std::max(0, stage->Player()->Health());
+            battle.kingMaxHealth = stage->Player()->MaxHealth();
+        }
         simulated = run.GetEngine().GetClock().gameTime;
         if (display) {
             engine::Renderer::RenderFrame(*display);
@@ -438,6 +474,13 @@ int RunBoardBot(std::vector<std::string> args) {
                 simulated, wall, wall > 0 ? simulated / wall : 0.0, static_cast<unsigned long long>(seed),
                 stats.moves, stats.completions, stats.restarts, stats.failedDrops, stats.wavesReached,
                 stats.loops, stats.gameOvers, stats.coinsEarned, stats.coinsSpent, stats.upgrades);
+    std::printf(
+        "bot: battle: %d allies summoned, %d enemies killed, %d coins dropped, king's health %d/%d%s\n",
+        battle.alliesSummoned, battle.enemiesKilled, battle.coinsEarned, battle.kingHealth,
+        battle.kingMaxHealth,
+        battle.kingFellAt >= 0
+            ? (" (last fell at " + std::to_string(static_cast<int>(battle.kingFellAt)) + " s)").c_str()
+            : "");
     if (!ownData.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(ownData, ec);

@@ -94,7 +94,9 @@ private:
 // `--quiet` for the summary alone, `--screenshot FILE` for a PNG of the board
 // at the end (1080 x 1920), `--bot-pace S` seconds of game time at least
 // between drops, `--trace FILE` a CSV row each time the wave or the count of
-// game overs changes. Returns the exit code.
+// game overs changes. The summary adds what the battle made of it: allies
+// summoned, enemies killed, coins dropped, the king's health. Returns the
+// exit code.
 int RunBoardBot(std::vector<std::string> args);
 
 } // namespace Clutchbound::Gameplay
