@@ -32,6 +32,7 @@
 #include "game/stage/effects/EffectContent.h"
 #include "game/ui/CurrencyInfo.h"
 #include "game/ui/GameUIManager.h"
+#include "game/ui/HapticPlayer.h"
 #include "scenes/Backdrop.h"
 #include "scenes/BattleDemo.h"
 #include "scenes/GameScreen.h"
@@ -271,8 +272,12 @@ GameScene::Parts GameScene::Build(const Content& content, const Options& options
         take->SetSteps(content.TakeEffect);
         group->SetTakeEffect(take);
         group->SetPlaceEffect(placeEffect);
-        const engine::HapticPreset haptic = content.Art.PlaceHaptic;
-        group->SetPlaceHaptic([haptic] { engine::Haptics::Play(haptic); });
+        auto* haptic = go->AddComponent<HapticPlayer>();
+        haptic->SetPresetType(content.Art.PlaceHaptic);
+        group->SetPlaceHaptic([player = engine::Ref<HapticPlayer>(haptic)] {
+            if (HapticPlayer* alive = player.Get())
+                alive->Play();
+        });
         parts.GroupList.push_back(group);
     }
     parts.Groups->SetContainerGroups(parts.GroupList);
