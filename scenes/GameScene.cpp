@@ -312,7 +312,9 @@ GameScene::Parts GameScene::Build(const Content& content, const Options& options
 
     // The driver last: its start sequence runs after the others have started.
     parts.Game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
-    parts.Game->SetLevel(content.Level.get());
+    // The battle demo spawns the waves itself: the level stays out of it.
+    if (!options.BattleDemo)
+        parts.Game->SetLevel(content.Level.get());
     return parts;
 }
 
