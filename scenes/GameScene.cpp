@@ -33,6 +33,7 @@
 #include "game/ui/CurrencyInfo.h"
 #include "game/ui/GameTutorialManager.h"
 #include "game/ui/GameUIManager.h"
+#include "game/ui/HapticPlayer.h"
 #include "game/ui/TutorialHand.h"
 #include "scenes/Backdrop.h"
 #include "scenes/BattleDemo.h"
@@ -283,8 +284,12 @@ GameScene::Parts GameScene::Build(const Content& content, const Options& options
         take->SetSteps(content.TakeEffect);
         group->SetTakeEffect(take);
         group->SetPlaceEffect(placeEffect);
-        const engine::HapticPreset haptic = content.Art.PlaceHaptic;
-        group->SetPlaceHaptic([haptic] { engine::Haptics::Play(haptic); });
+        auto* haptic = go->AddComponent<HapticPlayer>();
+        haptic->SetPresetType(content.Art.PlaceHaptic);
+        group->SetPlaceHaptic([player = engine::Ref<HapticPlayer>(haptic)] {
+            if (HapticPlayer* alive = player.Get())
+                alive->Play();
+        });
         parts.GroupList.push_back(group);
     }
     parts.Groups->SetContainerGroups(parts.GroupList);
@@ -323,7 +328,9 @@ GameScene::Parts GameScene::Build(const Content& content, const Options& options
 
     // The driver last: its start sequence runs after the others have started.
     parts.Game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
-    parts.Game->SetLevel(content.Level.get());
+    // The battle demo spawns the waves itself: the level stays out of it.
+    if (!options.BattleDemo)
+        parts.Game->SetLevel(content.Level.get());
     return parts;
 }
 

@@ -124,8 +124,8 @@ public:
 
     // Developer options of the scene.
     struct Options {
-        // Spawn the level's waves one after another for looking at the fight
-        // (the level progression is not in the game yet).
+        // Spawn the level's waves one after another for looking at the fight,
+        // in place of the level's progression (no banners, panels or marches).
         bool BattleDemo = false;
     };
 

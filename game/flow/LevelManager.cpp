@@ -143,7 +143,7 @@ engine::Routine LevelManager::Progress() {
             if (auto* unitWave = dynamic_cast<const UnitWave*>(_currentWave); unitWave && stage)
                 co_await WaitFor(stage->SpawnUnitWave(*unitWave));
             co_await engine::TimedWait{0.5f};
-            co_await engine::WaitWhile{AnyEnemy};
+            co_await engine::WaitWhile{[] { return AnyEnemy(); }};
             // 8.
             if (_currentWave->IsCheckpoint()) {
                 if (UserData* record = Record())

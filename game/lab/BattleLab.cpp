@@ -8,6 +8,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "game/flow/Level.h"
+#include "game/lab/LabJson.h"
 #include "game/stage/Minion.h"
 #include "game/stage/StageBuilder.h"
 #include "game/stage/StageManager.h"
@@ -190,26 +191,6 @@ private:
     Json _deaths = Json::array();
 };
 
-// One entry per line inside the top-level arrays: readable and diffable.
-std::string Pretty(const Json& result) {
-    std::string text = "{\n";
-    std::size_t key = 0;
-    for (auto it = result.begin(); it != result.end(); ++it) {
-        text += "  " + Json(it.key()).dump() + ": ";
-        const Json& value = it.value();
-        if (!value.is_array() || value.empty()) {
-            text += value.dump();
-        } else {
-            text += "[\n";
-            for (std::size_t i = 0; i < value.size(); ++i)
-                text += "    " + value[i].dump() + (i + 1 < value.size() ? ",\n" : "\n");
-            text += "  ]";
-        }
-        text += ++key < result.size() ? ",\n" : "\n";
-    }
-    return text + "}\n";
-}
-
 } // namespace
 
 int RunBattleLab(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -231,7 +212,7 @@ int RunBattleLab(const std::vector<std::string>& args, std::ostream& out, std::o
         const LabFile file = document.Root().As<LabFile>();
         Lab lab(file, *layout, *effects);
         lab.Place(file);
-        out << Pretty(lab.Run(file));
+        out << LabPretty(lab.Run(file));
         return 0;
     } catch (const std::exception& e) {
         err << "battle-lab: " << e.what() << "\n";

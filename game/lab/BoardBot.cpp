@@ -22,7 +22,12 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/lab/PointerChaos.h"
 #include "game/progress/UpgradeManager.h"
+#include "game/stage/Minion.h"
+#include "game/stage/Player.h"
+#include "game/stage/StageManager.h"
+#include "game/stage/Unit.h"
 #include "game/ui/GameTutorialManager.h"
 #include "game/ui/GameUIManager.h"
 
@@ -317,11 +322,24 @@ void BoardBot::Finish() {
     _phase = Phase::Settling;
 }
 
+constexpr const char* kBotUsage =
+    "Usage: clutchbound --headless --bot [options]\n"
+    "  --seconds N    game time to play (default 60)\n"
+    "  --seed S       seed of the random numbers (default 1)\n"
+    "  --bot-pace S   at least S seconds of game time between drops (a human's pace)\n"
+    "  --trace FILE   a CSV row each time the wave or the count of game overs changes\n"
+    "  --bot-chaos    add random extra touches on other fingers: presses, drags and\n"
+    "                 releases at random places and times (soak runs)\n"
+    "  --quiet        print the summary alone\n"
+    "  --screenshot FILE  a PNG of the board at the end (1080 x 1920)\n"
+    "  --data-dir DIR keep the save in DIR (a throwaway folder otherwise)\n";
+
 int RunBoardBot(std::vector<std::string> args) {
     float seconds = 60;
     float pace = 0;
     uint64_t seed = 1;
     bool quiet = false;
+    bool chaos = false;
     std::string screenshot;
     std::string trace;
     std::string ownData;
@@ -348,7 +366,12 @@ int RunBoardBot(std::vector<std::string> args) {
             pace = std::strtof(value.c_str(), nullptr);
         else if (a == "--quiet")
             quiet = true;
-        else if (a == "--screenshot" && next(value))
+        else if (a == "--bot-chaos")
+            chaos = true;
+        else if (a == "--help" || a == "-h") {
+            std::printf("%s", kBotUsage);
+            return 0;
+        } else if (a == "--screenshot" && next(value))
             screenshot = value;
         else if (a == "--trace" && next(value))
             trace = value;
@@ -369,6 +392,11 @@ int RunBoardBot(std::vector<std::string> args) {
     engine::Log::SetConsoleEnabled(false);
     const auto wallStart = std::chrono::steady_clock::now();
     BoardBot::Stats stats;
+    struct {
+        int alliesSummoned = 0, enemiesKilled = 0, coinsEarned = 0;
+        int kingHealth = 0, kingMaxHealth = 0;
+        float kingFellAt = -1;
+    } battle;
     float simulated = 0;
     int result = 0;
     // The offscreen display exists from the start, so that the art rasterises for it.
@@ -384,6 +412,9 @@ int RunBoardBot(std::vector<std::string> args) {
         };
         BoardBot bot(events, print);
         bot.SetPace(pace);
+        std::optional<PointerChaos> fingers;
+        if (chaos)
+            fingers.emplace(events, seed, engine::Vector2{1080, 1920});
         engine::SceneManager::LoadScene("Game");
         std::FILE* traceFile = trace.empty() ? nullptr : std::fopen(trace.c_str(), "w");
         if (!trace.empty() && !traceFile) {
@@ -398,9 +429,34 @@ int RunBoardBot(std::vector<std::string> args) {
         if (traceFile)
             std::fprintf(traceFile, "seconds,wave,loop,game_overs,coins_earned,coins_spent,upgrades\n");
         int lastWave = -1, lastGameOvers = -1;
+        // What the battle made of the bot's nests, over every scene it plays
+        // (a game over reloads the scene and its stage).
+        engine::Ref<StageManager> watched;
+        auto watchStage = [&] {
+            StageManager* stage = StageManager::Instance();
+            if (!stage || watched.Get() == stage)
+                return;
+            watched = stage;
+            stage->MinionSpawned().Add([&battle](Minion& minion) {
+                if (minion.Config()->Faction() == Faction::Player)
+                    ++battle.alliesSummoned;
+            });
+            stage->UnitDied().Add([&battle, print](Unit& unit, int coins) {
+                battle.coinsEarned += coins;
+                if (unit.Config()->Faction() == Faction::Enemy)
+                    ++battle.enemiesKilled;
+                if (dynamic_cast<Player*>(&unit)) {
+                    battle.kingFellAt = engine::Time::GameTime();
+                    print("the king has fallen");
+                }
+            });
+        };
         while (run.GetEngine().GetClock().gameTime < seconds) {
             bot.Tick();
+            if (fingers)
+                fingers->Tick();
             run.Step();
+            watchStage();
             const BoardBot::Stats& now = bot.GetStats();
             if (now.currentWave != lastWave || now.gameOvers != lastGameOvers) {
                 lastWave = now.currentWave;
@@ -408,10 +464,17 @@ int RunBoardBot(std::vector<std::string> args) {
                 row(now);
             }
         }
+        if (fingers)
+            std::printf("bot: %d extra random touches\n", fingers->Gestures());
+        fingers.reset();
         stats = bot.GetStats();
         row(stats);
         if (traceFile)
             std::fclose(traceFile);
+        if (StageManager* stage = StageManager::Instance(); stage && stage->Player()) {
+            battle.kingHealth = std::max(0, stage->Player()->Health());
+            battle.kingMaxHealth = stage->Player()->MaxHealth();
+        }
         simulated = run.GetEngine().GetClock().gameTime;
         if (display) {
             engine::Renderer::RenderFrame(*display);
@@ -429,6 +492,13 @@ int RunBoardBot(std::vector<std::string> args) {
                 stats.moves, stats.completions, stats.restarts, stats.failedDrops, stats.wavesReached,
                 stats.loops, stats.gameOvers, stats.coinsEarned, stats.coinsSpent, stats.upgrades,
                 stats.lessonDone ? "done" : "not done");
+    std::printf(
+        "bot: battle: %d allies summoned, %d enemies killed, %d coins dropped, king's health %d/%d%s\n",
+        battle.alliesSummoned, battle.enemiesKilled, battle.coinsEarned, battle.kingHealth,
+        battle.kingMaxHealth,
+        battle.kingFellAt >= 0
+            ? (" (last fell at " + std::to_string(static_cast<int>(battle.kingFellAt)) + " s)").c_str()
+            : "");
     if (!ownData.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(ownData, ec);

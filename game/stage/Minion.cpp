@@ -123,10 +123,10 @@ engine::Routine Minion::TeleportRoutine() {
     // 4.
     Hide(true);
     // 5.
-    // The condition holds a plain pointer (the frame keeps the flag alive):
-    // GCC 12 destroys a co_await operand's temporaries twice, and a captured
-    // shared_ptr would be freed twice.
-    co_await engine::WaitUntil{[flag = done.get()] { return *flag; }};
+    // A plain pointer into the shared flag: the wait's own copy must own
+    // nothing (GCC 12 destroys a co_await operand's temporaries twice).
+    const bool* arrived = done.get();
+    co_await engine::WaitUntil{[arrived] { return *arrived; }};
     // 6.
     if (Minion* minion = self.Get()) {
         minion->CheckSpriteOrder();

@@ -1,4 +1,4 @@
-#include "CurrencyInfo.h"
+#include "game/ui/CurrencyInfo.h"
 
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"

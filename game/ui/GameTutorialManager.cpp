@@ -149,14 +149,14 @@ engine::Routine GameTutorialManager::Check() {
     level->StartLevel(driver ? driver->Level() : nullptr);
 }
 
-engine::Routine GameTutorialManager::Talk(std::string text, bool wait) {
+engine::Routine GameTutorialManager::Talk(const char* text, bool wait) {
     StageManager* stage = StageManager::Instance();
     Player* king = stage ? stage->Player() : nullptr;
     if (!king) {
-        engine::Log::Warning("There is no king to say: " + text);
+        engine::Log::Warning(std::string("There is no king to say: ") + text);
         co_return;
     }
-    engine::RoutineHandle speech = king->Talk(std::move(text));
+    engine::RoutineHandle speech = king->Talk(text);
     if (wait)
         co_await engine::WaitWhile{[speech] { return speech.IsRunning(); }};
 }

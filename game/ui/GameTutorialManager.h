@@ -63,8 +63,10 @@ protected:
 private:
     engine::Routine FirstPlayTutorial();
     engine::Routine RequestMove(int id, int x, int y);
-    // The king says text; waited for, the routine ends with the speech.
-    static engine::Routine Talk(std::string text, bool wait);
+    // The king says text; waited for, the routine ends with the speech. A
+    // plain pointer: it is written inside a co_await, where an owning
+    // temporary is not safe.
+    static engine::Routine Talk(const char* text, bool wait);
 
     std::optional<Request> _request;
 };

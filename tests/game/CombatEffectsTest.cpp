@@ -8,6 +8,7 @@
 #include "engine/content/Content.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Time.h"
 #include "game/stage/effects/CoinCounter.h"
 #include "game/stage/effects/CoinToUI.h"
@@ -102,8 +103,12 @@ TEST_F(CombatEffectsTest, ASoulRunsItsActionsInOrderOnArrivalAndComesBackEmpty) 
     EXPECT_FALSE(soul->ParticleSystem()->IsEmitting());
     EXPECT_GT(soul->ParticleSystem()->ParticleCount(), 0); // the trail fades on its own
     EXPECT_TRUE(soul->GetGameObject().ActiveSelf());
+    auto* glow = soul->GetGameObject().GetComponentInChildren<engine::SpriteRenderer>();
+    ASSERT_NE(glow, nullptr);
+    EXPECT_GT(glow->Color().a, 0.5f); // fading from this frame on
 
     run.Frames(29);
+    EXPECT_EQ(glow->Color().a, 0); // faded over the fighter it brought
     EXPECT_TRUE(soul->GetGameObject().ActiveSelf());
     run.Step(); // 0.5 s of fading
     EXPECT_FALSE(soul->GetGameObject().ActiveSelf());
@@ -114,6 +119,7 @@ TEST_F(CombatEffectsTest, ASoulRunsItsActionsInOrderOnArrivalAndComesBackEmpty) 
         again = ObjectPooler::Get<SoulEffect>();
     ASSERT_EQ(again, soul);
     EXPECT_TRUE(soul->OnComplete().Empty());
+    EXPECT_EQ(glow->Color().a, 1);
     soul->Play({0, 0, 0});
     run.Frames(70);
     EXPECT_EQ(calls.size(), 2u);

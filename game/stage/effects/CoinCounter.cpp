@@ -1,4 +1,4 @@
-#include "CoinCounter.h"
+#include "game/stage/effects/CoinCounter.h"
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Engine.h"

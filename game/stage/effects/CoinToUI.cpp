@@ -1,9 +1,9 @@
-#include "CoinToUI.h"
+#include "game/stage/effects/CoinToUI.h"
 
-#include "CoinCounter.h"
 #include "core/ObjectPooler.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Transform.h"
+#include "game/stage/effects/CoinCounter.h"
 
 namespace Clutchbound::Gameplay {
 

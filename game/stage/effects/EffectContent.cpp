@@ -1,8 +1,5 @@
-#include "EffectContent.h"
+#include "game/stage/effects/EffectContent.h"
 
-#include "CoinToUI.h"
-#include "CombatEffects.h"
-#include "SoulEffect.h"
 #include "core/AddToPoolAfterSeconds.h"
 #include "core/AddToPoolOnExit.h"
 #include "core/ObjectPooler.h"
@@ -11,6 +8,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/stage/effects/CoinToUI.h"
+#include "game/stage/effects/CombatEffects.h"
+#include "game/stage/effects/SoulEffect.h"
 
 #include <memory>
 
@@ -183,6 +183,7 @@ engine::Template EffectContent::SoulTemplate() const {
                                 // Behind the soul's own glow.
                                 SetSorting(*trail, record, -1);
                                 soul->SetParticleSystem(trail);
+                                soul->SetGlow(visual.GetComponent<engine::SpriteRenderer>());
                             })
         .WithPlacement({}, 0, engine::Vector3::One() * record.Scale);
 }

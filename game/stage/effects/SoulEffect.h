@@ -16,7 +16,8 @@
 
 namespace engine {
 class ParticleSystem;
-}
+class SpriteRenderer;
+} // namespace engine
 
 namespace Clutchbound::Gameplay {
 
@@ -35,6 +36,10 @@ public:
     engine::ParticleSystem* ParticleSystem() const { return _particleSystem; }
     void SetParticleSystem(engine::ParticleSystem* trail) { _particleSystem = trail; }
 
+    // The soul's own picture: it fades out after arrival, as the trail does,
+    // so that it does not linger over the fighter it brought.
+    void SetGlow(engine::SpriteRenderer* glow);
+
     // Run on arrival, in the order added.
     engine::Event<>& OnComplete() { return _onComplete; }
 
@@ -46,6 +51,8 @@ private:
 
     engine::ParticleSystem* _particleSystem = nullptr;
     engine::Event<> _onComplete;
+    engine::SpriteRenderer* _glow = nullptr;
+    float _glowAlpha = 1; // as authored, given back on return
 };
 
 } // namespace Clutchbound::Gameplay

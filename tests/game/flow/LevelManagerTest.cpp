@@ -178,6 +178,25 @@ TEST_F(LevelManagerTest, AnEmptyEntryGoesStraightToTheUpgradePanelAndAnEmptyLeve
     EXPECT_EQ(Events("wave_start").size(), 1u);
 }
 
+TEST_F(LevelManagerTest, ARestartLeavesTheWavesSpawnRoutineRunningOnTheStage) {
+    auto wave = std::make_shared<UnitWave>();
+    for (float cooldown : {0.2f, 3.0f}) {
+        UnitWave::UnitGroup group;
+        group.SpawnCooldown = cooldown;
+        group.Minions = {StageRecords::Minion("stage/minions/goblin")};
+        wave->UnitGroups().push_back(group);
+    }
+    Play({wave});
+    UntilWaveStart(1);
+    ASSERT_TRUE(run.Until([&] { return Enemies() == 1; }, 60 * 5));
+    Levels().ReturnToCheckpoint();
+    EXPECT_EQ(Enemies(), 0u);
+    // The old routine's second group still comes, 3 s after its first, beside
+    // the first group of the wave played again (whose second comes later).
+    run.Seconds(3.1f);
+    EXPECT_EQ(Enemies(), 2u);
+}
+
 TEST_F(LevelManagerTest, ARestartAtTheCheckpointRemovesTheEnemiesWithoutCoinsAndPlaysTheCheckpointAgain) {
     Saved(0, 1);
     Play({Goblins(1), Goblins(3, true)});

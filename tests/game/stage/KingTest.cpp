@@ -21,9 +21,27 @@ protected:
 
 TEST_F(King, StartsOnHisOwnAtFullHealthOnTheKingsSide) {
     ASSERT_NE(king->Config(), nullptr);
-    EXPECT_EQ(king->Health(), 600);
+    EXPECT_EQ(king->Health(), king->Config()->Health());
+    EXPECT_EQ(king->MaxHealth(), king->Health());
     EXPECT_TRUE(Unit::Units[Faction::Player].Contains(king));
     EXPECT_EQ(king->HeathBoost(), 0); // nothing bought yet
+}
+
+TEST_F(King, WithNoEnemyInReachHeLooksForOneEvery0_1And0_05Seconds) {
+    // An enemy far out of his reach: each look turns him towards it, so a
+    // rig turned away by hand shows the frames on which he looked.
+    Spawn(Record(Faction::Enemy, 100, 0, 1, 0.01f, 0), 2.5f);
+    std::vector<int> looks;
+    for (int frame = 0; frame < 120; ++frame) {
+        king->Body().SetDirection(false);
+        run.Step();
+        if (king->Body().Parent->LocalScale().x > 0)
+            looks.push_back(frame);
+    }
+    ASSERT_GE(looks.size(), 8u);
+    // 0.1 s is six frames and 0.05 s three at 1/60 s: a look every nine frames.
+    for (std::size_t i = 1; i < looks.size(); ++i)
+        EXPECT_EQ(looks[i] - looks[i - 1], 9) << i;
 }
 
 TEST_F(King, ALineOfThirtyCharactersTypesIn1_5SecondsAndStaysOneSecond) {

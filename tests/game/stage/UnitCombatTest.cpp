@@ -3,6 +3,7 @@
 // splash, and death, which happens once.
 #include "../StageFixture.h"
 #include "engine/audio/SoundManager.h"
+#include "engine/render/ProgressBar.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Engine.h"
 #include "game/stage/WeaponProjectile.h"
@@ -221,6 +222,24 @@ TEST_F(UnitCombat, AnArrowWhoseTargetDiesInFlightLandsWhereItLastSawItAndHitsNob
     EXPECT_TRUE(blows.empty());
     EXPECT_EQ(deaths.size(), 1u);
     (void)lastSeen;
+}
+
+TEST_F(UnitCombat, ATeleportHidesTheMinionFliesItAsASoulAndShowsItAtItsSidesArea) {
+    parts.Allies->SetArea({0, 0});
+    Minion* ally = Spawn(Record(Faction::Player, 100, 0, 1, 0.5f, 0), 2.5f, 1.75f);
+    engine::RoutineHandle teleport = ally->Teleport();
+    EXPECT_TRUE(teleport.IsRunning());
+    EXPECT_FALSE(ally->Body().BodySprite->Enabled());
+    EXPECT_FALSE(ally->HealthBar()->GetGameObject().ActiveSelf());
+    run.Seconds(0.45f);
+    EXPECT_FALSE(ally->Body().BodySprite->Enabled());
+    run.Seconds(0.1f);
+    EXPECT_FALSE(teleport.IsRunning());
+    EXPECT_TRUE(ally->Body().BodySprite->Enabled());
+    // Short reach lands further forward: 2 - 0.5 along +x from the area's point.
+    engine::Vector3 expected = parts.Allies->GetTransform().Position() + engine::Vector3(1.5f, 0, 0);
+    EXPECT_NEAR(ally->GetTransform().Position().x, expected.x, 1e-4f);
+    EXPECT_NEAR(ally->GetTransform().Position().y, expected.y, 1e-4f);
 }
 
 TEST_F(UnitCombat, SpawnAreasDrawXThenYWithBothEdgesPossible) {

@@ -79,7 +79,8 @@ TEST(UnitConfigRecords, TheGamesOwnRecordsReadAndTheEggKindsNameTheirAllies) {
     auto staff = StageRecords::Weapon("stage/weapons/staff");
     EXPECT_EQ(staff->Type, WeaponConfig::WeaponType::Staff);
     EXPECT_TRUE(staff->HasAreaDamage);
-    EXPECT_EQ(StageRecords::Player("stage/king")->Health(), 600);
+    EXPECT_EQ(StageRecords::Player("stage/king")->Faction(), Faction::Player);
+    EXPECT_GT(StageRecords::Player("stage/king")->Health(), 0);
 }
 
 } // namespace

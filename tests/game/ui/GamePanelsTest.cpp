@@ -150,6 +150,8 @@ TEST_F(GamePanelsTest, AnUpgradeRowLooksAffordableTheMomentTheCoinsCoverItsPrice
     GameUpgradeField& health = Field(1);
     for (int i = 0; i < 3; ++i)
         Tap(*health.Button());
+    // The counter jumps to what is left after a purchase.
+    EXPECT_EQ(UI().CoinInfo()->AmountText()->GetText(), "0");
     Record().GainCoins(3);
     EXPECT_EQ(health.CostText()->GetText(), "4");
     EXPECT_EQ(health.ValueText()->GetText(),
@@ -226,6 +228,22 @@ TEST_F(GamePanelsTest, TheLevelBarShowsOneTwoFiveAndNoBadge) {
     EXPECT_EQ(bar.secondEggLevel()->GetText(), "2");
     EXPECT_EQ(bar.thirdEggLevel()->GetText(), "5");
     EXPECT_FALSE(bar.RewardBadge()->GetGameObject().ActiveSelf());
+}
+
+TEST_F(GamePanelsTest, TheNewEggPopUpShowsTheKindAndHidesItselfAfterTwoAndAHalfSeconds) {
+    Start(3, 1);
+    NewEgg& popUp = *UI().NewEggPopUp();
+    popUp.Show(*Strong());
+    EXPECT_TRUE(popUp.GetGameObject().ActiveSelf());
+    EXPECT_EQ(popUp.eggImage()->Sprite(), engine::Sprite::Load(Strong()->Sprite()));
+    EXPECT_EQ(popUp.eggImage()->GetTransform().LocalScale().x, 0);
+    run.Seconds(0.6f);
+    EXPECT_FLOAT_EQ(popUp.eggImage()->GetTransform().LocalScale().x, 1);
+    run.Seconds(2.0f);
+    EXPECT_TRUE(popUp.GetGameObject().ActiveSelf());
+    run.Seconds(0.5f);
+    EXPECT_FALSE(popUp.GetGameObject().ActiveSelf());
+    EXPECT_FALSE(popUp.IsHiding());
 }
 
 TEST_F(GamePanelsTest, MusicAndVibrationToggleBackAndForthAndTheRowsFollow) {
