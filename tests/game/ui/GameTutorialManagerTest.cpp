@@ -86,6 +86,12 @@ protected:
         EXPECT_TRUE(restored.data.has_value()) << restored.error;
         return !restored.data || restored.data->IsFirstPlay();
     }
+    static int GameStarts() {
+        int count = 0;
+        for (const auto& e : engine::Analytics::Recorded())
+            count += e.kind == engine::AnalyticsEventKind::GameStarted;
+        return count;
+    }
     int WaveStarts() const {
         int count = 0;
         for (const auto& e : engine::Analytics::Recorded())
@@ -106,6 +112,7 @@ TEST_F(GameTutorialManagerTest, ThreeGuidedMovesSummonAWeakAllyThenTheLevelStart
     EXPECT_EQ(Eggs(2), std::make_pair(3, 0));
     EXPECT_FALSE(parts.Level->IsRunning());
     EXPECT_FALSE(parts.Game->HasStarted());
+    EXPECT_EQ(GameStarts(), 0); // reported only after the lesson
     EXPECT_FALSE(Group(0).IsLocked());
     EXPECT_TRUE(Group(1).IsLocked());
     EXPECT_TRUE(Group(2).IsLocked());
@@ -137,6 +144,7 @@ TEST_F(GameTutorialManagerTest, ThreeGuidedMovesSummonAWeakAllyThenTheLevelStart
                                         GameTutorialManager::kDragLine, GameTutorialManager::kPraiseLine,
                                         GameTutorialManager::kMoreLine}));
     EXPECT_TRUE(parts.Level->IsRunning());
+    EXPECT_EQ(GameStarts(), 1);
     EXPECT_EQ(parts.Groups->MoveCount(), 3);
     for (ContainerGroup* group : parts.GroupList)
         EXPECT_FALSE(group->IsLocked() && group->HasContainer());
