@@ -26,7 +26,7 @@
 // The routine phase comes after the per-frame steps and before tweens.
 #include "engine/routine/FramePool.h"
 
-#include <coroutine>
+#include "engine/routine/Coroutine.h"
 #include <cstdint>
 #include <deque>
 #include <functional>

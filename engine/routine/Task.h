@@ -6,7 +6,7 @@
 // window and the fixed step in headless runs, so it ignores the time scale.
 #include "engine/routine/FramePool.h"
 
-#include <coroutine>
+#include "engine/routine/Coroutine.h"
 #include <exception>
 #include <memory>
 #include <optional>
