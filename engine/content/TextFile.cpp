@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace engine {
 
@@ -78,6 +81,14 @@ bool WriteFileDurably(const std::string& path, std::span<const std::uint8_t> byt
         ::fsync(dir);
         ::close(dir);
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the folder lives in memory; the page copies it to
+    // IndexedDB (web/persistence.js) so the write outlives a reload.
+    EM_ASM({
+        if (Module.persistFiles)
+            Module.persistFiles();
+    });
+#endif
     return true;
 }
 
