@@ -33,7 +33,8 @@ set(CLUTCHBOUND_WEB_LINK_OPTIONS
   -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
-  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=clutchbound_runtime_helpers
+  "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/runtime-helpers.js"
   -sEXPORTED_RUNTIME_METHODS=FS
   -lidbfs.js
   "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/persistence.js"

@@ -15,4 +15,4 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 web_step() { printf '\n== %s\n' "$*"; }
 web_note() { printf '   %s\n' "$*"; }
-emcc_version() { emcc --version | head -1 | sed -E 's/.* ([0-9]+\.[0-9]+\.[0-9]+).*/\1/'; }
+emcc_version() { emcc --version | sed -nE '1s/.* ([0-9]+\.[0-9]+\.[0-9]+).*/\1/p'; }
