@@ -273,6 +273,13 @@ private:
 };
 
 #ifdef __EMSCRIPTEN__
+// Closing the tab gives no later frame: settings are written as the page goes.
+int SaveWhenPageCloses(void*, SDL_Event* e) {
+    if (e->type == SDL_APP_TERMINATING)
+        Preferences::Save();
+    return 1;
+}
+
 // The browser calls this once per animation frame; the run lives on the heap
 // because the page keeps running after main returns. The page sizes the canvas
 // with CSS and SDL follows it, so resizing needs nothing here.
@@ -295,6 +302,7 @@ int RunWindow(const AppOptions& o) {
         return 1;
     auto run = std::make_unique<WindowRun>(o, std::move(display));
 #ifdef __EMSCRIPTEN__
+    SDL_AddEventWatch(SaveWhenPageCloses, nullptr);
     emscripten_set_main_loop_arg(BrowserFrame, run.release(), 0, false);
     return 0;
 #else
