@@ -9,7 +9,10 @@ endif()
 # Its libc++ 13 keeps coroutines under std::experimental (engine/routine/Coroutine.h
 # brings them into std); symmetric transfer between routines needs real tail
 # calls, and routines catch exceptions, which emcc leaves off by default.
-add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+# Its LLVM 14 garbles a struct passed by value through an optional tail call
+# (the privacy screen's text boxes arrived 0 wide), so only the tail calls
+# coroutines must make remain.
+add_compile_options(-fexceptions -mtail-call -fno-optimize-sibling-calls -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -mtail-call)
 
 set(ENV{PKG_CONFIG_LIBDIR} "${CLUTCHBOUND_WEB_PREFIX}/lib/pkgconfig")

@@ -2,7 +2,8 @@
 //   1. the page loads and the game starts;
 //   2. it draws a frame that is not blank;
 //   3. a mouse drag and a touch drag (real input events) each place a nest;
-//   4. after a reload the save file holds what was saved before it.
+//   4. the privacy screen lays out its text, and its switch writes a setting;
+//   5. after a reload the save file and the settings hold what was saved.
 // Prints the load time, the frame rate and the page's size.
 //   node tools/web/browser-test.mjs SITE_DIR
 // Chromium is the one on PATH, or CHROMIUM=/path/to/chromium.
@@ -22,6 +23,7 @@ if (!site) {
 // Where the game keeps its save: SDL's per-user folder, kept in IndexedDB.
 const DATA_FOLDER = '/libsdl/Brindlecap/Clutchbound';
 const SAVE_FILE = `${DATA_FOLDER}/Brindlecap/data.bcd`;
+const PREFERENCES_FILE = `${DATA_FOLDER}/prefs.json`;
 const PLACED = 'Placing my blocks';
 // A 9:16 viewport, so the canvas fills it and points map to the game directly.
 const VIEWPORT = { width: 450, height: 800 };
@@ -131,7 +133,7 @@ try {
     // The first scene is up once two animation frames have run after start.
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   };
-  const readSave = () => page.evaluate((path) => {
+  const readFile = (file) => page.evaluate((path) => {
     try {
       const bytes = Module.FS.readFile(path);
       return { size: bytes.length, hex: Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join(''),
@@ -139,7 +141,7 @@ try {
     } catch {
       return null;
     }
-  }, SAVE_FILE);
+  }, file);
 
   // 1. Loads and starts.
   const navigated = Date.now();
@@ -205,16 +207,37 @@ try {
   check('a mouse drag places a nest', await placedAfter(mouseDrag, [0.204, 0.935], [0.3, 0.66]), `"${PLACED}" logged`);
   check('a touch drag places a nest', await placedAfter(touchDrag, [0.796, 0.935], [0.7, 0.66]), `"${PLACED}" logged`);
 
-  // 4. What was saved comes back after a reload.
+  // 4. The privacy screen: its title is laid out across the card's middle (a
+  // miscompiled layout once drew it tiny at the left edge), and its switch
+  // turns recording off, which is a setting.
+  await page.mouse.click(...Object.values(at(0.911, 0.05)));
+  await page.waitForTimeout(1000);
+  const card = decodePng(await page.locator('#canvas').screenshot());
+  let ink = 0;
+  for (let y = Math.floor(card.height * 0.07); y < card.height * 0.12; y++)
+    for (let x = Math.floor(card.width * 0.35); x < card.width * 0.65; x++) {
+      const i = (y * card.width + x) * card.channels;
+      if (card.pixels[i] + card.pixels[i + 1] + card.pixels[i + 2] < 240) ink++;
+    }
+  check('the privacy screen lays out its title', ink > 200, `${ink} ink pixels mid-title`);
+  await page.mouse.click(...Object.values(at(0.5, 0.728)));
+  await page.waitForTimeout(300);
+
+  // 5. What was saved comes back after a reload.
   await page.evaluate(() => Module.filesPersisted());
-  const saved = await readSave();
+  const saved = await readFile(SAVE_FILE);
+  const settings = await readFile(PREFERENCES_FILE);
   check('the game wrote its save file', saved !== null && saved.size > 0, saved ? `${saved.size} bytes` : 'missing');
+  check('the switch wrote the settings', settings !== null && settings.size > 0,
+    settings ? `${settings.size} bytes` : 'missing');
   await page.reload();
   await started();
-  const reloaded = await readSave();
-  check('after a reload the save file holds what was saved',
-    saved !== null && reloaded !== null && reloaded.hex === saved.hex && reloaded.mtime === saved.mtime,
+  const same = (before, after) =>
+    before !== null && after !== null && after.hex === before.hex && after.mtime === before.mtime;
+  const reloaded = await readFile(SAVE_FILE);
+  check('after a reload the save file holds what was saved', same(saved, reloaded),
     reloaded ? `${reloaded.size} bytes, written ${new Date(reloaded.mtime).toISOString()}` : 'missing');
+  check('after a reload the settings hold what was saved', same(settings, await readFile(PREFERENCES_FILE)));
   check('no errors on the page', problems.length === 0, problems.slice(0, 3).join('; '));
 
   const size = (f) => statSync(join(site, f)).size;
