@@ -1,7 +1,8 @@
 // The browser build in headless Chromium, driven as a player would:
 //   1. the page loads and the game starts;
 //   2. it draws a frame that is not blank;
-//   3. a mouse drag and a touch drag (real input events) each place a nest;
+//   3. a mouse drag and a touch drag (real input events) each place a nest,
+//      and sound, held back until then, runs;
 //   4. the privacy screen lays out its text, and its switch writes a setting;
 //   5. after a reload the save file and the settings hold what was saved.
 // Prints the load time, the frame rate and the page's size.
@@ -114,7 +115,7 @@ const context = await chromium.launchPersistentContext(profile, {
   hasTouch: true,
   args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--autoplay-policy=no-user-gesture-required'],
+    '--no-first-run'],
 });
 let exitCode = 1;
 try {
@@ -167,6 +168,14 @@ try {
     requestAnimationFrame(tick);
   }));
 
+  const loadingHidden = await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display === 'none');
+  check('the loading bar is gone once the game runs', loadingHidden);
+  // A player's browser holds sound back until the first touch; headless
+  // Chromium does not, so the test holds it back itself.
+  const soundState = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+  await page.evaluate(() => Module.SDL2?.audioContext?.suspend());
+  const soundBefore = await soundState();
+
   // 3. Drags from a tray nest onto the board; points are fractions of the canvas.
   const box = await page.locator('#canvas').boundingBox();
   const at = (fx, fy) => ({ x: box.x + fx * box.width, y: box.y + fy * box.height });
@@ -206,6 +215,9 @@ try {
   // (a lifted nest rides above the pointer, so the pointer stops below the cell).
   check('a mouse drag places a nest', await placedAfter(mouseDrag, [0.204, 0.935], [0.3, 0.66]), `"${PLACED}" logged`);
   check('a touch drag places a nest', await placedAfter(touchDrag, [0.796, 0.935], [0.7, 0.66]), `"${PLACED}" logged`);
+
+  const soundAfter = await soundState();
+  check('sound resumes on the first touch', soundBefore === 'suspended' && soundAfter === 'running', `${soundBefore} before, ${soundAfter} after`);
 
   // 4. The privacy screen: its title is laid out across the card's middle (a
   // miscompiled layout once drew it tiny at the left edge), and its switch
