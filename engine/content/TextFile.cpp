@@ -21,6 +21,16 @@ void MakeParent(const std::string& path) {
     if (!parent.empty())
         fs::create_directories(parent, ec);
 }
+// In the browser the data folder lives in memory; the page copies it to
+// IndexedDB (web/persistence.js) so that a write outlives a reload.
+void KeepInBrowserStorage() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.persistFiles)
+            Module.persistFiles();
+    });
+#endif
+}
 bool Failed(std::string& error, const std::string& what, int code) {
     error = what + ": " + std::strerror(code);
     return false;
@@ -81,14 +91,7 @@ bool WriteFileDurably(const std::string& path, std::span<const std::uint8_t> byt
         ::fsync(dir);
         ::close(dir);
     }
-#ifdef __EMSCRIPTEN__
-    // In the browser the folder lives in memory; the page copies it to
-    // IndexedDB (web/persistence.js) so the write outlives a reload.
-    EM_ASM({
-        if (Module.persistFiles)
-            Module.persistFiles();
-    });
-#endif
+    KeepInBrowserStorage();
     return true;
 }
 
@@ -105,7 +108,10 @@ bool AppendLine(const std::string& path, const std::string& line) {
         return false;
     out << line << '\n';
     out.flush();
-    return static_cast<bool>(out);
+    if (!out)
+        return false;
+    KeepInBrowserStorage();
+    return true;
 }
 
 } // namespace engine

@@ -4,7 +4,8 @@
 //   3. a mouse drag and a touch drag (real input events) each place a nest,
 //      and sound, held back until then, runs;
 //   4. the privacy screen lays out its text, and its switch writes a setting;
-//   5. after a reload the save file and the settings hold what was saved.
+//   5. after a reload the save file, the settings and the analytics log hold
+//      what was written before it.
 // Prints the load time, the frame rate and the page's size.
 //   node tools/web/browser-test.mjs SITE_DIR
 // Chromium is the one on PATH, or CHROMIUM=/path/to/chromium.
@@ -25,6 +26,7 @@ if (!site) {
 const DATA_FOLDER = '/libsdl/Brindlecap/Clutchbound';
 const SAVE_FILE = `${DATA_FOLDER}/Brindlecap/data.bcd`;
 const PREFERENCES_FILE = `${DATA_FOLDER}/prefs.json`;
+const ANALYTICS_FILE = `${DATA_FOLDER}/analytics.jsonl`;
 const PLACED = 'Placing my blocks';
 // A 9:16 viewport, so the canvas fills it and points map to the game directly.
 const VIEWPORT = { width: 450, height: 800 };
@@ -239,6 +241,7 @@ try {
   await page.evaluate(() => Module.filesPersisted());
   const saved = await readFile(SAVE_FILE);
   const settings = await readFile(PREFERENCES_FILE);
+  const analytics = await readFile(ANALYTICS_FILE);
   check('the game wrote its save file', saved !== null && saved.size > 0, saved ? `${saved.size} bytes` : 'missing');
   check('the switch wrote the settings', settings !== null && settings.size > 0,
     settings ? `${settings.size} bytes` : 'missing');
@@ -250,6 +253,11 @@ try {
   check('after a reload the save file holds what was saved', same(saved, reloaded),
     reloaded ? `${reloaded.size} bytes, written ${new Date(reloaded.mtime).toISOString()}` : 'missing');
   check('after a reload the settings hold what was saved', same(settings, await readFile(PREFERENCES_FILE)));
+  // The analytics log only grows: what it held before must still open it.
+  const analyticsAfter = await readFile(ANALYTICS_FILE);
+  check('after a reload the analytics log keeps its lines',
+    analytics !== null && analytics.size > 0 && analyticsAfter !== null && analyticsAfter.hex.startsWith(analytics.hex),
+    analytics ? `${analytics.size} bytes before, ${analyticsAfter?.size ?? 0} after` : 'no log');
   check('no errors on the page', problems.length === 0, problems.slice(0, 3).join('; '));
 
   const size = (f) => statSync(join(site, f)).size;
