@@ -285,7 +285,14 @@ int SaveWhenPageCloses(void*, SDL_Event* e) {
 // with CSS and SDL follows it, so resizing needs nothing here.
 void BrowserFrame(void* arg) {
     auto* run = static_cast<WindowRun*>(arg);
-    if (run->Frame())
+    // A faster display calls more often than Time::TargetFrameRate asks for:
+    // skip the calls that come early (2 ms early still counts, for jitter).
+    if (!run->Paused() && run->FrameTimeLeft() > 0.002)
+        return;
+    bool more = run->Frame();
+    // Counted for the page (and its test's frame rate).
+    EM_ASM({ Module.framesStepped = (Module.framesStepped || 0) + 1; });
+    if (more)
         return;
     emscripten_cancel_main_loop();
     delete run;

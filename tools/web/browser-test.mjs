@@ -159,16 +159,12 @@ try {
   const colours = colourCount(shot);
   check('a frame is drawn that is not blank', colours > 40, `${colours} colours in ${shot.width}x${shot.height}`);
 
+  // Frames the game stepped, over three seconds.
   const fps = await page.evaluate(() => new Promise((resolve) => {
-    let frames = 0;
-    const t0 = performance.now();
-    const tick = () => {
-      frames++;
-      if (performance.now() - t0 < 3000) requestAnimationFrame(tick);
-      else resolve(frames / ((performance.now() - t0) / 1000));
-    };
-    requestAnimationFrame(tick);
+    const frames = Module.framesStepped, t0 = performance.now();
+    setTimeout(() => resolve((Module.framesStepped - frames) / ((performance.now() - t0) / 1000)), 3000);
   }));
+  check('the game steps frames', fps > 10, `${fps.toFixed(1)} frames/s`);
 
   const loadingHidden = await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display === 'none');
   check('the loading bar is gone once the game runs', loadingHidden);
