@@ -198,21 +198,27 @@ try {
     }
     await send('touchEnd', null);
   };
-  const placedAfter = async (drag, from, to) => {
-    const before = await logCount(PLACED);
-    await drag(at(...from), at(...to));
-    try {
-      await page.waitForFunction(([t, n]) => Module.logLines.filter((l) => l.includes(t)).length > n,
-        [PLACED, before], { timeout: 5000 });
-      return true;
-    } catch {
-      return false;
+  // Drags until one drop logs a placement; a later row is tried only if the
+  // layout moved and a drop missed the board.
+  const placedAfter = async (drag, from, targets) => {
+    for (const to of targets) {
+      const before = await logCount(PLACED);
+      await drag(at(...from), at(...to));
+      try {
+        await page.waitForFunction(([t, n]) => Module.logLines.filter((l) => l.includes(t)).length > n,
+          [PLACED, before], { timeout: 3000 });
+        return true;
+      } catch {}
     }
+    return false;
   };
   // The tray's first and third nests onto two cells of the board's middle row
   // (a lifted nest rides above the pointer, so the pointer stops below the cell).
-  check('a mouse drag places a nest', await placedAfter(mouseDrag, [0.204, 0.935], [0.3, 0.66]), `"${PLACED}" logged`);
-  check('a touch drag places a nest', await placedAfter(touchDrag, [0.796, 0.935], [0.7, 0.66]), `"${PLACED}" logged`);
+  const rows = [0.66, 0.58, 0.74];
+  check('a mouse drag places a nest',
+    await placedAfter(mouseDrag, [0.204, 0.935], rows.map((y) => [0.3, y])), `"${PLACED}" logged`);
+  check('a touch drag places a nest',
+    await placedAfter(touchDrag, [0.796, 0.935], rows.map((y) => [0.7, y])), `"${PLACED}" logged`);
 
   const soundAfter = await soundState();
   check('sound resumes on the first touch', soundBefore === 'suspended' && soundAfter === 'running', `${soundBefore} before, ${soundAfter} after`);
