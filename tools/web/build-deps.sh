@@ -193,7 +193,7 @@ build_library SDL2_mixer "$MIXER_SRC" \
 # nlohmann/json is header-only: the build takes Debian's copy, alone, so no
 # host header from /usr/include reaches emcc.
 rm -rf "$WEB_PREFIX/include/nlohmann"
-cp -r /usr/include/nlohmann "$WEB_PREFIX/include/nlohmann"
+cp -a /usr/include/nlohmann "$WEB_PREFIX/include/nlohmann" # keeps the dates: no rebuild
 
 write_pkg_config "$SDL_VERSION" \
   "$(source_version "$IMAGE_SRC")" "$(source_version "$TTF_SRC")" "$(source_version "$MIXER_SRC")"
