@@ -9,7 +9,7 @@ WEB_GAME="$WEB_BUILD/game"
 WEB_SITE="$WEB_BUILD/site"
 WEB_JOBS="${WEB_JOBS:-$(nproc)}"
 # Debian's packages that the browser build and its test need.
-WEB_PACKAGES=(emscripten dpkg-dev cmake pkg-config nlohmann-json3-dev fonts-dejavu-core chromium python3)
+WEB_PACKAGES=(emscripten dpkg-dev xz-utils cmake ninja-build pkg-config nlohmann-json3-dev chromium)
 # emcc runs its JavaScript helpers on the system node; Debian keeps their modules here.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
