@@ -19,6 +19,10 @@ if [ ${#missing[@]} -gt 0 ] && [ "$(id -u)" -ne 0 ]; then
   skip "needs Debian packages ${missing[*]} (sudo apt-get install -y ${missing[*]})"
 fi
 command -v npm >/dev/null || skip "needs node and npm"
+if [ "$(id -u)" -ne 0 ] && [ ! -f "$WEB_SOURCES/libsdl2/.unpacked" ] &&
+  ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package:'; then
+  skip "needs Debian's source packages (deb-src entries for your Debian mirror, then apt-get update)"
+fi
 
 tools/web/build-game.sh
 web_step "Browser test in headless Chromium"
