@@ -127,7 +127,6 @@ try {
   page.on('console', (m) => {
     if (m.type() === 'error' && !/favicon/.test(m.text())) problems.push(`console: ${m.text()}`);
   });
-  const logHas = (text) => page.evaluate((t) => Module.logLines.some((l) => l.includes(t)), text);
   const logCount = (text) =>
     page.evaluate((t) => Module.logLines.filter((l) => l.includes(t)).length, text);
   const started = async () => {
@@ -177,12 +176,15 @@ try {
   // 3. Drags from a tray nest onto the board; points are fractions of the canvas.
   const box = await page.locator('#canvas').boundingBox();
   const at = (fx, fy) => ({ x: box.x + fx * box.width, y: box.y + fy * box.height });
+  // Twenty moves a frame apart, as a finger would go.
   const steps = 20;
+  const along = (from, to, i) => ({ x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps });
   const mouseDrag = async (from, to) => {
     await page.mouse.move(from.x, from.y);
     await page.mouse.down();
     for (let i = 1; i <= steps; i++) {
-      await page.mouse.move(from.x + ((to.x - from.x) * i) / steps, from.y + ((to.y - from.y) * i) / steps);
+      const p = along(from, to, i);
+      await page.mouse.move(p.x, p.y);
       await page.waitForTimeout(16);
     }
     await page.mouse.up();
@@ -193,7 +195,7 @@ try {
       { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [] });
     await send('touchStart', from);
     for (let i = 1; i <= steps; i++) {
-      await send('touchMove', { x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps });
+      await send('touchMove', along(from, to, i));
       await page.waitForTimeout(16);
     }
     await send('touchEnd', null);
