@@ -55,11 +55,11 @@ double Median(std::vector<double> v) {
 }
 
 struct Battle {
+    std::vector<std::shared_ptr<MinionConfig>> records; // outlive the fighters
     engine::LogCapture quiet;
     engine::HeadlessRunner run{11};
     std::unique_ptr<engine::Display> display;
     engine::Camera* camera = nullptr;
-    std::vector<std::shared_ptr<MinionConfig>> records;
 
     Battle(int count, bool draw) {
         engine::Paths::SetAssetRoot(CLUTCHBOUND_ASSET_DIR);
