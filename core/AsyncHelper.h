@@ -4,6 +4,10 @@
 // thread. Game-time waits stop while the time scale is 0; DelayForSeconds
 // waits real time. An empty workCondition counts as true; an empty function
 // is skipped; WaitUntil / WaitWhile need a condition (an empty one faults the task).
+// A task started from a component should end with it: bind it with
+// OwnedBy(this) (engine/routine/Task.h). Callables written in place may
+// capture only trivially destructible values (engine/routine/AwaitSafe.h).
+#include "engine/routine/AwaitSafe.h"
 #include "engine/routine/Task.h"
 
 #include <functional>
@@ -13,8 +17,8 @@ namespace Brindlecap::BCHelpers::Methods {
 
 class AsyncHelper {
 public:
-    using Report = std::function<void(float)>;
-    using Condition = std::function<bool()>;
+    using Report = engine::AwaitSafeFunction<void(float)>;
+    using Condition = engine::AwaitSafeFunction<bool()>;
 
     // Cancels and disposes the source held in tokenSource, if any, puts a new
     // one in its place and returns the new source's token.

@@ -7,7 +7,9 @@
 // another routine. Times are game time (scaled), summed in 32-bit floats.
 // Empty callbacks are skipped; an empty condition counts as true where a
 // WaitForSeconds form takes one. WaitUntil / WaitWhile need a condition: an
-// empty one ends the routine with a logged error.
+// empty one ends the routine with a logged error. Callables written in place
+// inside a co_await may capture only trivially destructible values
+// (engine/routine/AwaitSafe.h); the build refuses others.
 #include "engine/routine/Routine.h"
 
 #include <functional>
@@ -16,9 +18,9 @@ namespace Brindlecap::BCHelpers::Methods {
 
 class FrameRoutineHelper {
 public:
-    using Action = std::function<void()>;
-    using Report = std::function<void(float)>;
-    using Condition = std::function<bool()>;
+    using Action = engine::AwaitSafeFunction<void()>;
+    using Report = engine::AwaitSafeFunction<void(float)>;
+    using Condition = engine::AwaitSafeFunction<bool()>;
 
     static inline const engine::TimedWait WaitFor50MilliSeconds{0.05f};
     static inline const engine::TimedWait WaitFor100MilliSeconds{0.1f};

@@ -137,7 +137,8 @@ engine::Routine NTPManager::Now(DateRef& dateRef) {
     co_await engine::WaitWhile{[sync] { return sync.IsRunning(); }};
     manager = Instance();
     if (manager && manager->_ntpDate) {
-        duration<double> elapsed(engine::Time::RealtimeSinceStartup() - manager->_responseReceivedTime);
+        duration<double> elapsed(engine::Time::RealtimeSinceStartupAsDouble() -
+                                 manager->_responseReceivedTime);
         dateRef.date = *manager->_ntpDate + duration_cast<system_clock::duration>(elapsed);
     } else {
         dateRef.date = DeviceNow();
@@ -188,8 +189,7 @@ engine::Routine NTPManager::RequestAndSynchronizeAsync() {
     int timeout = _socketTimeoutMilliseconds > 0 ? _socketTimeoutMilliseconds : requestTimeout * 1000;
     _receivedNtpData.clear();
     std::thread(RequestAsync, exchange, ntpServer, _port, timeout).detach();
-    Exchange* pending = exchange.get(); // the frame keeps it alive; the wait holds a plain pointer
-    co_await engine::WaitUntil{[pending] { return pending->done.load(std::memory_order_acquire); }};
+    co_await engine::WaitUntil{[&exchange] { return exchange->done.load(std::memory_order_acquire); }};
     if (exchange->resolved) {
         if (!exchange->logLine.empty())
             engine::Log::Info(exchange->logLine);
@@ -203,7 +203,7 @@ engine::Routine NTPManager::WaitForResponse() {
     co_await engine::WaitUntil{[this] { return _responseReceived.load(std::memory_order_acquire); }};
     if (_receivedNtpData.empty())
         co_return;
-    _responseReceivedTime = engine::Time::RealtimeSinceStartup();
+    _responseReceivedTime = engine::Time::RealtimeSinceStartupAsDouble();
     _ntpDate = DecodeTransmitTime(_receivedNtpData);
     _dateSynchronized = true;
 }

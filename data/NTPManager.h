@@ -11,8 +11,8 @@
 // from the server's address and port, is 48 bytes or more, is in server mode
 // with a non-zero stratum and carries a transmit time; anything else counts
 // as no answer and the device clock is used.
-#include "data/DateRef.h"
 #include "core/Singleton.h"
+#include "data/DateRef.h"
 #include "engine/routine/Routine.h"
 
 #include <atomic>
@@ -83,7 +83,7 @@ private:
     void Notify(bool connected);
 
     std::optional<LocalDate> _ntpDate;
-    float _responseReceivedTime = 0;
+    double _responseReceivedTime = 0; // double: the uptime may be days
     std::vector<uint8_t> _receivedNtpData;
     engine::RoutineHandle _responseRoutine;
     std::atomic<bool> _responseReceived{false};

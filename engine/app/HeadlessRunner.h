@@ -27,7 +27,7 @@ public:
     }
     // Steps until the game time has advanced by at least seconds.
     void Seconds(float seconds) {
-        float start = _engine.GetClock().gameTime;
+        double start = _engine.GetClock().gameTime;
         while (_engine.GetClock().gameTime - start < seconds)
             Step();
     }

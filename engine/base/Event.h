@@ -2,9 +2,14 @@
 // A multicast callback list, the C#-style event the game's hubs raise.
 // Listeners may add or remove listeners while the event is being raised:
 // a listener removed mid-raise is not called afterwards, one added mid-raise
-// waits for the next raise.
+// waits for the next raise. A listener that throws is logged and skipped; the
+// others still run.
+#include "engine/base/Log.h"
+
 #include <deque>
+#include <exception>
 #include <functional>
+#include <string>
 
 namespace engine {
 
@@ -44,7 +49,13 @@ public:
                 continue;
             // Called in place: the deque keeps entries put while listeners are added,
             // and removal only marks them until the raise is over.
-            _listeners[i].fn(args...);
+            try {
+                _listeners[i].fn(args...);
+            } catch (const std::exception& e) {
+                Log::Error(std::string("An event listener threw: ") + e.what() + "; skipped");
+            } catch (...) {
+                Log::Error("An event listener threw an unknown exception; skipped");
+            }
         }
         if (--_raising == 0)
             Compact();

@@ -9,8 +9,10 @@ namespace engine {
 
 namespace {
 std::vector<Texture*>& Live() {
-    static std::vector<Texture*> all;
-    return all;
+    // Never destroyed: textures held by other statics (cached text) are freed
+    // at exit after this list would be.
+    static auto* all = new std::vector<Texture*>;
+    return *all;
 }
 } // namespace
 

@@ -28,6 +28,9 @@ std::size_t ClassOf(std::size_t size) {
 } // namespace
 
 void* FramePool::Allocate(std::size_t size) {
+#ifdef CLUTCHBOUND_HEAP_FRAMES
+    return ::operator new(size);
+#endif
     std::size_t c = ClassOf(size);
     if (c >= kClasses)
         return ::operator new(size);
@@ -41,6 +44,10 @@ void* FramePool::Allocate(std::size_t size) {
 }
 
 void FramePool::Free(void* block, std::size_t size) noexcept {
+#ifdef CLUTCHBOUND_HEAP_FRAMES
+    ::operator delete(block);
+    return;
+#endif
     std::size_t c = ClassOf(size);
     if (c >= kClasses) {
         ::operator delete(block);

@@ -10,6 +10,9 @@ namespace engine {
 
 // --- promise -----------------------------------------------------------------
 
+// Hand-overs between a routine and its nested ones only move the slot's leaf
+// and return to the runner, which resumes the new leaf in a loop: at -O0 a
+// symmetric transfer is a real call, and deep nests would grow the stack.
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
     if (!p.parent || !p.runner)
@@ -18,7 +21,8 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handl
     if (slot.faulted || slot.stopped)
         return std::noop_coroutine();
     slot.leaf = p.parent;
-    return p.parent; // the parent resumes in this same frame
+    slot.handOver = true; // the parent resumes in this same frame
+    return std::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -29,9 +33,12 @@ void Routine::promise_type::unhandled_exception() {
         what = e.what();
     } catch (...) {
     }
-    Log::Error("Frame routine ended by an error: " + what);
-    if (runner && slot >= 0)
+    if (runner && slot >= 0) {
+        runner->LogError(slot, what);
         runner->At(slot).faulted = true;
+    } else {
+        Log::Error("Frame routine ended by an error: " + what);
+    }
 }
 
 bool Routine::promise_type::WaitAwaiter::await_ready() {
@@ -49,7 +56,7 @@ void Routine::promise_type::WaitAwaiter::await_suspend(Handle h) {
     slot.wait = kind;
     slot.elapsed = 0;
     slot.seconds = seconds;
-    slot.condition = (kind == WaitKind::Until || kind == WaitKind::While) ? &condition : nullptr;
+    slot.condition = (kind == WaitKind::Until || kind == WaitKind::While) ? condition : ConditionRef{};
     slot.suspendFrame = p.runner->_frame;
 }
 
@@ -65,25 +72,56 @@ std::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(Hand
     cp.runner = p.runner;
     cp.slot = p.slot;
     cp.parent = h;
-    p.runner->At(p.slot).leaf = c;
-    return c; // the nested routine starts at once
+    cp.holder = &child;
+    auto& slot = p.runner->At(p.slot);
+    slot.leaf = c;
+    slot.handOver = true; // the nested routine starts at once
+    return std::noop_coroutine();
 }
 
 // --- handle ------------------------------------------------------------------
 
+namespace {
+// Runners by serial, so that a handle never holds a pointer that can dangle.
+// Per thread, as the frame pool is: an engine and its handles live on one thread.
+struct Runners {
+    std::vector<std::pair<uint64_t, RoutineRunner*>> live;
+    uint64_t next = 1;
+};
+Runners& LiveRunners() {
+    thread_local Runners runners;
+    return runners;
+}
+} // namespace
+
+RoutineRunner* RoutineRunner::Find(uint64_t serial) {
+    if (serial == 0)
+        return nullptr;
+    for (auto& [s, runner] : LiveRunners().live)
+        if (s == serial)
+            return runner;
+    return nullptr;
+}
+
 bool RoutineHandle::IsRunning() const {
-    return _runner && _runner->IsRunning(*this);
+    RoutineRunner* runner = RoutineRunner::Find(_runner);
+    return runner && runner->IsRunning(*this);
 }
 
 void RoutineHandle::Stop() {
-    if (_runner)
-        _runner->Stop(*this);
+    if (RoutineRunner* runner = RoutineRunner::Find(_runner))
+        runner->Stop(*this);
 }
 
 // --- runner ------------------------------------------------------------------
 
+RoutineRunner::RoutineRunner() : _serial(LiveRunners().next++) {
+    LiveRunners().live.push_back({_serial, this});
+}
+
 RoutineRunner::~RoutineRunner() {
     StopEverything();
+    std::erase_if(LiveRunners().live, [this](auto& entry) { return entry.second == this; });
 }
 
 void RoutineRunner::StopEverything() {
@@ -107,14 +145,15 @@ RoutineHandle RoutineRunner::Start(Component* owner, Routine routine) {
     s.root = s.leaf = routine.Release();
     s.owner = owner;
     s.live = true;
-    s.running = s.stopped = s.faulted = false;
+    s.running = s.stopped = s.faulted = s.handOver = false;
     s.wait = WaitKind::NextFrame;
-    s.condition = nullptr;
+    s.condition = {};
     s.suspendFrame = _frame;
     auto& p = s.root.promise();
     p.runner = this;
     p.slot = index;
     p.parent = {};
+    p.holder = nullptr;
     if (owner) {
         s.prevOwned = -1;
         s.nextOwned = owner->_firstRoutine;
@@ -124,23 +163,27 @@ RoutineHandle RoutineRunner::Start(Component* owner, Routine routine) {
     }
     _order.push_back({index, s.generation});
     ++_live;
-    RoutineHandle handle(this, index, s.generation);
+    RoutineHandle handle(_serial, index, s.generation);
     Run(index);
     return handle;
 }
 
 void RoutineRunner::Run(int index) {
-    Slot* s = &At(index);
-    s->running = true;
-    s->leaf.resume();
-    s = &At(index); // deque references are stable, but be explicit
-    s->running = false;
-    if (s->stopped || s->faulted || s->root.done())
+    ++_depth;
+    Slot& s = At(index); // deque: stable while routines start others
+    s.running = true;
+    do {
+        s.handOver = false;
+        s.leaf.resume();
+    } while (s.handOver && !s.stopped && !s.faulted);
+    s.running = false;
+    if (s.stopped || s.faulted || s.root.done())
         Release(index);
+    --_depth;
 }
 
 bool RoutineRunner::IsRunning(const RoutineHandle& h) const {
-    if (h._slot < 0 || static_cast<std::size_t>(h._slot) >= _slots.size())
+    if (h._runner != _serial || h._slot < 0 || static_cast<std::size_t>(h._slot) >= _slots.size())
         return false;
     const Slot& s = _slots[static_cast<std::size_t>(h._slot)];
     return s.live && !s.stopped && s.generation == h._generation;
@@ -157,15 +200,23 @@ void RoutineRunner::Stop(const RoutineHandle& h) {
 }
 
 void RoutineRunner::StopAll(Component* owner) {
-    int index = owner->_firstRoutine;
-    while (index >= 0) {
-        int next = At(index).nextOwned;
-        Slot& s = At(index);
-        if (s.running)
-            s.stopped = true;
-        else
+    // Releasing runs the routines' local destructors, which may stop others
+    // of this owner: after each release, walk the list again from its head.
+    bool released = true;
+    while (released) {
+        released = false;
+        for (int index = owner->_firstRoutine; index >= 0; index = At(index).nextOwned) {
+            Slot& s = At(index);
+            if (s.stopped)
+                continue; // running: released when its step returns
+            if (s.running) {
+                s.stopped = true;
+                continue;
+            }
             Release(index);
-        index = next;
+            released = true;
+            break;
+        }
     }
 }
 
@@ -190,15 +241,59 @@ void RoutineRunner::Release(int index) {
     Unlink(index);
     s.live = false;
     s.stopped = false;
-    s.condition = nullptr;
+    s.handOver = false;
+    s.condition = {};
     if (++s.generation == 0)
         s.generation = 1;
     auto root = std::exchange(s.root, {});
-    s.leaf = {};
+    auto leaf = std::exchange(s.leaf, {});
     --_live;
     _free.push_back(index);
-    // Destroying the root destroys the nested routines it holds as locals.
+    // Innermost first, as locals go out of scope, and in a loop rather than
+    // through each parent's destructor, so that deep nests do not recurse:
+    // each nested frame is taken from the Routine object that owns it before
+    // it is destroyed, so its parent does not destroy it again.
+    while (leaf && leaf != root) {
+        auto& p = leaf.promise();
+        auto parent = p.parent;
+        if (p.holder)
+            p.holder->Release();
+        leaf.destroy();
+        leaf = parent;
+    }
     root.destroy();
+}
+
+void RoutineRunner::LogError(int index, const std::string& what) {
+    std::string line = "Frame routine ended by an error: " + what;
+    if (Component* owner = At(index).owner)
+        line += " (" + owner->Describe() + ")";
+    Log::Error(line);
+}
+
+bool RoutineRunner::TestCondition(int index) {
+    Slot& s = At(index);
+    // The condition is game code: while it runs the slot is busy, so that a
+    // stop or a destroy from inside it only marks the slot.
+    bool ready = false;
+    ++_depth;
+    s.running = true;
+    try {
+        ready = s.condition() == (s.wait == WaitKind::Until);
+    } catch (const std::exception& e) {
+        LogError(index, e.what());
+        s.faulted = true;
+    } catch (...) {
+        LogError(index, "unknown exception");
+        s.faulted = true;
+    }
+    s.running = false;
+    if (s.stopped || s.faulted) {
+        Release(index);
+        ready = false;
+    }
+    --_depth;
+    return ready;
 }
 
 void RoutineRunner::ResumeAll(float deltaTime, float unscaledDeltaTime) {
@@ -216,30 +311,22 @@ void RoutineRunner::ResumeAll(float deltaTime, float unscaledDeltaTime) {
             s.suspendFrame >= _frame)
             continue;
         bool ready = false;
-        try {
-            switch (s.wait) {
-            case WaitKind::NextFrame:
-                ready = true;
-                break;
-            case WaitKind::Seconds:
-                s.elapsed += deltaTime;
-                ready = s.elapsed >= s.seconds;
-                break;
-            case WaitKind::RealSeconds:
-                s.elapsed += unscaledDeltaTime;
-                ready = s.elapsed >= s.seconds;
-                break;
-            case WaitKind::Until:
-                ready = (*s.condition)();
-                break;
-            case WaitKind::While:
-                ready = !(*s.condition)();
-                break;
-            }
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Frame routine ended by an error: ") + e.what());
-            Release(index);
-            continue;
+        switch (s.wait) {
+        case WaitKind::NextFrame:
+            ready = true;
+            break;
+        case WaitKind::Seconds:
+            s.elapsed += deltaTime;
+            ready = s.elapsed >= s.seconds;
+            break;
+        case WaitKind::RealSeconds:
+            s.elapsed += unscaledDeltaTime;
+            ready = s.elapsed >= s.seconds;
+            break;
+        case WaitKind::Until:
+        case WaitKind::While:
+            ready = TestCondition(index);
+            break;
         }
         if (ready && s.live && !s.stopped)
             Run(index);

@@ -12,24 +12,36 @@
 //   the routine resumes in the first frame whose sum is >= s. So 0.1 s at 1/60 s
 //   frames resumes on the sixth frame. A time scale of 0 halts the wait.
 // - co_await WaitUntil{c} / WaitWhile{c}: c is tested at once (no suspension
-//   if it already holds), then once per frame; resumes in that frame.
+//   if it already holds), then once per frame; resumes in that frame. The
+//   wait keeps c itself (no std::function), so testing it allocates nothing.
+//   c may stop its own routine or disable or destroy its owner: the routine
+//   ends once c has returned.
 // - co_await a Routine: the nested routine starts at once, in the same frame;
 //   when it ends, the parent resumes in that same frame. An empty Routine
-//   counts as one frame.
+//   counts as one frame. Handing over to a nested routine and back is a loop
+//   in the runner, not a call, so nesting depth does not grow the stack
+//   (tested to 30,000 levels in the Debug sanitizer build).
 // - A routine dies with its owner: stopping it, disabling the component or
 //   its object, or destroying either abandons the whole chain of nested
 //   routines (their locals are destroyed, nothing else runs). A routine may
 //   stop itself, or disable or destroy its owner, from inside: the frames
 //   are released once the running step has returned to the engine.
-// - An exception escaping a routine is logged as an error and ends the whole
+// - An exception escaping a routine or one of its conditions (std::exception or
+//   anything else) is logged as an error naming the owner, and ends the whole
 //   chain.
+// - A RoutineHandle is a value (runner serial, slot, generation): it reads as
+//   not running once its engine is gone.
 // The routine phase comes after the per-frame steps and before tweens.
+#include "engine/routine/AwaitSafe.h"
 #include "engine/routine/FramePool.h"
 
 #include <coroutine>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -54,11 +66,30 @@ private:
     bool _realtime;
 };
 
-struct WaitUntil {
-    std::function<bool()> condition;
+// Conditions written in place: see AwaitSafe.h for what they may capture.
+template <typename F> struct WaitUntil {
+    static_assert(kSafeInCoAwait<F>, CLUTCHBOUND_AWAIT_CAPTURE_MESSAGE);
+    F condition;
 };
-struct WaitWhile {
-    std::function<bool()> condition;
+template <typename F> WaitUntil(F&&) -> WaitUntil<F>;
+
+template <typename F> struct WaitWhile {
+    static_assert(kSafeInCoAwait<F>, CLUTCHBOUND_AWAIT_CAPTURE_MESSAGE);
+    F condition;
+};
+template <typename F> WaitWhile(F&&) -> WaitWhile<F>;
+
+// A condition seen through a type-erased pointer: the callable stays where it
+// is (in the co_await operand, which lives until the routine resumes).
+struct ConditionRef {
+    void* callable = nullptr;
+    bool (*test)(void*) = nullptr;
+    bool operator()() const { return test(callable); }
+    template <typename F> static ConditionRef To(F& f) {
+        using Callable = std::remove_reference_t<F>;
+        return {const_cast<void*>(static_cast<const void*>(std::addressof(f))),
+                [](void* c) -> bool { return static_cast<bool>((*static_cast<Callable*>(c))()); }};
+    }
 };
 
 class Routine {
@@ -103,13 +134,12 @@ public:
     explicit operator bool() const { return IsRunning(); }
     // Stops the routine and all it awaits; nothing if it is not running.
     void Stop();
-    void Reset() { _runner = nullptr; }
+    void Reset() { _runner = 0; }
 
 private:
     friend class RoutineRunner;
-    RoutineHandle(RoutineRunner* runner, int slot, uint32_t gen)
-        : _runner(runner), _slot(slot), _generation(gen) {}
-    RoutineRunner* _runner = nullptr;
+    RoutineHandle(uint64_t runner, int slot, uint32_t gen) : _runner(runner), _slot(slot), _generation(gen) {}
+    uint64_t _runner = 0; // the runner's serial: never reused, so a handle outliving its engine is inert
     int _slot = -1;
     uint32_t _generation = 0;
 };
@@ -119,7 +149,8 @@ enum class WaitKind : uint8_t { NextFrame, Seconds, RealSeconds, Until, While };
 struct Routine::promise_type {
     RoutineRunner* runner = nullptr;
     int slot = -1;
-    Handle parent; // the routine awaiting this one, if nested
+    Handle parent;             // the routine awaiting this one, if nested
+    Routine* holder = nullptr; // the parent's Routine object that owns this frame, if nested
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -135,13 +166,14 @@ struct Routine::promise_type {
     static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { FramePool::Free(p, size); }
 
-    // Awaitables a routine may hand the engine.
+    // Awaitables a routine may hand the engine. All are trivially
+    // destructible (see WaitUntil).
     struct WaitAwaiter {
         WaitKind kind;
         float seconds = 0;
-        std::function<bool()> condition;
-        explicit WaitAwaiter(WaitKind k, float s = 0, std::function<bool()> c = {})
-            : kind(k), seconds(s), condition(std::move(c)) {}
+        ConditionRef condition;
+        explicit WaitAwaiter(WaitKind k, float s = 0, ConditionRef c = {})
+            : kind(k), seconds(s), condition(c) {}
         bool await_ready();
         void await_suspend(Handle h);
         void await_resume() noexcept {}
@@ -164,11 +196,17 @@ struct Routine::promise_type {
     WaitAwaiter await_transform(const TimedWait& w) {
         return WaitAwaiter(w.Realtime() ? WaitKind::RealSeconds : WaitKind::Seconds, w.Seconds());
     }
-    WaitAwaiter await_transform(WaitUntil w) {
-        return WaitAwaiter(WaitKind::Until, 0, std::move(w.condition));
+    template <typename F> WaitAwaiter await_transform(WaitUntil<F>&& w) {
+        return WaitAwaiter(WaitKind::Until, 0, ConditionRef::To(w.condition));
     }
-    WaitAwaiter await_transform(WaitWhile w) {
-        return WaitAwaiter(WaitKind::While, 0, std::move(w.condition));
+    template <typename F> WaitAwaiter await_transform(WaitUntil<F>& w) {
+        return WaitAwaiter(WaitKind::Until, 0, ConditionRef::To(w.condition));
+    }
+    template <typename F> WaitAwaiter await_transform(WaitWhile<F>&& w) {
+        return WaitAwaiter(WaitKind::While, 0, ConditionRef::To(w.condition));
+    }
+    template <typename F> WaitAwaiter await_transform(WaitWhile<F>& w) {
+        return WaitAwaiter(WaitKind::While, 0, ConditionRef::To(w.condition));
     }
     NestedAwaiter await_transform(Routine& r) { return NestedAwaiter{r}; }
     NestedOwningAwaiter await_transform(Routine&& r) { return NestedOwningAwaiter{std::move(r)}; }
@@ -178,7 +216,7 @@ struct Routine::promise_type {
 // starting and ending allocates nothing.
 class RoutineRunner {
 public:
-    RoutineRunner() = default;
+    RoutineRunner();
     ~RoutineRunner();
     RoutineRunner(const RoutineRunner&) = delete;
     RoutineRunner& operator=(const RoutineRunner&) = delete;
@@ -194,6 +232,11 @@ public:
     void ResumeAll(float deltaTime, float unscaledDeltaTime);
     std::size_t LiveCount() const { return _live; }
     void StopEverything();
+    // Routine steps on the stack right now (the engine defers deleting
+    // objects while one is).
+    int RunningDepth() const { return _depth; }
+    // The runner a handle was made by, if it still exists.
+    static RoutineRunner* Find(uint64_t serial);
 
 private:
     friend struct Routine::promise_type;
@@ -206,16 +249,19 @@ private:
         bool running = false;
         bool stopped = false;
         bool faulted = false;
+        bool handOver = false; // the leaf changed inside the step: resume the new leaf now
         WaitKind wait = WaitKind::NextFrame;
         float elapsed = 0;
         float seconds = 0;
-        const std::function<bool()>* condition = nullptr;
+        ConditionRef condition;
         uint64_t suspendFrame = 0;
         int prevOwned = -1;
         int nextOwned = -1;
     };
     void Run(int index);
+    bool TestCondition(int index);
     void Release(int index);
+    void LogError(int index, const std::string& what);
     void Unlink(int index);
     Slot& At(int index) { return _slots[static_cast<std::size_t>(index)]; }
 
@@ -232,6 +278,8 @@ private:
     std::vector<Listed> _orderScratch;
     std::size_t _live = 0;
     uint64_t _frame = 0;
+    uint64_t _serial;
+    int _depth = 0;
 };
 
 } // namespace engine

@@ -4,7 +4,15 @@
 // it at the next pass of the frame loop (after the frame routines). A delay
 // waits real time: the engine's unscaled clock, which is the wall clock in a
 // window and the fixed step in headless runs, so it ignores the time scale.
+//
+// Lifetime: a task bound to a component with OwnedBy ends with it, as a frame
+// routine does: once the component is destroyed or disabled, the task (and
+// every task awaiting it) is abandoned before it would next resume; its
+// locals are destroyed, it reads completed and faulted. An unbound task runs
+// until it ends on its own. Tasks still waiting when the engine shuts down are
+// abandoned the same way, so their locals are destroyed too.
 #include "engine/routine/FramePool.h"
+#include "engine/scene/Object.h"
 
 #include <coroutine>
 #include <exception>
@@ -16,45 +24,16 @@
 
 namespace engine {
 
-class MainThreadScheduler {
-public:
-    void Post(std::coroutine_handle<> h) { _ready.push_back(h); }
-    void PostAt(float realtime, std::coroutine_handle<> h) { _timed.push_back({realtime, h}); }
-    // Resumes what was posted before this call and the delays that are due.
-    void RunPending(float realtimeNow);
-    // Abandons everything waiting (at engine shutdown).
-    void Clear();
-    std::size_t PendingCount() const { return _ready.size() + _timed.size(); }
-
-private:
-    struct Timed {
-        float due;
-        std::coroutine_handle<> handle;
-    };
-    std::vector<std::coroutine_handle<>> _ready;
-    std::vector<std::coroutine_handle<>> _running;
-    std::vector<Timed> _timed;
-};
-
-// co_await Yield{} inside a Task: resume at the next pass of the frame loop.
-struct Yield {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const;
-    void await_resume() const noexcept {}
-};
-
-// co_await Delay{seconds}: resume once that much real time has passed.
-struct Delay {
-    float seconds;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const;
-    void await_resume() const noexcept {}
-};
+class Component;
 
 namespace detail {
 struct TaskPromiseBase {
     std::exception_ptr error;
     std::coroutine_handle<> continuation;
+    std::coroutine_handle<> self;
+    TaskPromiseBase* parent = nullptr; // the task awaiting this one
+    Ref<Object> owner;                 // set by OwnedBy
+    bool owned = false;
     int refs = 2; // the Task object and the running coroutine
     bool done = false;
 
@@ -63,6 +42,59 @@ struct TaskPromiseBase {
     static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { FramePool::Free(p, size); }
 };
+void BindOwner(TaskPromiseBase& promise, const Component* owner);
+void PostYield(std::coroutine_handle<> h, TaskPromiseBase* promise);
+void PostDelay(float seconds, std::coroutine_handle<> h, TaskPromiseBase* promise);
+} // namespace detail
+
+class MainThreadScheduler {
+public:
+    struct Waiting {
+        std::coroutine_handle<> handle;
+        detail::TaskPromiseBase* promise;
+    };
+    void Post(Waiting w) { _ready.push_back(w); }
+    void PostAt(double realtime, Waiting w) { _timed.push_back({realtime, w}); }
+    // Resumes what was posted before this call and the delays that are due;
+    // abandons the tasks whose owner is gone.
+    void RunPending(double realtimeNow);
+    // Abandons everything waiting (at engine shutdown).
+    void Clear();
+    std::size_t PendingCount() const { return _ready.size() + _timed.size(); }
+
+private:
+    struct Timed {
+        double due;
+        Waiting waiting;
+    };
+    void AbandonOrphans();
+    std::vector<Waiting> _ready;
+    std::vector<Waiting> _running;
+    std::vector<Timed> _timed;
+};
+
+// co_await Yield{} inside a Task: resume at the next pass of the frame loop.
+struct Yield {
+    bool await_ready() const noexcept { return false; }
+    template <typename P> void await_suspend(std::coroutine_handle<P> h) const {
+        static_assert(std::is_base_of_v<detail::TaskPromiseBase, P>, "Yield is awaited in a Task");
+        detail::PostYield(h, &h.promise());
+    }
+    void await_resume() const noexcept {}
+};
+
+// co_await Delay{seconds}: resume once that much real time has passed.
+struct Delay {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    template <typename P> void await_suspend(std::coroutine_handle<P> h) const {
+        static_assert(std::is_base_of_v<detail::TaskPromiseBase, P>, "Delay is awaited in a Task");
+        detail::PostDelay(seconds, h, &h.promise());
+    }
+    void await_resume() const noexcept {}
+};
+
+namespace detail {
 
 template <typename Promise> struct TaskFinalAwaiter {
     bool await_ready() noexcept { return false; }
@@ -94,7 +126,11 @@ template <> struct TaskValue<void> {
 template <typename T> class Task {
 public:
     struct promise_type : detail::TaskPromiseBase, detail::TaskValue<T> {
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Task get_return_object() {
+            auto h = std::coroutine_handle<promise_type>::from_promise(*this);
+            self = h;
+            return Task(h);
+        }
         detail::TaskFinalAwaiter<promise_type> final_suspend() noexcept { return {}; }
     };
     using Handle = std::coroutine_handle<promise_type>;
@@ -121,8 +157,24 @@ public:
             return *_h.promise().value;
     }
 
+    // Binds the task (and what it awaits) to owner: see the top of this file.
+    Task OwnedBy(const Component* owner) && {
+        if (_h)
+            detail::BindOwner(_h.promise(), owner);
+        return std::move(*this);
+    }
+    Task& OwnedBy(const Component* owner) & {
+        if (_h)
+            detail::BindOwner(_h.promise(), owner);
+        return *this;
+    }
+
     bool await_ready() const noexcept { return IsCompleted(); }
-    void await_suspend(std::coroutine_handle<> h) { _h.promise().continuation = h; }
+    template <typename P> void await_suspend(std::coroutine_handle<P> h) {
+        _h.promise().continuation = h;
+        if constexpr (std::is_base_of_v<detail::TaskPromiseBase, P>)
+            _h.promise().parent = &h.promise();
+    }
     T await_resume() { return Result(); }
 
 private:

@@ -28,6 +28,9 @@ public:
 
     template <typename T> T* GetComponent() const;
 
+    // "<Type> on '<object name>'", for error lines.
+    std::string Describe() const;
+
     // Starts a frame routine owned by this component. Logs a warning and
     // returns an empty handle when the component is not active and enabled.
     RoutineHandle StartRoutine(Routine routine);
@@ -58,6 +61,7 @@ private:
     bool _startQueued = false;
     bool _live = false; // OnEnable ran and OnDisable has not
     bool _awakeQueued = false;
+    bool _gone = false; // its destroy has begun: no lifecycle call reaches it again
     int _firstRoutine = -1;
     std::size_t _updateIndex = 0; // place in the engine's component list
 };

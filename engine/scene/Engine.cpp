@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
+#include <optional>
 
 namespace engine {
 
@@ -32,11 +34,13 @@ Engine::Engine() : _scheduler(std::make_unique<MainThreadScheduler>()) {
 
 Engine::~Engine() {
     // Tear down every object with its lifecycle calls, children with parents.
+    ++_busy;
     for (std::size_t i = 0; i < _objects.size(); ++i)
         if (!_objects[i]->_dead && !_objects[i]->_transform->Parent())
             DestroyNow(*_objects[i]);
     _routines.StopEverything();
-    _scheduler->Clear();
+    _scheduler->Clear(); // destroys the tasks still waiting, and their locals
+    _graveyard.clear();
     _objects.clear();
     while (!_services.empty())
         _services.pop_back();
@@ -71,9 +75,17 @@ void Engine::RemoveHook(int id) {
 void Engine::RunHooks(FramePhase phase) {
     ++_runningHooks;
     // Hooks added meanwhile wait for the next pass.
-    for (std::size_t i = 0, n = _hooks.size(); i < n; ++i)
-        if (_hooks[i].live && _hooks[i].phase == phase)
+    for (std::size_t i = 0, n = _hooks.size(); i < n; ++i) {
+        if (!_hooks[i].live || _hooks[i].phase != phase)
+            continue;
+        try {
             _hooks[i].fn();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("A frame hook threw: ") + e.what() + "; skipped");
+        } catch (...) {
+            Log::Error("A frame hook threw an unknown exception; skipped");
+        }
+    }
     if (--_runningHooks == 0 && _hooksDirty) {
         std::erase_if(_hooks, [](const Hook& h) { return !h.live; });
         _hooksDirty = false;
@@ -87,7 +99,54 @@ std::size_t Engine::ObjectCount() const {
 
 // --- the frame ---------------------------------------------------------------
 
+namespace {
+// The message of the exception being handled.
+std::string CurrentError() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+} // namespace
+
+void Engine::LogThrow(Component& c, const char* name) {
+    Log::Error(std::string(name) + " of " + c.Describe() + " threw: " + CurrentError() + "; skipped");
+}
+
+void Engine::Call(Component& c, void (Component::*step)(), const char* name) {
+    try {
+        (c.*step)();
+    } catch (...) {
+        LogThrow(c, name);
+    }
+}
+
+template <typename F> void Engine::EachStarted(const char* name, F step) {
+    // The try sits outside the inner loop so that the common, throw-free pass
+    // is a plain loop; a throw is logged and the walk goes on after it.
+    const std::size_t n = _components.size();
+    Component* current = nullptr;
+    for (std::size_t i = 0; i < n; ++i) {
+        try {
+            for (; i < n; ++i)
+                if (current = _components[i]; current && current->_live && current->_started)
+                    step(*current);
+        } catch (...) {
+            LogThrow(*current, name); // its memory stays until the frame's end
+        }
+    }
+}
+
+void Engine::Settle() {
+    if (_busy == 0 && _routines.RunningDepth() == 0)
+        Compact();
+}
+
 void Engine::Step(float unscaledDelta) {
+    std::optional<Busy> busy(std::in_place, *this);
     auto& c = _clock;
     ++c.frame;
     c.unscaledDeltaTime = unscaledDelta;
@@ -110,9 +169,7 @@ void Engine::Step(float unscaledDelta) {
     c.fixedAccumulator += c.deltaTime;
     while (c.fixedDeltaTime > 0 && c.fixedAccumulator >= c.fixedDeltaTime) {
         c.fixedAccumulator -= c.fixedDeltaTime;
-        for (std::size_t i = 0, n = _components.size(); i < n; ++i)
-            if (Component* comp = _components[i]; comp && comp->_live && comp->_started)
-                comp->FixedUpdate();
+        EachStarted("FixedUpdate", [](Component& comp) { comp.FixedUpdate(); });
         RunHooks(FramePhase::Physics);
     }
 
@@ -126,13 +183,11 @@ void Engine::Step(float unscaledDelta) {
         comp->_startQueued = false;
         if (comp->_live && !comp->_started) {
             comp->_started = true;
-            comp->Start();
+            Call(*comp, &Component::Start, "Start");
         }
     }
     _startScratch.clear();
-    for (std::size_t i = 0, n = _components.size(); i < n; ++i)
-        if (Component* comp = _components[i]; comp && comp->_live && comp->_started)
-            comp->Update();
+    EachStarted("Update", [](Component& comp) { comp.Update(); });
 
     // 5. routines, then async continuations
     _routines.ResumeAll(c.deltaTime, c.unscaledDeltaTime);
@@ -142,20 +197,22 @@ void Engine::Step(float unscaledDelta) {
     RunHooks(FramePhase::Tweens);
 
     // 7. late updates
-    for (std::size_t i = 0, n = _components.size(); i < n; ++i)
-        if (Component* comp = _components[i]; comp && comp->_live && comp->_started)
-            comp->LateUpdate();
+    EachStarted("LateUpdate", [](Component& comp) { comp.LateUpdate(); });
 
-    // 8. deferred destroys
+    // 8. deferred destroys, and freeing what was destroyed during the frame
+    busy.reset();
     FlushDestroys();
 
     // 9. draw
+    Busy drawing(*this);
     RunHooks(FramePhase::Draw);
 }
 
 // --- creation and lifecycle ----------------------------------------------------
 
 void Engine::Register(std::unique_ptr<GameObject> object) {
+    if (object->_dead) // born destroyed (see GameObject::Create)
+        _needsCompaction = true;
     _objects.push_back(std::move(object));
 }
 
@@ -164,6 +221,7 @@ void Engine::BeginCreationBatch() {
 }
 
 void Engine::EndCreationBatch() {
+    Busy busy(*this);
     auto batch = std::move(_batches.back());
     _batches.pop_back();
     // Hold references: an Awake may destroy objects of the same batch.
@@ -179,6 +237,15 @@ void Engine::EndCreationBatch() {
 }
 
 void Engine::ComponentAdded(Component& c) {
+    if (c._gameObject->_tearingDown || c._gameObject->_dead) {
+        // Nothing of it may run: its object's destroy has begun.
+        c._gone = c._destroying = true;
+        if (&c != c._gameObject->_transform)
+            Log::Warning("A component added to '" + c._gameObject->Name() +
+                         "', which is being destroyed, goes with it without waking.");
+        return;
+    }
+    Busy busy(*this);
     // The per-frame lists skip transforms: they have no per-frame steps, and
     // they are half of all components.
     if (&c != c._gameObject->_transform) {
@@ -198,7 +265,7 @@ void Engine::AwakeAndEnable(Component& c) {
     Ref<Component> ref(&c);
     if (!c._awoken) {
         c._awoken = true;
-        c.Awake();
+        Call(c, &Component::Awake, "Awake");
         if (!ref || c._destroying)
             return;
     }
@@ -208,7 +275,7 @@ void Engine::AwakeAndEnable(Component& c) {
 
 void Engine::Enable(Component& c) {
     c._live = true;
-    c.OnEnable();
+    Call(c, &Component::OnEnable, "OnEnable");
     if (&c == c._gameObject->_transform) {
         c._started = true; // nothing to start
         return;
@@ -224,7 +291,7 @@ void Engine::Disable(Component& c) {
         return;
     c._live = false;
     _routines.StopAll(&c);
-    c.OnDisable();
+    Call(c, &Component::OnDisable, "OnDisable");
 }
 
 static void Subtree(GameObject& root, std::vector<GameObject*>& out, bool activeOnly) {
@@ -246,6 +313,7 @@ Engine::ActivationScratch& Engine::EnterActivation() {
 }
 
 void Engine::Activate(GameObject& root) {
+    Busy busy(*this);
     ActivationScratch& scratch = EnterActivation();
     Subtree(root, scratch.objects, true);
     for (GameObject* go : scratch.objects)
@@ -259,6 +327,7 @@ void Engine::Activate(GameObject& root) {
 }
 
 void Engine::Deactivate(GameObject& root) {
+    Busy busy(*this);
     ActivationScratch& scratch = EnterActivation();
     Subtree(root, scratch.objects, true);
     for (GameObject* go : scratch.objects)
@@ -271,8 +340,9 @@ void Engine::Deactivate(GameObject& root) {
 }
 
 void Engine::ComponentEnabledChanged(Component& c) {
-    if (!c._gameObject->ActiveInHierarchy() || c._awakeQueued)
+    if (!c._gameObject->ActiveInHierarchy() || c._awakeQueued || c._gone)
         return;
+    Busy busy(*this);
     if (c._enabled)
         AwakeAndEnable(c);
     else
@@ -295,14 +365,15 @@ void Engine::Destroy(Object* object) {
 void Engine::DestroyImmediate(Object* object) {
     if (!object)
         return;
+    Busy busy(*this);
     if (auto* go = dynamic_cast<GameObject*>(object))
         DestroyNow(*go);
     else if (auto* c = dynamic_cast<Component*>(object); c && !dynamic_cast<Transform*>(c))
         DestroyComponentNow(*c);
-    Compact();
 }
 
 void Engine::FlushDestroys() {
+    Busy busy(*this);
     // OnDestroy may destroy more; run until nothing is left.
     while (!_pendingDestroys.empty()) {
         auto pending = std::move(_pendingDestroys);
@@ -317,48 +388,64 @@ void Engine::FlushDestroys() {
                 DestroyComponentNow(*c);
         }
     }
-    Compact();
 }
 
+// Callers hold Busy: nothing destroyed is freed until they return.
 void Engine::DestroyComponentNow(Component& c) {
-    Ref<Component> ref(&c);
-    Disable(c);
-    if (c._awoken && ref)
-        c.OnDestroy();
-    if (!ref)
+    if (c._gone)
         return;
+    c._gone = c._destroying = true;
+    Disable(c);
+    if (c._awoken)
+        Call(c, &Component::OnDestroy, "OnDestroy");
     _routines.StopAll(&c);
+    Unlist(c);
     auto& comps = c._gameObject->_components;
     auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == &c; });
-    Unlist(c);
-    if (it != comps.end())
-        comps.erase(it); // deletes the component
+    if (it != comps.end()) {
+        _graveyard.push_back(std::move(*it));
+        comps.erase(it);
+    }
+    c.Retire();
 }
 
 void Engine::DestroyNow(GameObject& object) {
-    if (object._dead)
+    if (object._dead || object._tearingDown)
         return;
     std::vector<GameObject*> objects;
     Subtree(object, objects, false);
     for (GameObject* go : objects)
-        go->_destroying = true;
+        go->_destroying = go->_tearingDown = true;
     // Disable what was live, then OnDestroy for what woke, then drop it all.
+    // The calls may add, remove or destroy components: walk a copy, and skip
+    // what a call has already destroyed (nothing is freed meanwhile).
+    std::vector<Component*> comps;
     for (GameObject* go : objects)
         for (auto& c : go->_components)
+            comps.push_back(c.get());
+    for (Component* c : comps)
+        if (!c->_gone)
             Disable(*c);
+    for (Component* c : comps)
+        if (!c->_gone && c->_awoken && c != c->_gameObject->_transform) {
+            c->_destroying = c->_gone = true;
+            Call(*c, &Component::OnDestroy, "OnDestroy");
+        }
+    object._transform->SetParent(nullptr, false);
+    // Stopping routines destroys their locals, which may run game code too.
+    comps.clear();
     for (GameObject* go : objects)
         for (auto& c : go->_components)
-            if (c->_awoken && c.get() != go->_transform) {
-                c->_destroying = true;
-                c->OnDestroy();
-            }
-    object._transform->SetParent(nullptr, false);
+            comps.push_back(c.get());
+    for (Component* c : comps) {
+        c->_gone = c->_destroying = true;
+        _routines.StopAll(c);
+        Unlist(*c);
+        c->Retire();
+    }
     for (GameObject* go : objects) {
-        for (auto& c : go->_components) {
-            _routines.StopAll(c.get());
-            Unlist(*c);
-        }
         go->_dead = true;
+        go->Retire();
     }
     _needsCompaction = true;
 }
@@ -373,6 +460,7 @@ void Engine::Compact() {
     if (!_needsCompaction)
         return;
     _needsCompaction = false;
+    _graveyard.clear();
     std::erase(_components, nullptr);
     for (std::size_t i = 0; i < _components.size(); ++i)
         _components[i]->_updateIndex = i;
@@ -431,9 +519,9 @@ void Engine::QueueSceneLoad(const std::string& name, LoadSceneMode mode) {
 void Engine::UnloadScene(Scene* scene) {
     if (!scene || scene == _persistent.get())
         return;
+    Busy busy(*this);
     for (GameObject* root : RootObjectsOf(scene))
         DestroyNow(*root);
-    Compact();
     scene->_loaded = false;
     std::erase_if(_scenes, [scene](auto& s) { return s.get() == scene; });
     if (_activeScene == scene)
@@ -446,6 +534,7 @@ Scene* Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered.");
         return nullptr;
     }
+    Busy busy(*this);
     if (mode == LoadSceneMode::Single) {
         auto scenes = LoadedScenes();
         for (Scene* s : scenes)
@@ -460,7 +549,15 @@ Scene* Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     _activeScene = raw; // objects the builder creates land in the new scene
     {
         CreationBatch batch;
-        (*builder)(*raw);
+        try {
+            (*builder)(*raw);
+        } catch (const std::exception& e) {
+            Log::Error("Scene '" + name + "' builder threw: " + e.what() +
+                       "; the scene is left as far as it got");
+        } catch (...) {
+            Log::Error("Scene '" + name +
+                       "' builder threw an unknown exception; the scene is left as far as it got");
+        }
     }
     raw->_loaded = true;
     if (mode == LoadSceneMode::Additive && previousActive)

@@ -14,6 +14,22 @@
 //   9. Draw hooks
 // Exactly one Engine is current at a time; the static facades (Time, Random,
 // SceneManager, Object destroy calls) act on it.
+//
+// Game code may do anything from inside any call the engine makes:
+// - Destroying at once (DestroyImmediate, an immediate scene load or unload)
+//   runs the OnDisable / OnDestroy calls at once and empties Refs at once,
+//   but the memory is freed only when no engine call or routine step is on
+//   the stack (at the latest, at the end of the frame's deferred destroys).
+//   So a routine or an Update may destroy its own object and return safely,
+//   and a per-frame pass runs every component that was in the list when it
+//   began and is still alive, once, in order.
+// - The engine walks copies of component lists while their OnDisable /
+//   OnDestroy calls run. A component added to an object being destroyed goes
+//   with it without waking; an object created under one is born destroyed.
+// - A game call that throws (a lifecycle call, a frame hook, a tween
+//   callback, an event listener) is logged as an error naming the object and
+//   component, skipped, and the frame goes on.
+// - Clocks accumulate in double precision; the Time facade reads as float.
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -96,14 +112,15 @@ public:
     }
     std::size_t ObjectCount() const;
 
-    // Time state behind the Time facade.
+    // Time state behind the Time facade. The running sums are doubles: a float
+    // clock loses a frame's worth of time per step after days of play.
     struct Clock {
         float deltaTime = 0;
         float unscaledDeltaTime = 0;
         float timeScale = 1;
-        float gameTime = 0;
-        float realtime = 0;
-        float sinceLevelLoad = 0;
+        double gameTime = 0;
+        double realtime = 0;
+        double sinceLevelLoad = 0;
         float fixedDeltaTime = 0.02f;
         float fixedAccumulator = 0;
         uint64_t frame = 0;
@@ -123,6 +140,27 @@ public:
     std::vector<GameObject*> RootObjectsOf(const Scene* scene) const;
 
 private:
+    // Counts engine calls into game code on the stack; destroyed objects are
+    // freed only when none is (see Settle).
+    class Busy {
+    public:
+        explicit Busy(Engine& e) : _e(e) { ++_e._busy; }
+        ~Busy() {
+            --_e._busy;
+            _e.Settle();
+        }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        Engine& _e;
+    };
+    void Settle();
+    // Runs one lifecycle call of c; a throw is logged and skipped.
+    void Call(Component& c, void (Component::*step)(), const char* name);
+    // Runs step on every started, live component of the per-frame list, in order.
+    template <typename F> void EachStarted(const char* name, F step);
+    void LogThrow(Component& c, const char* name);
     void RunHooks(FramePhase phase);
     void AwakeAndEnable(Component& c);
     void Enable(Component& c);
@@ -134,6 +172,8 @@ private:
     void Unlist(Component& c);
 
     std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<std::unique_ptr<Component>> _graveyard; // destroyed components not freed yet
+    int _busy = 0;
     std::vector<Component*> _components; // every live component, in creation order (null when gone)
     std::vector<Ref<Component>> _pendingStarts;
     std::vector<Ref<Component>> _startScratch;

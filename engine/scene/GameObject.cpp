@@ -1,5 +1,6 @@
 #include "engine/scene/GameObject.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
 
@@ -14,6 +15,13 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* go = owned.get();
     go->_scene = engine.ActiveScene();
+    if (parent && (parent->GetGameObject()._tearingDown || parent->GetGameObject()._dead)) {
+        Log::Warning("'" + go->_name + "' was created under '" + parent->GetGameObject().Name() +
+                     "', which is being destroyed: it goes with its parent.");
+        go->_destroying = go->_tearingDown = go->_dead = true;
+        go->Retire();
+        parent = nullptr;
+    }
     engine.Register(std::move(owned));
     auto transform = std::unique_ptr<Transform>(new Transform());
     go->_transform = transform.get();
@@ -25,7 +33,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 bool GameObject::ActiveInHierarchy() const {
     for (const Transform* t = _transform; t; t = t->Parent())
-        if (!t->GetGameObject()._activeSelf)
+        if (!t->GetGameObject()._activeSelf || t->GetGameObject()._dead)
             return false;
     return true;
 }

@@ -19,6 +19,9 @@ public:
     ~GameObject() override;
 
     // Creates an active object under parent, or at the root of the active scene.
+    // Under a parent whose destroy is running (an effect spawned from
+    // OnDestroy), the object is born destroyed: it never wakes and goes with
+    // the parent, with a warning.
     static GameObject* Create(std::string name, Transform* parent = nullptr);
 
     Transform& GetTransform() const { return *_transform; }
@@ -71,7 +74,8 @@ private:
     Scene* _scene = nullptr;
     bool _activeSelf = true;
     int _layer = 0;
-    bool _dead = false; // removed from the engine's list at the next compaction
+    bool _tearingDown = false; // its destroy is running its OnDisable / OnDestroy calls
+    bool _dead = false;        // destroyed; freed at the next compaction
 };
 
 } // namespace engine

@@ -30,6 +30,13 @@ Object::Object(std::string name) : _name(std::move(name)), _id(g_nextId++) {
 }
 
 Object::~Object() {
+    Retire();
+}
+
+void Object::Retire() {
+    if (_retired)
+        return;
+    _retired = true;
     auto& s = detail::LiveSlots()[_slot];
     s.object = nullptr;
     if (++s.generation == 0)

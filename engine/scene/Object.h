@@ -36,9 +36,13 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
+    // Refs read empty from here on; the memory may stay a little longer (the
+    // engine frees destroyed objects once no game code of theirs is running).
+    void Retire();
     uint64_t _id;
     uint32_t _slot;
     uint32_t _generation;
+    bool _retired = false;
 };
 
 namespace detail {

@@ -17,15 +17,18 @@ void Time::SetTimeScale(float scale) {
     Engine::Current().GetClock().timeScale = scale < 0 ? 0 : scale;
 }
 float Time::GameTime() {
-    return Engine::Current().GetClock().gameTime;
+    return static_cast<float>(Engine::Current().GetClock().gameTime);
 }
 uint64_t Time::FrameCount() {
     return Engine::Current().GetClock().frame;
 }
 float Time::TimeSinceLevelLoad() {
-    return Engine::Current().GetClock().sinceLevelLoad;
+    return static_cast<float>(Engine::Current().GetClock().sinceLevelLoad);
 }
 float Time::RealtimeSinceStartup() {
+    return static_cast<float>(Engine::Current().GetClock().realtime);
+}
+double Time::RealtimeSinceStartupAsDouble() {
     return Engine::Current().GetClock().realtime;
 }
 int Time::TargetFrameRate() {

@@ -1,6 +1,8 @@
 #pragma once
 // Frame time of the running engine. Game time is the unscaled frame delta
-// times the time scale; a time scale of 0 halts every game-time wait.
+// times the time scale; a time scale of 0 halts every game-time wait. The
+// engine sums time in double precision, so clocks keep advancing for weeks;
+// the reads are floats.
 #include <cstdint>
 
 namespace engine {
@@ -17,6 +19,9 @@ public:
     static float TimeSinceLevelLoad();
     // Wall-clock seconds since the engine started (the fixed step in headless runs).
     static float RealtimeSinceStartup();
+    // The same in full precision, for differences taken after days of uptime
+    // (a float reads in steps of 1/16 s after a week).
+    static double RealtimeSinceStartupAsDouble();
     static int TargetFrameRate();
     static void SetTargetFrameRate(int fps);
     static float FixedDeltaTime();

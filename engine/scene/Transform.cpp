@@ -1,5 +1,6 @@
 #include "engine/scene/Transform.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 
@@ -54,6 +55,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent || (parent && parent->IsChildOf(this)))
         return;
     GameObject& self = GetGameObject();
+    if (parent && (parent->GetGameObject()._tearingDown || parent->GetGameObject()._dead)) {
+        Log::Warning("'" + self.Name() + "' can't be put under '" + parent->GetGameObject().Name() +
+                     "', which is being destroyed; it stays where it was.");
+        return;
+    }
     bool wasActive = self.ActiveInHierarchy();
     Vector3 worldPos = Position();
     float worldRot = Rotation();

@@ -107,8 +107,12 @@ void Tween::Play() {
         m->SetPaused(*this, false);
 }
 
-WaitWhile Tween::WaitForCompletion() const {
-    return WaitWhile{[tween = Tween(_slot, _id)] { return tween.IsActive(); }};
+bool TweenActive::operator()() const {
+    return Tween(slot, id).IsActive();
+}
+
+WaitWhile<TweenActive> Tween::WaitForCompletion() const {
+    return WaitWhile<TweenActive>{TweenActive{_slot, _id}};
 }
 
 // --- creation ----------------------------------------------------------------------

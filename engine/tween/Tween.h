@@ -37,6 +37,9 @@
 //   tween that ends frees its slot: its handle reads inactive and every call
 //   on it does nothing (handles are slot and generation values, cheap to copy
 //   and safe to keep).
+// - Callbacks are game code: one may replace or clear itself (OnUpdate from
+//   inside OnUpdate), kill its tween or start others; one that throws is
+//   logged and skipped, and a tween whose getter or setter throws ends.
 // - The default ease is OutQuad; Back eases overshoot by 1.70158.
 // - Rotations interpolate the angle in degrees as a number (no shortest path).
 #include "engine/base/Vector.h"
@@ -55,6 +58,13 @@ class Transform;
 class TweenManager;
 
 enum class LoopType { Restart, Yoyo };
+
+// The condition of Tween::WaitForCompletion: a plain value, safe to await in place.
+struct TweenActive {
+    uint32_t slot = 0;
+    uint32_t id = 0;
+    bool operator()() const;
+};
 
 // A handle to a tween (or a sequence). An empty handle reads inactive.
 class Tween {
@@ -90,12 +100,13 @@ public:
 
     // co_await in a frame routine: resumes once the tween is no longer active
     // (completed, killed, or its target destroyed).
-    WaitWhile WaitForCompletion() const;
+    WaitWhile<TweenActive> WaitForCompletion() const;
 
     bool operator==(const Tween&) const = default;
 
 protected:
     friend class TweenManager;
+    friend struct TweenActive;
     Tween(uint32_t slot, uint32_t id) : _slot(slot), _id(id) {}
 
     uint32_t _slot = 0;

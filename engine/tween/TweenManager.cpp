@@ -80,6 +80,19 @@ TweenManager* TweenManager::TryCurrent() {
 
 // --- the frame -------------------------------------------------------------------
 
+namespace {
+// Tween callbacks are game code: a throw is logged and skipped, and the frame goes on.
+void RunCallback(const std::function<void()>& callback, const char* which) {
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("A tween's ") + which + " threw: " + e.what() + "; skipped");
+    } catch (...) {
+        Log::Error(std::string("A tween's ") + which + " threw an unknown exception; skipped");
+    }
+}
+} // namespace
+
 void TweenManager::Advance(float deltaTime, float unscaledDeltaTime) {
     // Tweens that callbacks create now are appended beyond count: they wait for the next frame.
     std::size_t count = _active.size();
@@ -92,8 +105,18 @@ void TweenManager::Advance(float deltaTime, float unscaledDeltaTime) {
             Release(index);
             continue;
         }
-        if (!s.paused)
+        if (s.paused)
+            continue;
+        // Getters and setters are game code too; a tween whose step throws ends.
+        try {
             Step(index, s.unscaled ? unscaledDeltaTime : deltaTime);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("A tween's value access threw: ") + e.what() + "; the tween ends");
+            Release(index);
+        } catch (...) {
+            Log::Error("A tween's value access threw an unknown exception; the tween ends");
+            Release(index);
+        }
     }
     Reclaim();
 }
@@ -294,9 +317,16 @@ void TweenManager::Write(uint32_t index, float e) {
 }
 
 void TweenManager::FireUpdate(uint32_t index) {
-    // Callbacks run in place: Release leaves them be until Reclaim.
-    if (_slots[index].hasUpdateCallback)
-        _extras[index].onUpdate();
+    if (!_slots[index].hasUpdateCallback)
+        return;
+    // Run from a local: the callback may replace or clear itself. Put it back
+    // unless it did, or its tween ended.
+    const uint32_t id = _slots[index].id;
+    std::function<void()> callback = std::move(_extras[index].onUpdate);
+    _extras[index].onUpdate = nullptr;
+    RunCallback(callback, "OnUpdate");
+    if (_slots[index].id == id && _slots[index].hasUpdateCallback && !_extras[index].onUpdate)
+        _extras[index].onUpdate = std::move(callback);
 }
 
 void TweenManager::Finish(uint32_t index) {
@@ -324,9 +354,9 @@ void TweenManager::Finish(uint32_t index) {
     auto onKill = std::move(x.onKill);
     Release(index);
     if (onComplete)
-        onComplete();
+        RunCallback(onComplete, "OnComplete");
     if (onKill)
-        onKill();
+        RunCallback(onKill, "OnKill");
 }
 
 void TweenManager::Release(uint32_t index) {
@@ -373,7 +403,8 @@ bool TweenManager::ForwardPass(uint32_t index, float time) {
             continue;
         if (ch.callback >= 0) {
             children[c].done = true;
-            _extras[index].sequence.callbacks[static_cast<std::size_t>(ch.callback)]();
+            RunCallback(_extras[index].sequence.callbacks[static_cast<std::size_t>(ch.callback)],
+                        "sequence callback");
             if (!Alive(index, id))
                 return false;
             continue;
@@ -390,7 +421,7 @@ bool TweenManager::ForwardPass(uint32_t index, float time) {
         if (!Alive(index, id))
             return false;
         if (ended && _extras[ch.slot].onComplete) {
-            _extras[ch.slot].onComplete();
+            RunCallback(_extras[ch.slot].onComplete, "OnComplete");
             if (!Alive(index, id))
                 return false;
         }
@@ -576,7 +607,7 @@ void TweenManager::Kill(const Tween& tween, bool complete) {
     auto onKill = std::move(_extras[tween._slot].onKill);
     Release(tween._slot);
     if (onKill)
-        onKill();
+        RunCallback(onKill, "OnKill");
 }
 
 void TweenManager::SetPaused(const Tween& tween, bool paused) {

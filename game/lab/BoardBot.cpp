@@ -19,6 +19,7 @@
 #include "game/board/Tile.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/GameManager.h"
+#include "game/lab/PointerChaos.h"
 #include "game/stage/Minion.h"
 #include "game/stage/Player.h"
 #include "game/stage/StageManager.h"
@@ -215,10 +216,21 @@ void BoardBot::Finish() {
     _phase = Phase::Settling;
 }
 
+constexpr const char* kBotUsage =
+    "Usage: clutchbound --headless --bot [options]\n"
+    "  --seconds N    game time to play (default 60)\n"
+    "  --seed S       seed of the random numbers (default 1)\n"
+    "  --bot-chaos    add random extra touches on other fingers: presses, drags and\n"
+    "                 releases at random places and times (soak runs)\n"
+    "  --quiet        print the summary alone\n"
+    "  --screenshot FILE  a PNG of the board at the end (1080 x 1920)\n"
+    "  --data-dir DIR keep the save in DIR (a throwaway folder otherwise)\n";
+
 int RunBoardBot(std::vector<std::string> args) {
     float seconds = 60;
     uint64_t seed = 1;
     bool quiet = false;
+    bool chaos = false;
     std::string screenshot;
     std::string ownData;
     if (!engine::Paths::UseDataDirArgument(args))
@@ -239,7 +251,12 @@ int RunBoardBot(std::vector<std::string> args) {
             seed = std::strtoull(value.c_str(), nullptr, 10);
         else if (a == "--quiet")
             quiet = true;
-        else if (a == "--screenshot" && next(value))
+        else if (a == "--bot-chaos")
+            chaos = true;
+        else if (a == "--help" || a == "-h") {
+            std::printf("%s", kBotUsage);
+            return 0;
+        } else if (a == "--screenshot" && next(value))
             screenshot = value;
         else if (a == "--data-dir" || a.rfind("--data-dir=", 0) == 0)
             dataGiven = true;
@@ -279,6 +296,9 @@ int RunBoardBot(std::vector<std::string> args) {
                 std::printf("[%8.2f s] %s\n", engine::Time::TimeSinceLevelLoad(), line.c_str());
         };
         BoardBot bot(events, print);
+        std::optional<PointerChaos> fingers;
+        if (chaos)
+            fingers.emplace(events, seed, engine::Vector2{1080, 1920});
         engine::SceneManager::LoadScene("Game");
         run.Step();
         // What the battle made of the bot's nests.
@@ -300,8 +320,13 @@ int RunBoardBot(std::vector<std::string> args) {
         }
         while (run.GetEngine().GetClock().gameTime < seconds) {
             bot.Tick();
+            if (fingers)
+                fingers->Tick();
             run.Step();
         }
+        if (fingers)
+            std::printf("bot: %d extra random touches\n", fingers->Gestures());
+        fingers.reset();
         stats = bot.GetStats();
         if (stage && stage->Player()) {
             battle.kingHealth = std::max(0, stage->Player()->Health());

@@ -192,3 +192,27 @@ TEST_F(AsyncHelpers, RefreshTokenCancelsTheOldSourceAndHandsOutAFreshToken) {
 }
 
 } // namespace
+
+namespace {
+
+struct Owner : Component {};
+
+// A task started from a component and bound to it ends with it, the tasks it
+// awaits included, as a frame routine does; unbound, it would run on.
+TEST_F(AsyncHelpers, ATaskBoundToItsComponentEndsWhenTheComponentGoes) {
+    auto* owner = GameObject::Create("owner")->AddComponent<Owner>();
+    int reports = 0;
+    auto play = [](int* reports) -> Task<> {
+        co_await AsyncHelper::DoForSeconds(10, [reports](float) { ++*reports; });
+        *reports = -1000; // never reached
+    };
+    Task<> bound = play(&reports).OwnedBy(owner);
+    run.Frames(3);
+    const int before = reports;
+    Destroy(&owner->GetGameObject());
+    run.Frames(10);
+    EXPECT_EQ(reports, before + 1) << "one more pass in the frame of the destroy, then nothing";
+    EXPECT_TRUE(bound.IsFaulted());
+}
+
+} // namespace

@@ -211,7 +211,37 @@ TEST_F(FrameHelpers, ConditionWaitWithoutAConditionOrAThrowingCallbackEndsWithAL
     run.Frames(3);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(log.Texts(LogLevel::Error).size(), 2u);
-    EXPECT_TRUE(log.Contains("Frame routine ended by an error: report failed"));
+    EXPECT_TRUE(log.Contains("Frame routine ended by an error: report failed (Host on 'host')"));
+    EXPECT_EQ(run.GetEngine().Routines().LiveCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The helpers awaited in place with captures too large for std::function's
+// inline buffer: the condition must be freed once, the wait ending or not.
+TEST_F(FrameHelpers, ConditionsWithLargeCapturesAwaitedInPlaceAreFreedOnce) {
+    struct Big {
+        const void* p[8] = {};
+    };
+    auto body = [](Big big, int* calls, bool* done) -> Routine {
+        co_await FrameRoutineHelper::WaitUntil([big, calls] { return ++*calls >= 3 && !big.p[0]; });
+        co_await FrameRoutineHelper::WaitWhile([big, calls] { return ++*calls < 5 && !big.p[7]; });
+        co_await FrameRoutineHelper::WaitForSeconds(0.05f, [big] { return !big.p[3]; });
+        *done = true;
+    };
+    int calls = 0;
+    bool done = false;
+    host->StartRoutine(body(Big{}, &calls, &done));
+    run.Frames(12);
+    EXPECT_TRUE(done);
+    calls = 0;
+    done = false;
+    RoutineHandle stopped = host->StartRoutine(body(Big{}, &calls, &done));
+    run.Step();
+    stopped.Stop();
+    EXPECT_FALSE(done);
     EXPECT_EQ(run.GetEngine().Routines().LiveCount(), 0u);
 }
 

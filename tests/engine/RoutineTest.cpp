@@ -171,7 +171,7 @@ TEST_F(RoutineFrames, ErrorInsideARoutineIsLoggedAndEndsTheChain) {
     run.Frames(3);
     EXPECT_FALSE(h.IsRunning());
     EXPECT_TRUE(events.empty());
-    EXPECT_TRUE(log.Contains("Frame routine ended by an error: boom"));
+    EXPECT_TRUE(log.Contains("Frame routine ended by an error: boom (Host on 'host')"));
 }
 
 using RoutineLifetime = Fixture;
