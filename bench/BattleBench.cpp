@@ -209,6 +209,9 @@ void BM_BattleFrameVsBareSdl(benchmark::State& state) {
     state.counters["game_driver_cpu_ms"] = Median(oursOther);
     state.counters["bare_main_cpu_ms"] = Median(bareMain);
     state.counters["bare_driver_cpu_ms"] = Median(bareOther);
+    state.counters["draw_calls"] =
+        static_cast<double>(engine::Renderer::RenderFrame(*battle.display).batches);
+    state.counters["bare_quads"] = static_cast<double>(battle.RawQuads().size());
     state.counters["main_cpu_ratio"] = Median(bareMain) > 0 ? Median(oursMain) / Median(bareMain) : 0;
 }
 
