@@ -127,9 +127,8 @@ TEST_F(GameManagerTest, TheKingsDeathEndsThePlayOnce0_4SecondsOfGameTimeLater) {
     Clutchbound::Gameplay::Player* king = parts.Stage.King;
     ASSERT_TRUE(run.Until([&] { return king->Config() != nullptr; }, 60));
     king->TakeDamage(100000);
-    // Another blow on the fallen king, before his object goes, ends nothing more.
-    king->TakeDamage(10);
-    run.Frames(115); // 0.38 s of game time at 0.2
+    king->TakeDamage(10); // a blow under way in the same frame: no second end
+    run.Frames(115);      // 0.38 s of game time at 0.2
     EXPECT_TRUE(Recorded(engine::AnalyticsEventKind::GameFinished).empty());
     run.Frames(10);
     EXPECT_EQ(Recorded(engine::AnalyticsEventKind::GameFinished).size(), 1u);
