@@ -219,6 +219,7 @@ engine::Routine GameTutorialManager::RequestMove(int id, int x, int y) {
     co_await engine::NextFrame{};
     // 2.
     LockContainerGroup(id, false);
+    engine::RoutineHandle keeper = StartRoutine(KeepOthersLocked(id));
     _request = Request{id, x, y};
     const TutorialHand::Condition condition = [id] { return !IsContainerGroupSelected(id); };
     for (;;) {
@@ -246,6 +247,21 @@ engine::Routine GameTutorialManager::RequestMove(int id, int x, int y) {
     // 5.
     listener.Remove();
     _request.reset();
+    StopRoutine(keeper);
+}
+
+engine::Routine GameTutorialManager::KeepOthersLocked(int id) {
+    for (;;) {
+        ContainerGroupManager* spawner = ContainerGroupManager::Instance();
+        const std::vector<ContainerGroup*> groups =
+            spawner ? spawner->ContainerGroups() : std::vector<ContainerGroup*>{};
+        // A group already in the player's hand is left to be let go: locked
+        // mid-drag it would stay where the finger left it.
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            if (groups[i] && static_cast<int>(i) != id && !groups[i]->IsSelected())
+                groups[i]->Lock(true);
+        co_await engine::NextFrame{};
+    }
 }
 
 } // namespace Clutchbound::Gameplay

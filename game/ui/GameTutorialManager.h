@@ -63,6 +63,10 @@ protected:
 private:
     engine::Routine FirstPlayTutorial();
     engine::Routine RequestMove(int id, int x, int y);
+    // For as long as a guided move runs, every group but the asked one stays
+    // locked, also after its refill (a fill unlocks a group): a nest dropped
+    // from another group on a tile of the lesson would leave it stuck.
+    engine::Routine KeepOthersLocked(int id);
     // The king says text; waited for, the routine ends with the speech. A
     // plain pointer: it is written inside a co_await, where an owning
     // temporary is not safe.

@@ -213,6 +213,26 @@ TEST_F(GameTutorialManagerTest, ADropBesideTheHighlightedTileReturnsTheGroupAndN
     UntilAsked(2, 2, 2);
 }
 
+TEST_F(GameTutorialManagerTest, AGroupRefilledDuringALaterGuidedMoveStaysLockedUntilTheLessonEnds) {
+    BuildFirstPlay();
+    UntilAsked(0, 0, 2);
+    DragToTile(0, 0, 2);
+    UntilAsked(2, 2, 2);
+    run.Seconds(3.5f); // group 0's refresh cooldown runs out
+    ASSERT_TRUE(Group(0).HasContainer());
+    EXPECT_TRUE(Group(0).IsLocked());
+    // Its new nest cannot take the tile the lesson asks group 2 for.
+    DragToTile(0, 2, 2);
+    EXPECT_TRUE(TileAt(2, 2).IsEmpty());
+    DragToTile(2, 2, 2);
+    UntilAsked(1, 1, 2);
+    EXPECT_TRUE(Group(0).IsLocked());
+    DragToTile(1, 1, 2);
+    ASSERT_TRUE(run.Until([this] { return parts.Game->HasStarted(); }, 1200));
+    EXPECT_EQ(allies.size(), 1u);
+    EXPECT_FALSE(Group(0).IsLocked()); // all free once the lesson is over
+}
+
 TEST_F(GameTutorialManagerTest, ALaterPlayPassesStraightThroughAndRunsOneLevelRoutine) {
     Start(content.Grid.Size.x, content.Grid.Size.y);
     EXPECT_FALSE(parts.Tutorial->CurrentRequest().has_value());
