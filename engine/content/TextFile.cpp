@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace engine {
 
@@ -17,6 +20,16 @@ void MakeParent(const std::string& path) {
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty())
         fs::create_directories(parent, ec);
+}
+// In the browser the data folder lives in memory; the page copies it to
+// IndexedDB (web/persistence.js) so that a write outlives a reload.
+void KeepInBrowserStorage() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.persistFiles)
+            Module.persistFiles();
+    });
+#endif
 }
 bool Failed(std::string& error, const std::string& what, int code) {
     error = what + ": " + std::strerror(code);
@@ -78,6 +91,7 @@ bool WriteFileDurably(const std::string& path, std::span<const std::uint8_t> byt
         ::fsync(dir);
         ::close(dir);
     }
+    KeepInBrowserStorage();
     return true;
 }
 
@@ -94,7 +108,10 @@ bool AppendLine(const std::string& path, const std::string& line) {
         return false;
     out << line << '\n';
     out.flush();
-    return static_cast<bool>(out);
+    if (!out)
+        return false;
+    KeepInBrowserStorage();
+    return true;
 }
 
 } // namespace engine
