@@ -55,11 +55,11 @@ double Median(std::vector<double> v) {
 }
 
 struct Battle {
+    std::vector<std::shared_ptr<MinionConfig>> records; // outlive the fighters
     engine::LogCapture quiet;
     engine::HeadlessRunner run{11};
     std::unique_ptr<engine::Display> display;
     engine::Camera* camera = nullptr;
-    std::vector<std::shared_ptr<MinionConfig>> records;
 
     Battle(int count, bool draw) {
         engine::Paths::SetAssetRoot(CLUTCHBOUND_ASSET_DIR);
@@ -209,6 +209,9 @@ void BM_BattleFrameVsBareSdl(benchmark::State& state) {
     state.counters["game_driver_cpu_ms"] = Median(oursOther);
     state.counters["bare_main_cpu_ms"] = Median(bareMain);
     state.counters["bare_driver_cpu_ms"] = Median(bareOther);
+    state.counters["draw_calls"] =
+        static_cast<double>(engine::Renderer::RenderFrame(*battle.display).batches);
+    state.counters["bare_quads"] = static_cast<double>(battle.RawQuads().size());
     state.counters["main_cpu_ratio"] = Median(bareMain) > 0 ? Median(oursMain) / Median(bareMain) : 0;
 }
 

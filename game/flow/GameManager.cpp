@@ -34,11 +34,17 @@ void GameManager::OnAwake() {
     _outOfMoves = board.OutOfMoves.Add([] { OutOfMoves(); });
     // The stage reports up through its seam: the king's death ends the play
     // here, and the loot drops and the delayed end run on this driver.
-    if (StageManager* stage = StageManager::Instance())
+    if (StageManager* stage = StageManager::Instance()) {
         stage->SetDriver(this, [self](bool win) {
             if (GameManager* driver = self.Get())
                 driver->OnGameEnd(win);
         });
+        // Enemies grow with the level's difficulty, read at each calculation.
+        stage->SetDifficultyProvider([] {
+            LevelManager* level = LevelManager::Instance();
+            return level ? level->DifficultyMultiplier() : 1.0f;
+        });
+    }
 }
 
 void GameManager::OnDestroy() {
@@ -125,8 +131,12 @@ void GameManager::RestartToCheckpoint() {
 void GameManager::SpawnAlly(engine::Vector3 effectInit, const MinionConfig* minion) {
     GameEvents::Current().AllySummoned.Invoke(minion);
     StageManager* stage = StageManager::Instance();
-    if (!stage || !stage->AllySpawnArea() || !minion) {
+    if (!stage || !stage->AllySpawnArea()) {
         NotInGameYet("There is no stage to summon the ally on");
+        return;
+    }
+    if (!minion) {
+        NotInGameYet("This egg kind names no ally to summon");
         return;
     }
     // 1.

@@ -180,12 +180,13 @@ private:
     float Now() const { return engine::Time::GameTime() - _start; }
     static std::string NameOf(const Unit* unit) { return unit ? unit->GetGameObject().Name() : "none"; }
 
+    // Before the runner: the records outlive the fighters the engine tears down.
+    std::vector<std::shared_ptr<MinionConfig>> _records;
     engine::HeadlessRunner _run;
     StageParts _parts;
     float _start = 0;
     int _waveIndex = 0;
     int _waveCount = 0;
-    std::vector<std::shared_ptr<MinionConfig>> _records;
     std::vector<engine::Ref<Minion>> _fighters;
     Json _blows = Json::array();
     Json _deaths = Json::array();

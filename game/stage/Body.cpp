@@ -129,6 +129,14 @@ bool Body::AttackWaitCondition() {
     return Unit->HasTargetInAttackRange();
 }
 
+void Body::ReleaseArrow() {
+    if (WeaponProjectile* arrow = _nockedArrow.Get()) {
+        arrow->GetTransform().SetParent(nullptr);
+        arrow->AddToPool();
+    }
+    _nockedArrow.Reset();
+}
+
 Body::Swing Body::SwingOf(const Gameplay::Weapon* weapon) {
     if (!weapon)
         return Swing::PunchAndStab;
@@ -220,6 +228,7 @@ engine::Routine Body::BowShot(std::function<void()> attack, Timing timing) {
     // 1.
     WeaponProjectile* arrow = ObjectPooler::Get<WeaponProjectile>();
     engine::Ref<WeaponProjectile> arrowRef(arrow);
+    _nockedArrow = arrowRef;
     if (arrow && arrow->SpriteRenderer() && Weapon->SpriteRenderer())
         arrow->SpriteRenderer()->SetSortingOrder(Weapon->SpriteRenderer()->SortingOrder() + 1);
     // 2. The drawing hand starts beside the bow hand.
@@ -252,6 +261,7 @@ engine::Routine Body::BowShot(std::function<void()> attack, Timing timing) {
         loosed->GetTransform().SetParent(nullptr);
         loosed->Move();
     }
+    _nockedArrow.Reset();
     // 7.
     co_await Rest(timing.rest);
 }

@@ -17,6 +17,7 @@
 // stops its routines, also stops the motions; tweens already started run on.
 #include "UnitConfig.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Object.h"
 
 #include <functional>
 #include <string>
@@ -30,6 +31,7 @@ namespace Clutchbound::Gameplay {
 
 class Unit;
 class Weapon;
+class WeaponProjectile;
 
 struct Body {
     enum class State { Idle = 0, Move = 1, Attack = 2 };
@@ -76,6 +78,10 @@ struct Body {
     };
     static Timing TimingOf(float a, float natural);
 
+    // Gives an arrow still in the hand back to its pool: a fighter that dies
+    // mid-draw must not take a pooled arrow with it.
+    void ReleaseArrow();
+
     // The running motion routine, for tests.
     const engine::RoutineHandle& AnimationRoutine() const { return _animationRoutine; }
 
@@ -88,6 +94,7 @@ private:
     engine::Routine Rest(float seconds);
 
     engine::RoutineHandle _animationRoutine;
+    engine::Ref<WeaponProjectile> _nockedArrow; // from the draw until the launch
 };
 
 } // namespace Clutchbound::Gameplay

@@ -159,10 +159,12 @@ Player* FighterTemplate::CreateKing(const FighterRig& rig, const KingLook& look,
     auto* text = textObject->AddComponent<engine::TextMesh>();
     text->SetSortingLayerID(layer);
     text->SetSortingOrder(kBarOrder + 11);
-    text->SetBoxSize({2.1f, 0.6f});
-    text->SetFontSize(0.22f);
+    // Left-aligned, so that the line types out from a fixed start.
+    text->SetBoxSize({1.95f, 0.5f});
+    text->SetAlignment(engine::TextAlignment::Left);
+    text->SetFontSize(0.2f);
     text->SetFontSizeMin(0.12f);
-    text->SetFontSizeMax(0.22f);
+    text->SetFontSizeMax(0.2f);
     text->SetWordWrap(true);
     text->SetColor({0.15f, 0.1f, 0.05f, 1});
     king->SetSpeech(&bubble->GetGameObject(), text);

@@ -54,8 +54,13 @@ void Unit::Initialize(const UnitConfig* config) {
         // The parts keep the bar's size whatever their sprites' own.
         healthBar->SetSize(healthBar->Size());
     }
-    // 6.
-    Units[_config->Faction()].Add(this);
+    // 6. The side is kept: the registry is left by it even when the record
+    // is gone first (a tool tearing everything down).
+    if (_registered)
+        Units[_side].Remove(this);
+    _side = _config->Faction();
+    Units[_side].Add(this);
+    _registered = true;
     // 7.
     StopRoutine(_behaviorRoutine);
     _behaviorRoutine = StartRoutine(Behaviour());
@@ -139,9 +144,11 @@ engine::Routine Unit::MoveBehaviour() {
 
 void Unit::OnDie() {
     // 1.
-    Units[_config->Faction()].Remove(this);
+    Units[_side].Remove(this);
+    _registered = false;
     // 2.
     StopAllRoutines();
+    body.ReleaseArrow();
     // 3. On the stage, so that it outlives the fighter.
     if (StageManager* stage = StageManager::Instance(); stage && stage->IsActiveAndEnabled())
         stage->StartRoutine(Dying(engine::Ref<Unit>(this)));
@@ -161,8 +168,9 @@ engine::Routine Unit::Dying(engine::Ref<Unit> unit) {
 void Unit::OnDestroy() {
     // A fighter removed without dying (a restart at the checkpoint) leaves
     // the registry too, so that it holds living fighters only.
-    if (_config && !_dead)
-        Units[_config->Faction()].Remove(this);
+    if (_registered)
+        Units[_side].Remove(this);
+    _registered = false;
 }
 
 bool Unit::HasTarget() const {

@@ -100,6 +100,8 @@ private:
     engine::Ref<Unit> _target;
     engine::RoutineHandle _behaviorRoutine;
     bool _dead = false;
+    Faction _side = static_cast<Faction>(0); // the registry's key, from the record
+    bool _registered = false;
 };
 
 } // namespace Clutchbound::Gameplay

@@ -132,11 +132,11 @@ TEST_F(GameManagerTest, TheKingsDeathEndsThePlayOnce0_4SecondsOfGameTimeLater) {
     Clutchbound::Gameplay::Player* king = parts.Stage.King;
     ASSERT_TRUE(run.Until([&] { return king->Config() != nullptr; }, 60));
     king->TakeDamage(100000);
-    run.Frames(115); // 0.38 s of game time at 0.2
+    king->TakeDamage(10); // a blow under way in the same frame: no second end
+    run.Frames(115);      // 0.38 s of game time at 0.2
     EXPECT_TRUE(Recorded(engine::AnalyticsEventKind::GameFinished).empty());
     run.Frames(10);
     EXPECT_EQ(Recorded(engine::AnalyticsEventKind::GameFinished).size(), 1u);
-    king->TakeDamage(10);
     run.Frames(200);
     EXPECT_EQ(Recorded(engine::AnalyticsEventKind::GameFinished).size(), 1u);
     engine::Time::SetTimeScale(1);

@@ -113,13 +113,14 @@ protected:
         int frame;
     };
 
+    // Before the runner: the records outlive the fighters the engine tears down.
+    std::vector<std::shared_ptr<MinionConfig>> records;
     engine::HeadlessRunner run{1};
     engine::LogCapture log;
     StageLayout layout;
     ObjectPooler* pooler = nullptr;
     StageParts parts;
     StageManager* stage = nullptr;
-    std::vector<std::shared_ptr<MinionConfig>> records;
     std::vector<BlowSeen> blows;
     std::vector<DeathSeen> deaths;
 

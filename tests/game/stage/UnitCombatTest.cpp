@@ -224,6 +224,21 @@ TEST_F(UnitCombat, AnArrowWhoseTargetDiesInFlightLandsWhereItLastSawItAndHitsNob
     (void)lastSeen;
 }
 
+TEST_F(UnitCombat, AnArcherKilledMidDrawGivesItsArrowBackToThePool) {
+    Minion* archer = Spawn(Record(Faction::Player, 100, 10, 2, 3, 0, WeaponOf(WeaponConfig::WeaponType::Bow)),
+                           -1.5f, 1.75f, "archer");
+    Spawn(Dummy(Faction::Enemy, 100), 1, 1.75f, "target");
+    const std::size_t queued = pooler->QueuedCount<WeaponProjectile>();
+    ASSERT_TRUE(run.Until([&] { return archer->Body().CurrentState == Body::State::Attack; }, 120));
+    run.Frames(5);
+    ASSERT_EQ(pooler->QueuedCount<WeaponProjectile>(), queued - 1); // in the drawing hand
+    archer->TakeDamage(1000);
+    EXPECT_EQ(pooler->QueuedCount<WeaponProjectile>(), queued);
+    run.Frames(3);
+    EXPECT_EQ(pooler->QueuedCount<WeaponProjectile>(), queued);
+    EXPECT_TRUE(blows.empty());
+}
+
 TEST_F(UnitCombat, ATeleportHidesTheMinionFliesItAsASoulAndShowsItAtItsSidesArea) {
     parts.Allies->SetArea({0, 0});
     Minion* ally = Spawn(Record(Faction::Player, 100, 0, 1, 0.5f, 0), 2.5f, 1.75f);
