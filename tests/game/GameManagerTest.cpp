@@ -99,6 +99,10 @@ TEST_F(GameManagerTest, ACompletedNestSendsASoulAndItsAllyAppearsWhereTheSoulLan
     EXPECT_TRUE(Clutchbound::Gameplay::Unit::Units[Clutchbound::Gameplay::Faction::Player].Count() >=
                 2u); // king too
     EXPECT_EQ(log.Count("There is no stage to summon the ally on"), 0);
+    // The three kinds summon three different allies; the stage built without a fault.
+    EXPECT_EQ(Normal()->Minion()->Name(), "stage/minions/ally_normal");
+    EXPECT_EQ(Strong()->Minion()->Name(), "stage/minions/ally_strong");
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
 }
 
 TEST_F(GameManagerTest, TwoSoulsFromOneFrameBringTwoAlliesAtTheTwoPointsChosenThen) {

@@ -8,6 +8,7 @@
 #include "game/GameSceneFixture.h"
 #include "game/flow/Level.h"
 #include "game/stage/Minion.h"
+#include "game/stage/SpawnArea.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageRecords.h"
 #include "game/stage/Unit.h"
@@ -204,9 +205,14 @@ TEST_F(LevelManagerTest, ARestartAtTheCheckpointRemovesTheEnemiesWithoutCoinsAnd
     ASSERT_TRUE(run.Until([&] { return Enemies() == 3; }, 60 * 5));
     const int coins = Record().Coins();
     int deaths = 0;
-    StageManager::Instance()->UnitDied().Add([&deaths](Unit&, int) { ++deaths; });
+    StageManager& stage = *StageManager::Instance();
+    stage.UnitDied().Add([&deaths](Unit&, int) { ++deaths; });
+    // An ally far out on the field.
+    auto allyRecord = StageRecords::Minion("stage/minions/ally_normal");
+    Minion* ally = stage.SpawnMinion(allyRecord.get(), {6, stage.AllySpawnArea()->GetRandomPoint().y, 0});
     Levels().ReturnToCheckpoint();
     EXPECT_EQ(Enemies(), 0u);
+    EXPECT_EQ(deaths, 0); // no death, so no coins and no death effect
     EXPECT_FALSE(Levels().IsRunning());
     run.Step();
     EXPECT_TRUE(Levels().IsRunning());
@@ -214,6 +220,11 @@ TEST_F(LevelManagerTest, ARestartAtTheCheckpointRemovesTheEnemiesWithoutCoinsAnd
     // Half a second later the checkpoint wave begins again.
     UntilWaveStart(2);
     EXPECT_EQ(Events("wave_start").back().properties, (std::map<std::string, int>{{"wave", 2}, {"loop", 0}}));
+    // The ally flew back to its side's area (moved on by 2 - its reach).
+    const engine::Vector3 home = stage.AllySpawnArea()->GetTransform().Position();
+    const float reachShift = 2 - allyRecord->AttackRange();
+    EXPECT_NEAR(ally->GetTransform().Position().x, home.x + stage.AllySpawnArea()->offset().x + reachShift,
+                stage.AllySpawnArea()->area().x / 2 + 0.01f);
     ClearWave();
     EXPECT_EQ(deaths, 3);
     EXPECT_EQ(Record().Coins(), coins + 3 * StageRecords::Minion("stage/minions/goblin")->CoinsOnDeath());
