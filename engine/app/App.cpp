@@ -210,7 +210,7 @@ int RunWindow(const AppOptions& o) {
                         display->Refresh();
                     else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused) {
                         paused = true;
-                        events.ReleaseAll();
+                        events.CancelAll(); // an alt-tab is no drop
                         feed.Forget();
                         SoundManager::PauseAll();
                         Log::Info("Focus lost: paused.");

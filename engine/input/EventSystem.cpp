@@ -97,10 +97,11 @@ void EventSystem::PointerUp(int pointerId, Vector2 screen) {
     _queue.push_back({Kind::Up, pointerId, screen});
 }
 
-void EventSystem::ReleaseAll() {
+void EventSystem::CancelAll() {
+    _queue.clear();
     for (auto& [id, p] : _pointers)
         if (p.down)
-            _queue.push_back({Kind::Up, id, p.data.position});
+            _queue.push_back({Kind::Cancel, id, p.data.position});
     Process();
 }
 
@@ -118,6 +119,9 @@ void EventSystem::Process() {
             break;
         case Kind::Up:
             HandleUp(q.id, q.position);
+            break;
+        case Kind::Cancel:
+            HandleUp(q.id, q.position, true);
             break;
         }
     }
@@ -226,7 +230,7 @@ void EventSystem::HandleMove(int id, Vector2 position) {
     }
 }
 
-void EventSystem::HandleUp(int id, Vector2 position) {
+void EventSystem::HandleUp(int id, Vector2 position, bool canceled) {
     auto it = _pointers.find(id);
     if (it == _pointers.end() || !it->second.down)
         return;
@@ -236,16 +240,18 @@ void EventSystem::HandleUp(int id, Vector2 position) {
     PointerEventData& e = p.data;
     p.down = false;
     e.delta = {};
+    e.canceled = canceled;
     UpdateRaycast(e);
     GameObject* pressed = e.pointerPress.Get();
     Send<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
     GameObject* clickTarget = HandlerObject<IPointerClickHandler>(e.pointerCurrentRaycast.Get());
-    if (e.eligibleForClick && pressed && clickTarget == pressed)
+    if (!canceled && e.eligibleForClick && pressed && clickTarget == pressed)
         Send<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
     if (e.dragging)
         Send<IEndDragHandler>(e.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(e); });
     e.dragging = false;
     e.eligibleForClick = false;
+    e.canceled = false;
     e.pointerPress = nullptr;
     e.pointerDrag = nullptr;
     if (id != kMousePointer)

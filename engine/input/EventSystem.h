@@ -43,9 +43,10 @@ public:
     void PointerDown(int pointerId, Vector2 screen);
     void PointerMove(int pointerId, Vector2 screen);
     void PointerUp(int pointerId, Vector2 screen);
-    // Releases every pressed pointer where it is and dispatches at once, so
-    // that drags end cleanly when the window loses focus.
-    void ReleaseAll();
+    // Calls off every pressed pointer and dispatches at once (the window lost
+    // focus): each gets its release and end of drag marked canceled, and no
+    // click. Queued events are dropped: they belong to the gesture called off.
+    void CancelAll();
     // Dispatches the queue now (the Input phase does this every frame).
     void Process();
 
@@ -74,7 +75,7 @@ public:
     bool IsPointerDown(int pointerId = kMousePointer) const;
 
 private:
-    enum class Kind { Down, Move, Up };
+    enum class Kind { Down, Move, Up, Cancel };
     struct Queued {
         Kind kind;
         int id;
@@ -86,7 +87,7 @@ private:
     };
     void HandleDown(int id, Vector2 position);
     void HandleMove(int id, Vector2 position);
-    void HandleUp(int id, Vector2 position);
+    void HandleUp(int id, Vector2 position, bool canceled = false);
     void UpdateRaycast(PointerEventData& data) const;
 
     Engine* _engine;

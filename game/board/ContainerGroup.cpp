@@ -222,8 +222,13 @@ void ContainerGroup::OnDrag(engine::PointerEventData& eventData) {
 }
 
 void ContainerGroup::OnEndDrag(engine::PointerEventData& eventData) {
-    if (!_lockMovement && HasContainer() && !TryPlaceBlocks())
+    // A drag called off (the window lost focus) is no drop: the nest goes home.
+    if (eventData.canceled && _containers) {
+        ResetPosition();
         SetNestOrders(0);
+    } else if (!_lockMovement && HasContainer() && !TryPlaceBlocks()) {
+        SetNestOrders(0);
+    }
     Draggable::OnEndDrag(eventData);
 }
 
