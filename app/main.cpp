@@ -1,5 +1,6 @@
 // The clutchbound executable: the game in a window by default, a headless
-// run with --headless, and tool subcommands for QA and support.
+// run with --headless, and tool subcommands for QA and support. The shared
+// options (--data-dir, --verbose) may stand before or after a subcommand.
 #include "data/SaveTool.h"
 #include "engine/app/App.h"
 #include "game/lab/BoardBot.h"
@@ -8,19 +9,54 @@
 #include "scenes/GameScene.h"
 #include "scenes/SceneIndex.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
+#include <vector>
+
+namespace {
+
+std::string Usage() {
+    return "Usage: clutchbound [options]                 the game (in a window unless --headless)\n"
+           "       clutchbound --bot [bot options]       a bot plays the board headless\n"
+           "       clutchbound board-lab FILE.json       replay a board setup and its drops\n"
+           "       clutchbound save show|write|reset ... the save-file tool\n"
+           "Each subcommand explains itself with --help.\n"
+           "\n"
+           "Options:\n" +
+           engine::AppOptionsUsage(Clutchbound::General::SceneIndex::Game) +
+           "\n"
+           "Bot options (with --bot):\n" +
+           Clutchbound::Gameplay::BoardBotOptionsUsage();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "save")
-        return Brindlecap::BCLocalDataManager::RunSaveTool({argv + 2, argv + argc}, std::cout, std::cerr);
-    if (argc > 1 && std::string(argv[1]) == "board-lab")
-        return Clutchbound::Gameplay::RunBoardLab({argv + 2, argv + argc}, std::cout, std::cerr);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const auto has = [&](const char* option) {
+        return std::find(args.begin(), args.end(), option) != args.end();
+    };
+    const bool help = has("--help") || has("-h");
+    // The bot takes them itself: without --data-dir it plays on a throwaway folder.
+    const bool bot = has("--bot");
+    if (!bot && !engine::TakeSharedOptions(args) && !help)
+        return 2;
+    // The subcommand is the first word that is no option (the shared ones are taken).
+    const auto word =
+        std::find_if(args.begin(), args.end(), [](auto& a) { return a.empty() || a[0] != '-'; });
+    const std::string sub = word == args.end() ? "" : *word;
+    if (sub == "save" || sub == "board-lab") {
+        std::vector<std::string> rest(word + 1, args.end());
+        rest.insert(rest.begin(), args.begin(), word); // options before the name go on to it
+        if (sub == "save")
+            return Brindlecap::BCLocalDataManager::RunSaveTool(rest, std::cout, std::cerr);
+        return Clutchbound::Gameplay::RunBoardLab(rest, std::cout, std::cerr);
+    }
     Clutchbound::General::DemoScene::Register();
     Clutchbound::General::GameScene::Register();
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--bot")
-            return Clutchbound::Gameplay::RunBoardBot({argv + 1, argv + argc});
+    if (bot)
+        return Clutchbound::Gameplay::RunBoardBot(args);
     // The game scene by default; --scene Demo shows the engine's demo.
-    return engine::RunApp(argc, argv, Clutchbound::General::SceneIndex::Game);
+    return engine::RunApp(args, Clutchbound::General::SceneIndex::Game, Usage());
 }

@@ -63,16 +63,21 @@ engine::Routine LocalDataManager::StartUp() {
 }
 
 int LocalDataManager::CreateDatabase() {
-    try {
-        if (fs::exists(FilePath()))
-            return 1;
-        fs::create_directories(_fullPath);
-        _userData.emplace(_version);
-        return Save() ? 2 : 0;
-    } catch (const std::exception& e) {
-        engine::Log::Error(e.what());
+    std::error_code ec;
+    if (fs::exists(FilePath(), ec))
+        return 1;
+    fs::create_directories(_fullPath, ec);
+    if (ec || !fs::is_directory(_fullPath)) {
+        // Said once: start-up tries twice, and the second try fails alike.
+        std::string line = "Could not make the save folder " + _fullPath + ": " +
+                           (ec ? ec.message() : std::string("a file of that name is in the way"));
+        if (line != _lastError)
+            engine::Log::Error(line);
+        _lastError = line;
         return 0;
     }
+    _userData.emplace(_version);
+    return Save() ? 2 : 0;
 }
 
 void LocalDataManager::Load() {

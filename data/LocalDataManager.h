@@ -7,8 +7,8 @@
 //     co_await LocalDataManager::Wait();   // before the first read
 //     LocalDataManager::Instance()->UserData()->GainCoins(5);
 //     LocalDataManager::Instance()->Save();
-#include "data/UserData.h"
 #include "core/Singleton.h"
+#include "data/UserData.h"
 #include "engine/routine/Routine.h"
 
 #include <optional>
@@ -66,6 +66,7 @@ private:
     std::optional<BCLocalDataManager::UserData> _userData;
     bool _isCompleted = false;
     bool _ownsFullPath = false; // this manager's start-up set _fullPath
+    std::string _lastError;     // the folder failure logged last
 };
 
 } // namespace Brindlecap::BCLocalDataManager

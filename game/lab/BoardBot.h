@@ -75,6 +75,9 @@ private:
 // is left alone), `--bot-chaos` for random extra touches (PointerChaos),
 // `--quiet` for the summary alone, `--screenshot FILE` for a
 // PNG of the board at the end (1080 x 1920). Returns the exit code.
+// Options it does not know, and values that are not numbers, are refused
+// (exit 2); --help prints BoardBotOptionsUsage (exit 0).
 int RunBoardBot(std::vector<std::string> args);
+std::string BoardBotOptionsUsage();
 
 } // namespace Clutchbound::Gameplay

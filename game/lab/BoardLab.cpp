@@ -303,8 +303,15 @@ std::string Pretty(const Json& result) {
 } // namespace
 
 int RunBoardLab(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const char* usage = "usage: clutchbound board-lab FILE.json\n";
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            out << usage << "Replays a board setup and its drops headless and prints the run as JSON\n"
+                << "(the file's format is described in game/lab/BoardLab.h; examples in tests/game/lab).\n";
+            return 0;
+        }
     if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {
-        err << "usage: clutchbound board-lab FILE.json\n";
+        err << usage;
         return 2;
     }
     const std::string& path = args[0];

@@ -103,7 +103,7 @@ TEST(BoardLab, BadInputIsRefusedWithALineNamingTheField) {
 
 TEST(BoardLab, WrongUsageIsAnswered) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {"a.json", "b.json"}, {"--help"}}) {
+         {std::vector<std::string>{}, {"a.json", "b.json"}, {"--bogus"}}) {
         LabRun run = RunLab(args);
         EXPECT_EQ(run.code, 2);
         EXPECT_EQ(run.err, "usage: clutchbound board-lab FILE.json\n");
