@@ -252,6 +252,9 @@ int RunWindow(const AppOptions& o) {
                         Log::Info("Focus back: resumed.");
                         last = SDL_GetPerformanceCounter(); // the pause is not game time
                     }
+                } else if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                           (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+                    events.Back(); // Android's back button arrives as SDLK_AC_BACK
                 } else if (!paused) {
                     feed.Handle(e);
                 }

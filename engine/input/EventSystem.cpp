@@ -123,8 +123,29 @@ void EventSystem::Process() {
         case Kind::Cancel:
             HandleUp(q.id, q.position, true);
             break;
+        case Kind::Back: {
+            // Newest first; a handler may add or remove handlers.
+            auto handlers = _backHandlers;
+            for (auto it = handlers.rbegin(); it != handlers.rend(); ++it)
+                if (it->second())
+                    break;
+            break;
+        }
         }
     }
+}
+
+void EventSystem::Back() {
+    _queue.push_back({Kind::Back, 0, {}});
+}
+
+int EventSystem::AddBackHandler(std::function<bool()> handler) {
+    _backHandlers.emplace_back(_nextBackHandler, std::move(handler));
+    return _nextBackHandler++;
+}
+
+void EventSystem::RemoveBackHandler(int id) {
+    std::erase_if(_backHandlers, [id](const auto& h) { return h.first == id; });
 }
 
 float EventSystem::DragThresholdPixels() const {

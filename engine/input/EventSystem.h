@@ -20,6 +20,7 @@
 #include "engine/base/Vector.h"
 #include "engine/input/PointerEvents.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -50,6 +51,14 @@ public:
     // Dispatches the queue now (the Input phase does this every frame).
     void Process();
 
+    // The back key (Escape on a keyboard, Android's back button): queued
+    // like the pointers and offered in the Input phase to the back handlers,
+    // newest first, until one returns true (it took the key: a panel that
+    // closed). An open panel adds a handler and removes it when it closes.
+    void Back();
+    int AddBackHandler(std::function<bool()> handler);
+    void RemoveBackHandler(int id);
+
     // Movement, in pixels of the reference 1920-pixel-high screen, that
     // turns a press into a drag; scaled to the actual screen.
     float DragThreshold() const { return _dragThreshold; }
@@ -75,7 +84,7 @@ public:
     bool IsPointerDown(int pointerId = kMousePointer) const;
 
 private:
-    enum class Kind { Down, Move, Up, Cancel };
+    enum class Kind { Down, Move, Up, Cancel, Back };
     struct Queued {
         Kind kind;
         int id;
@@ -94,6 +103,8 @@ private:
     int _hook;
     std::vector<Queued> _queue;
     std::map<int, Pointer> _pointers;
+    std::vector<std::pair<int, std::function<bool()>>> _backHandlers;
+    int _nextBackHandler = 1;
     float _dragThreshold = 10;
     int _worldMask = ~0;
 };

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/services/Preferences.h"
+#include "support/WriteFailure.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -186,14 +187,16 @@ TEST_F(LocalDataManagerTest, AFailedSaveReportsFalseAndLeavesTheOldFileWhole) {
     auto* manager = StartManager();
     auto before = ReadBytes(folder.SaveFile());
     manager->UserData()->SetLoopCount(9);
-    // A folder where the temporary file must go makes the write fail.
-    fs::create_directory(folder.SaveDirectory() / "data.bcd.tmp");
-    EXPECT_FALSE(manager->Save());
+    {
+        testsupport::WritesFail full; // as a full disk
+        EXPECT_FALSE(manager->Save());
+    }
     EXPECT_EQ(ReadBytes(folder.SaveFile()), before);
     EXPECT_EQ(manager->UserData()->LoopCount(), 9);
     auto errors = log.Texts(engine::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("data.bcd.tmp"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("data.bcd.tmp-"), std::string::npos) << errors[0];
+    EXPECT_TRUE(folder.Others().empty()) << "the temporary file is removed";
 }
 
 TEST_F(LocalDataManagerTest, OverwriteCopiesTheRecordIntoPlaceAndWritesIt) {

@@ -286,7 +286,7 @@ TEST_F(NTPTest, WithoutNetworkSynchronisationGivesUpAtOnce) {
 
 TEST_F(NTPTest, AFailedLookupIsRetriedAFewTimesWithGrowingPausesThenTheDeviceClockAnswers) {
     auto* manager =
-        engine::GameObject::Create("NTPManager")->AddComponent<NTPManager>("", 1); // never resolves
+        engine::GameObject::Create("NTPManager")->AddComponent<NTPManager>("", 4); // never resolves
     std::vector<int64_t> attempts; // the frame of each attempt
     manager->OnSynchronizeResult.push_back([&](bool connected) {
         heard.push_back(connected);
@@ -296,8 +296,9 @@ TEST_F(NTPTest, AFailedLookupIsRetriedAFewTimesWithGrowingPausesThenTheDeviceClo
     EXPECT_FALSE(manager->NtpDate());
     EXPECT_EQ(heard, std::vector<bool>(NTPManager::kMaxLookups, true));
     ASSERT_EQ(attempts.size(), std::size_t(NTPManager::kMaxLookups));
-    for (std::size_t i = 2; i < attempts.size(); ++i)
-        EXPECT_GT(attempts[i] - attempts[i - 1], attempts[i - 1] - attempts[i - 2]) << "the pauses grow";
+    // The pauses double from requestTimeout frames (a lookup itself takes frames of its own).
+    for (std::size_t i = 1; i < attempts.size(); ++i)
+        EXPECT_GE(attempts[i] - attempts[i - 1], int64_t(4) << (i - 1)) << "pause " << i;
     EXPECT_EQ(log.Texts(), std::vector<std::string>{
                                "Couldn't resolve the NTP server  after 4 tries; using the device clock"});
     // Given up: questions are answered at once, from the device clock.
