@@ -3,6 +3,7 @@
 #include "data/NrbfFormat.h"
 #include "data/SaveFile.h"
 #include "engine/base/Log.h"
+#include "engine/content/FolderLock.h"
 #include "engine/content/Paths.h"
 #include "engine/services/Preferences.h"
 
@@ -42,15 +43,28 @@ void LocalDataManager::OnDestroy() {
     // The folder belonged to this run's manager; the next one finds its own.
     if (_ownsFullPath)
         _fullPath.clear();
+    _lock.reset();
 }
 
 engine::Routine LocalDataManager::StartUp() {
     _fullPath = DefaultDirectory();
     _ownsFullPath = true;
-    if (CreateDatabase() == 0)
+    // The folder is this game's while it runs: another game on it, or the
+    // save tool, must not write the record under it.
+    std::error_code ec;
+    if (fs::create_directories(_fullPath, ec); fs::is_directory(_fullPath, ec)) {
+        _lock = std::make_unique<engine::FolderLock>(_fullPath);
+        _shared = !_lock->Held();
+    }
+    if (_shared) {
+        engine::Log::Warning("Another game is running on the save folder " + _fullPath +
+                             ": this one plays on a copy of its record and saves nothing");
+        LoadCopy();
+    } else if (CreateDatabase() == 0) {
         CreateDatabase();
-    else
+    } else {
         Load();
+    }
     if (!_userData) {
         // Neither the folder nor the file could be had: play on with a new
         // record; every Save will report its failure.
@@ -110,6 +124,14 @@ void LocalDataManager::Load() {
     CreateDatabase();
 }
 
+void LocalDataManager::LoadCopy() {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (SaveFile::Read(FilePath(), bytes, error) && !bytes.empty())
+        if (auto restored = Nrbf::Restore(bytes); restored.data)
+            _userData = std::move(*restored.data);
+}
+
 void LocalDataManager::UpdateDatabase() {
     if (_userData->Version() == _version)
         return;
@@ -119,8 +141,9 @@ void LocalDataManager::UpdateDatabase() {
 }
 
 bool LocalDataManager::Save() {
-    if (!_userData)
-        return false;
+    if (!_userData || _shared)
+        return false; // the folder's game said so at start
+
     std::string error;
     if (!SaveFile::WriteDurably(FilePath(), Nrbf::Save(*_userData), error)) {
         engine::Log::Error(error);

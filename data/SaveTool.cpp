@@ -3,6 +3,7 @@
 #include "data/LocalDataManager.h"
 #include "data/NrbfFormat.h"
 #include "data/SaveFile.h"
+#include "engine/content/FolderLock.h"
 #include "engine/content/Paths.h"
 
 #include <charconv>
@@ -27,7 +28,8 @@ constexpr const char* kUsage =
     "         Coins, UpgradeData=null and the five *UpgradeAmount counts)\n"
     "  reset  deletes the player's record and the stored preferences\n"
     "--data-dir DIR, before or after the command, names the data folder.\n"
-    "Exit codes: 0 done, 1 could not write or delete, 2 bad usage, 3 no file, 4 no save record.\n";
+    "Exit codes: 0 done, 1 could not write or delete, 2 bad usage, 3 no file, 4 no save record,\n"
+    "5 a game is running on the folder (write and reset refuse).\n";
 
 // The fields of a record being written, before it becomes a UserData.
 struct Fields {
@@ -185,6 +187,12 @@ int Write(const std::vector<std::string>& words, std::ostream& out, std::ostream
         err << "save write: there is no folder " << parent.string() << " to write " << path << " into\n";
         return kSaveToolWriteFailed;
     }
+    if (fs::path parent = fs::path(path).parent_path();
+        engine::FolderLock::HeldElsewhere(parent.empty() ? "." : parent.string())) {
+        err << "save write: a game is running on " << (parent.empty() ? "." : parent.string())
+            << " and would save over the record; close it first\n";
+        return kSaveToolInUse;
+    }
     std::string error;
     if (!SaveFile::WriteDurably(path, Nrbf::Save(data), error)) {
         err << "save write: " << error << "\n";
@@ -200,6 +208,11 @@ int Reset(const std::vector<std::string>& words, std::ostream& out, std::ostream
         return kSaveToolUsage;
     }
     std::string path = LocalDataManager::FilePath();
+    if (std::string folder = fs::path(path).parent_path().string();
+        engine::FolderLock::HeldElsewhere(folder)) {
+        err << "save reset: a game is running on " << folder << "; close it first\n";
+        return kSaveToolInUse;
+    }
     std::error_code ec;
     bool existed = fs::exists(path, ec);
     LocalDataManager::DeleteDatabase();
