@@ -127,10 +127,24 @@ void LoadFirstScene(const std::string& scene) {
 }
 
 // Settings reach the disk before the devices close.
+// Each step is timed: --verbose shows where quitting spends its time.
 void ShutdownServices() {
+    const auto start = std::chrono::steady_clock::now();
+    auto since = [](std::chrono::steady_clock::time_point t) {
+        return std::to_string(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t)
+                .count());
+    };
+    auto step = start;
     Preferences::Save();
+    std::string times = "settings " + since(step) + " ms";
+    step = std::chrono::steady_clock::now();
     Haptics::Shutdown();
+    times += ", haptics " + since(step) + " ms";
+    step = std::chrono::steady_clock::now();
     SoundManager::Shutdown();
+    times += ", sound " + since(step) + " ms";
+    Log::Info("Shut down in " + since(start) + " ms (" + times + ")");
 }
 
 int RunHeadless(const AppOptions& o) {
@@ -259,8 +273,11 @@ int RunWindow(const AppOptions& o) {
                     feed.Handle(e);
                 }
             }
-            if (!running)
+            if (!running) {
+                // Gone from the screen at once; the shutdown that follows is not the player's wait.
+                SDL_HideWindow(SDL_GetWindowFromID(display->WindowId()));
                 break;
+            }
             if (paused) {
                 SDL_WaitEventTimeout(nullptr, 100); // sleep until something happens
                 continue;
