@@ -258,6 +258,9 @@ int RunWindow(const AppOptions& o) {
                         paused = true;
                         events.CancelAll(); // an alt-tab is no drop
                         feed.Forget();
+                        // The pause shows the board as the cancel left it, not a nest in mid-air.
+                        Renderer::RenderFrame(*display);
+                        display->Present();
                         SoundManager::PauseAll();
                         Log::Info("Focus lost: paused.");
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused) {
@@ -292,9 +295,10 @@ int RunWindow(const AppOptions& o) {
             ++frame;
             if (Stop().code) {
                 result = *Stop().code;
-                if (!Stop().message.empty())
+                if (!Stop().message.empty() &&
                     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Clutchbound", Stop().message.c_str(),
-                                             SDL_GetWindowFromID(display->WindowId()));
+                                             SDL_GetWindowFromID(display->WindowId())) != 0)
+                    Log::Warning(std::string("Could not show the message box: ") + SDL_GetError());
                 break;
             }
             if (firstPresented && !soundOpen) {
