@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/content/FolderLock.h"
 #include "engine/content/Paths.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/Preferences.h"
 
 #include <filesystem>
@@ -100,8 +101,8 @@ void LocalDataManager::Load() {
     std::string error;
     if (SaveFile::Read(path, bytes, error)) {
         if (bytes.empty()) {
-            DeleteDatabase();
-            CreateDatabase();
+            engine::Log::Warning("The save file " + path + " was empty; a new record replaces it");
+            ReplaceByNewRecord();
             return;
         }
         auto restored = Nrbf::Restore(bytes);
@@ -120,7 +121,16 @@ void LocalDataManager::Load() {
         engine::Log::Error(keptError);
     else
         engine::Log::Warning("The unreadable save file was kept as " + kept);
+    ReplaceByNewRecord();
+}
+
+void LocalDataManager::ReplaceByNewRecord() {
+    // The privacy choice is the player's, not the record's: a broken save
+    // must not turn recording back on with the other preferences.
+    const bool recording = engine::Analytics::IsRecording();
     DeleteDatabase();
+    if (!recording)
+        engine::Analytics::SetRecording(false);
     CreateDatabase();
 }
 

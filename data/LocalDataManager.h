@@ -62,6 +62,9 @@ private:
     // 0 failed, 1 the file exists, 2 a new file was written.
     int CreateDatabase();
     void Load();
+    // Deletes the file and the preferences (but for the privacy choice) and
+    // writes a new record.
+    void ReplaceByNewRecord();
     // Reads the record without touching the folder (another game owns it).
     void LoadCopy();
     void UpdateDatabase();

@@ -8,6 +8,7 @@
 #include "engine/app/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/Preferences.h"
 #include "support/WriteFailure.h"
 
@@ -74,11 +75,16 @@ TEST_F(LocalDataManagerTest, LoadsTheStoredRecordAndLeavesTheFileAlone) {
 TEST_F(LocalDataManagerTest, AnEmptyFileGivesANewRecordAndClearsThePreferences) {
     WriteBytes(folder.SaveFile(), {});
     engine::Preferences::SetInt("Music", 0);
+    engine::Analytics::SetRecording(false);
     engine::Preferences::Save();
     auto* manager = StartManager();
     ExpectNewRecord(*manager->UserData(), 1);
     ExpectNewRecord(OnDisk(), 1);
     EXPECT_FALSE(engine::Preferences::HasKey("Music"));
+    EXPECT_FALSE(engine::Analytics::IsRecording()) << "the privacy choice is no part of the record";
+    EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
+              std::vector<std::string>{"The save file " + folder.SaveFile().string() +
+                                       " was empty; a new record replaces it"});
     EXPECT_TRUE(folder.Others().empty()) << "an empty file holds nothing worth keeping";
     EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
 }
