@@ -1,5 +1,10 @@
 # The platform libraries behind engine/: SDL2 and its image, text and sound
-# add-ons, Box2D and nlohmann/json, all from Debian packages.
+# add-ons, Box2D and nlohmann/json, all from Debian packages. The browser
+# build (emcmake, see web.sh) takes them from tools/web/build-deps.sh instead.
+if(EMSCRIPTEN)
+  include(cmake/Web.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
 find_package(box2d REQUIRED)

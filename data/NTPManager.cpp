@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <ctime>
 #include <memory>
-#include <thread>
 
 namespace Brindlecap::BCHelpers {
 
@@ -99,7 +98,7 @@ void NTPManager::Start() {
 }
 
 bool NTPManager::ConnectionEnabled() {
-    return InternetReachable ? InternetReachable() : engine::NetworkReachable();
+    return engine::UdpAvailable() && (InternetReachable ? InternetReachable() : engine::NetworkReachable());
 }
 
 LocalDate NTPManager::ToLocal(system_clock::time_point utc) {
@@ -210,7 +209,8 @@ engine::Routine NTPManager::RequestAndSynchronizeAsync() {
     auto exchange = std::make_shared<Exchange>();
     int timeout = _socketTimeoutMilliseconds > 0 ? _socketTimeoutMilliseconds : requestTimeout * 1000;
     _receivedNtpData.clear();
-    std::thread(RequestAsync, exchange, ntpServer, _port, timeout).detach();
+    engine::RunInBackground(
+        [exchange, host = ntpServer, port = _port, timeout] { RequestAsync(exchange, host, port, timeout); });
     co_await engine::WaitUntil{[&exchange] { return exchange->done.load(std::memory_order_acquire); }};
     if (exchange->resolved) {
         if (!exchange->logLine.empty())

@@ -17,6 +17,9 @@
 
 #include <SDL.h>
 #include <algorithm>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -188,9 +191,165 @@ int RunHeadless(const AppOptions& o) {
     return result;
 }
 
+// One windowed run: everything its frame loop needs, kept together because
+// the browser owns the loop there and calls back once per frame.
+class WindowRun {
+public:
+    WindowRun(const AppOptions& o, std::unique_ptr<Display> display)
+        : _o(o), _display(std::move(display)), _events(_engine), _feed(_events, *_display) {
+        Log::Info("Renderer: " + _display->RendererName() +
+                  (_display->IsAccelerated() ? " (accelerated)" : " (software)"));
+        Random::InitState(o.seed.value_or(static_cast<uint64_t>(SDL_GetPerformanceCounter())));
+        _engine.AddHook(FramePhase::Input, [] { Haptics::Update(); });
+        _engine.AddHook(FramePhase::Draw, [this] {
+            Renderer::RenderFrame(*_display);
+            if (!_presentFrame)
+                return;
+            _display->Present();
+            if (!_firstPresented && _o.printStartup) {
+                std::printf("First frame presented after %.3f s\n", SecondsSinceStart());
+                std::fflush(stdout);
+            }
+            _firstPresented = true;
+        });
+        Stop() = {};
+        LoadFirstScene(o.scene);
+        _last = SDL_GetPerformanceCounter();
+    }
+
+    bool Paused() const { return _paused; }
+    int Result() const { return _result; }
+
+    // Handles the waiting events and steps one frame; false once the run is over.
+    bool Frame() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) {
+                // Gone from the screen at once; the shutdown that follows is not the player's wait.
+                SDL_HideWindow(SDL_GetWindowFromID(_display->WindowId()));
+                return false;
+            }
+            if (e.type == SDL_WINDOWEVENT && e.window.windowID == _display->WindowId())
+                HandleWindowEvent(e.window.event);
+            else if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                     (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                _events.Back(); // Android's back button arrives as SDLK_AC_BACK
+            else if (!_paused)
+                _feed.Handle(e);
+        }
+        if (_paused)
+            return true;
+        _frameStart = SDL_GetPerformanceCounter();
+        float delta =
+            std::min(static_cast<float>(static_cast<double>(_frameStart - _last) * _tick), kMaxFrameDelta);
+        _last = _frameStart;
+        bool lastFrame = _o.frames >= 0 && _frame + 1 >= _o.frames;
+        _presentFrame = !(lastFrame && !_o.screenshot.empty());
+        _engine.Step(delta);
+        ++_frame;
+        if (Stop().code) {
+            _result = *Stop().code;
+            if (!Stop().message.empty() &&
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Clutchbound", Stop().message.c_str(),
+                                         SDL_GetWindowFromID(_display->WindowId())) != 0)
+                Log::Warning(std::string("Could not show the message box: ") + SDL_GetError());
+            return false;
+        }
+        // The sound device opens after the first frame is up: probing it can
+        // take a tenth of a second, and nothing is heard before the first frame anyway.
+        if (_firstPresented && !_soundOpen) {
+            SoundManager::Init();
+            Haptics::Init();
+            _soundOpen = true;
+        }
+        if (lastFrame) {
+            if (!_o.screenshot.empty()) {
+                _result = _display->SavePng(_o.screenshot) ? 0 : 1;
+                _display->Present();
+            }
+            return false;
+        }
+        return true;
+    }
+
+    // Seconds left of this frame's share of Time::TargetFrameRate (60 when unset).
+    double FrameTimeLeft() const {
+        int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
+        return 1.0 / fps - static_cast<double>(SDL_GetPerformanceCounter() - _frameStart) * _tick;
+    }
+
+private:
+    void HandleWindowEvent(Uint8 event) {
+        if (event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event == SDL_WINDOWEVENT_DISPLAY_CHANGED) { // another pixel density
+            _display->Refresh();
+        } else if (event == SDL_WINDOWEVENT_FOCUS_LOST && !_paused) {
+            _paused = true;
+            _events.CancelAll(); // an alt-tab is no drop
+            _feed.Forget();
+            // The pause shows the board as the cancel left it, not a nest in mid-air.
+            Renderer::RenderFrame(*_display);
+            _display->Present();
+            SoundManager::PauseAll();
+            Log::Info("Focus lost: paused.");
+        } else if (event == SDL_WINDOWEVENT_FOCUS_GAINED && _paused) {
+            _paused = false;
+            SoundManager::ResumeAll();
+            Log::Info("Focus back: resumed.");
+            _last = SDL_GetPerformanceCounter(); // the pause is not game time
+        }
+    }
+
+    // Settings reach the disk after the engine is gone and before the window closes.
+    struct ServicesShutdown {
+        ~ServicesShutdown() { ShutdownServices(); }
+    };
+
+    const AppOptions _o;
+    std::unique_ptr<Display> _display;
+    ServicesShutdown _servicesShutdown;
+    Engine _engine;
+    EventSystem _events;
+    PointerFeed _feed;
+    const double _tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 _last = 0, _frameStart = 0;
+    bool _presentFrame = true, _firstPresented = false, _soundOpen = false, _paused = false;
+    int _frame = 0, _result = 0;
+};
+
+#ifdef __EMSCRIPTEN__
+// Closing the tab gives no later frame: settings are written as the page goes.
+int SaveWhenPageCloses(void*, SDL_Event* e) {
+    if (e->type == SDL_APP_TERMINATING)
+        Preferences::Save();
+    return 1;
+}
+
+// The browser calls this once per animation frame; the run lives on the heap
+// because the page keeps running after main returns. The page sizes the canvas
+// with CSS and SDL follows it, so resizing needs nothing here.
+void BrowserFrame(void* arg) {
+    auto* run = static_cast<WindowRun*>(arg);
+    // A faster display calls more often than Time::TargetFrameRate asks for:
+    // skip the calls that come early (2 ms early still counts, for jitter).
+    if (!run->Paused() && run->FrameTimeLeft() > 0.002)
+        return;
+    bool more = run->Frame();
+    // Counted for the page (and its test's frame rate).
+    EM_ASM({ Module.framesStepped = (Module.framesStepped || 0) + 1; });
+    if (more)
+        return;
+    emscripten_cancel_main_loop();
+    delete run;
+}
+#endif
+
 // The window's size in points: fitted to the display unless given, and a
 // given size larger than the display is said to be so.
 std::pair<int, int> WindowSize(const AppOptions& o) {
+#ifdef __EMSCRIPTEN__
+    return {o.width, o.height}; // the page sizes the canvas
+#endif
     SDL_Rect usable{};
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return {o.width, o.height}; // opening the window reports it
@@ -214,115 +373,24 @@ int RunWindow(const AppOptions& o) {
     std::unique_ptr<Display> display = Display::OpenWindow(d);
     if (!display)
         return 1;
-    Log::Info("Renderer: " + display->RendererName() +
-              (display->IsAccelerated() ? " (accelerated)" : " (software)"));
-    Random::InitState(o.seed.value_or(static_cast<uint64_t>(SDL_GetPerformanceCounter())));
-    // The sound device opens after the first frame is up: probing it can take
-    // a tenth of a second, and nothing is heard before the first frame anyway.
-    bool soundOpen = false;
-    int result = 0;
-    Stop() = {};
-    {
-        Engine engine;
-        EventSystem events(engine);
-        PointerFeed feed(events, *display);
-        engine.AddHook(FramePhase::Input, [] { Haptics::Update(); });
-        bool presentFrame = true, firstPresented = false;
-        engine.AddHook(FramePhase::Draw, [&] {
-            Renderer::RenderFrame(*display);
-            if (!presentFrame)
-                return;
-            display->Present();
-            if (!firstPresented && o.printStartup) {
-                std::printf("First frame presented after %.3f s\n", SecondsSinceStart());
-                std::fflush(stdout);
-            }
-            firstPresented = true;
-        });
-        LoadFirstScene(o.scene);
-
-        const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-        Uint64 last = SDL_GetPerformanceCounter();
-        bool running = true, paused = false;
-        int frame = 0;
-        while (running) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                if (e.type == SDL_QUIT) {
-                    running = false;
-                } else if (e.type == SDL_WINDOWEVENT && e.window.windowID == display->WindowId()) {
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                        e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) // another pixel density
-                        display->Refresh();
-                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused) {
-                        paused = true;
-                        events.CancelAll(); // an alt-tab is no drop
-                        feed.Forget();
-                        // The pause shows the board as the cancel left it, not a nest in mid-air.
-                        Renderer::RenderFrame(*display);
-                        display->Present();
-                        SoundManager::PauseAll();
-                        Log::Info("Focus lost: paused.");
-                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused) {
-                        paused = false;
-                        SoundManager::ResumeAll();
-                        Log::Info("Focus back: resumed.");
-                        last = SDL_GetPerformanceCounter(); // the pause is not game time
-                    }
-                } else if (e.type == SDL_KEYDOWN && !e.key.repeat &&
-                           (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
-                    events.Back(); // Android's back button arrives as SDLK_AC_BACK
-                } else if (!paused) {
-                    feed.Handle(e);
-                }
-            }
-            if (!running) {
-                // Gone from the screen at once; the shutdown that follows is not the player's wait.
-                SDL_HideWindow(SDL_GetWindowFromID(display->WindowId()));
-                break;
-            }
-            if (paused) {
-                SDL_WaitEventTimeout(nullptr, 100); // sleep until something happens
-                continue;
-            }
-            Uint64 now = SDL_GetPerformanceCounter();
-            float delta =
-                std::min(static_cast<float>(static_cast<double>(now - last) * tick), kMaxFrameDelta);
-            last = now;
-            bool lastFrame = o.frames >= 0 && frame + 1 >= o.frames;
-            presentFrame = !(lastFrame && !o.screenshot.empty());
-            engine.Step(delta);
-            ++frame;
-            if (Stop().code) {
-                result = *Stop().code;
-                if (!Stop().message.empty() &&
-                    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Clutchbound", Stop().message.c_str(),
-                                             SDL_GetWindowFromID(display->WindowId())) != 0)
-                    Log::Warning(std::string("Could not show the message box: ") + SDL_GetError());
-                break;
-            }
-            if (firstPresented && !soundOpen) {
-                SoundManager::Init();
-                Haptics::Init();
-                soundOpen = true;
-            }
-            if (lastFrame) {
-                if (!o.screenshot.empty()) {
-                    result = display->SavePng(o.screenshot) ? 0 : 1;
-                    display->Present();
-                }
-                break;
-            }
-            // Sleep off the rest of the frame rather than spin.
-            int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
-            double rest = 1.0 / fps - spent;
-            if (rest > 0.001)
-                SDL_Delay(static_cast<Uint32>(rest * 1000));
+    auto run = std::make_unique<WindowRun>(o, std::move(display));
+#ifdef __EMSCRIPTEN__
+    SDL_AddEventWatch(SaveWhenPageCloses, nullptr);
+    emscripten_set_main_loop_arg(BrowserFrame, run.release(), 0, false);
+    return 0;
+#else
+    while (run->Frame()) {
+        if (run->Paused()) {
+            SDL_WaitEventTimeout(nullptr, 100); // sleep until something happens
+            continue;
         }
+        // Sleep off the rest of the frame rather than spin.
+        double rest = run->FrameTimeLeft();
+        if (rest > 0.001)
+            SDL_Delay(static_cast<Uint32>(rest * 1000));
     }
-    ShutdownServices();
-    return result;
+    return run->Result();
+#endif
 }
 } // namespace
 

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace engine {
 
@@ -19,6 +22,16 @@ void MakeParent(const std::string& path) {
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty())
         fs::create_directories(parent, ec);
+}
+// In the browser the data folder lives in memory; the page copies it to
+// IndexedDB (web/persistence.js) so that a write outlives a reload.
+void KeepInBrowserStorage() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.persistFiles)
+            Module.persistFiles();
+    });
+#endif
 }
 bool Failed(std::string& error, const std::string& what, int code) {
     error = what + ": " + std::strerror(code);
@@ -81,6 +94,7 @@ bool WriteFileDurably(const std::string& path, std::span<const std::uint8_t> byt
         ::fsync(dir);
         ::close(dir);
     }
+    KeepInBrowserStorage();
     return true;
 }
 
@@ -110,6 +124,7 @@ std::string KeepAside(const std::string& path, const std::string& tag, std::stri
         error = "Could not keep " + path + ": " + ec.message();
         return "";
     }
+    KeepInBrowserStorage();
     return target;
 }
 
@@ -120,7 +135,10 @@ bool AppendLine(const std::string& path, const std::string& line) {
         return false;
     out << line << '\n';
     out.flush();
-    return static_cast<bool>(out);
+    if (!out)
+        return false;
+    KeepInBrowserStorage();
+    return true;
 }
 
 } // namespace engine

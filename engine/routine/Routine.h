@@ -35,7 +35,7 @@
 #include "engine/routine/AwaitSafe.h"
 #include "engine/routine/FramePool.h"
 
-#include <coroutine>
+#include "engine/routine/Coroutine.h"
 #include <cstdint>
 #include <deque>
 #include <functional>

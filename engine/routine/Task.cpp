@@ -76,7 +76,7 @@ void MainThreadScheduler::RunPending(double realtimeNow) {
     // Resuming and abandoning run game code that may post more: walk a copy.
     std::vector<Waiting> running;
     running.swap(_running);
-    for (const Waiting& w : running) {
+    for (Waiting& w : running) {
         if (OwnerGone(w.promise))
             Abandon(w.promise);
         else

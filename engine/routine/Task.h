@@ -14,7 +14,7 @@
 #include "engine/routine/FramePool.h"
 #include "engine/scene/Object.h"
 
-#include <coroutine>
+#include "engine/routine/Coroutine.h"
 #include <exception>
 #include <memory>
 #include <optional>

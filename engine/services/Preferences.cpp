@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -147,6 +149,25 @@ void Put(const std::string& key, json value) {
     s.dirty = true;
 }
 
+// The shortest decimal that reads back as value, widened to a double.
+double ShortestWidened(float value) {
+    char text[32];
+#ifdef __EMSCRIPTEN__
+    // The browser build's libc++ has no floating-point to_chars: take the
+    // first precision whose decimal reads back as the same float.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value)
+            break;
+    }
+    return std::strtod(text, nullptr);
+#else
+    auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    double widened = value;
+    std::from_chars(text, end, widened);
+    return widened;
+#endif
+}
 } // namespace
 
 int Preferences::GetInt(const std::string& key, int fallback) {
@@ -178,11 +199,7 @@ void Preferences::SetFloat(const std::string& key, float value) {
         value = 0;
     // Stored as the shortest decimal that reads back as this float, so the
     // file shows 0.3 rather than 0.30000001192092896.
-    char text[32];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    double widened = value;
-    std::from_chars(text, end, widened);
-    Put(key, widened);
+    Put(key, ShortestWidened(value));
 }
 
 std::string Preferences::GetString(const std::string& key, const std::string& fallback) {

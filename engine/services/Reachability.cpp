@@ -50,6 +50,9 @@ std::vector<std::string> RoutedInterfaces(const std::string& ipv4Table, const st
 }
 
 bool NetworkReachable() {
+#ifdef __EMSCRIPTEN__
+    return false; // a page has no interfaces to ask; its UDP is unavailable anyway
+#else
     std::vector<NetworkInterface> interfaces;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
@@ -77,6 +80,7 @@ bool NetworkReachable() {
     } catch (const std::exception&) { // a table we cannot read: trust the interfaces
         return AnyRoutedInterface(interfaces, {}, false);
     }
+#endif
 }
 
 } // namespace engine

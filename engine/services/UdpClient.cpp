@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <thread>
 #include <unistd.h>
 
 namespace engine {
@@ -48,9 +49,28 @@ std::string UdpEndpoint::ToString() const {
            std::to_string(port);
 }
 
+bool UdpAvailable() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
+}
+
+void RunInBackground(std::function<void()> work) {
+#ifdef __EMSCRIPTEN__
+    work(); // no threads in the browser build; its UDP calls fail at once
+#else
+    std::thread(std::move(work)).detach();
+#endif
+}
+
 std::vector<uint32_t> ResolveIPv4(const std::string& host) {
     if (host.empty())
         throw DnsError("No host name to resolve");
+#ifdef __EMSCRIPTEN__
+    throw DnsError("Could not resolve '" + host + "': a browser page has no UDP");
+#endif
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_DGRAM;
@@ -70,10 +90,25 @@ std::vector<uint32_t> ResolveIPv4(const std::string& host) {
 }
 
 std::future<std::vector<uint32_t>> ResolveIPv4Async(const std::string& host) {
+#ifdef __EMSCRIPTEN__
+    // No threads in the browser build, where the lookup fails at once: the
+    // future is ready on return.
+    std::promise<std::vector<uint32_t>> result;
+    try {
+        result.set_value(ResolveIPv4(host));
+    } catch (...) {
+        result.set_exception(std::current_exception());
+    }
+    return result.get_future();
+#else
     return std::async(std::launch::async, [host] { return ResolveIPv4(host); });
+#endif
 }
 
 UdpSocket::UdpSocket() {
+#ifdef __EMSCRIPTEN__
+    throw SocketError("socket failed: a browser page has no UDP");
+#endif
     _fd = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
     if (_fd < 0)
         Fail("socket");

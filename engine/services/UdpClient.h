@@ -1,9 +1,11 @@
 #pragma once
 // Plain UDP exchange with timeouts and a host-name lookup, for code that runs
-// on a worker thread (std::async) and hands its result back to the main
-// thread. Nothing here touches the engine; errors are thrown as SocketError
-// (socket calls, timeouts included) or DnsError (name lookup).
+// on a worker thread (RunInBackground, std::async) and hands its result back
+// to the main thread. Nothing here touches the engine; errors are thrown as
+// SocketError (socket calls, timeouts included) or DnsError (name lookup).
+// A browser page has no UDP: there every call fails at once.
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <stdexcept>
 #include <string>
@@ -25,6 +27,13 @@ struct UdpEndpoint {
     bool operator==(const UdpEndpoint&) const = default;
     std::string ToString() const;
 };
+
+// False where the platform has no UDP at all (a browser page), so callers
+// take their fallback at once instead of waiting for every call to fail.
+bool UdpAvailable();
+// Runs work on a detached worker thread; in a build without threads (the
+// browser) at once on the caller's, where every UDP call fails fast.
+void RunInBackground(std::function<void()> work);
 
 // The IPv4 addresses of host, in the resolver's order; throws DnsError when
 // the lookup fails or finds none, or host is empty. Blocking.

@@ -1,0 +1,282 @@
+// The browser build in headless Chromium, driven as a player would:
+//   1. the page loads and the game starts;
+//   2. it draws a frame that is not blank;
+//   3. a mouse drag and a touch drag (real input events) each place a nest,
+//      and sound, held back until then, runs;
+//   4. the privacy screen lays out its text, and its switch writes a setting;
+//   5. after a reload the save file, the settings and the analytics log hold
+//      what was written before it.
+// Prints the load time, the frame rate and the page's size.
+//   node tools/web/browser-test.mjs SITE_DIR
+// Chromium is the one on PATH, or CHROMIUM=/path/to/chromium.
+import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { inflateSync } from 'node:zlib';
+import { serve } from './serve.mjs';
+
+const site = process.argv[2];
+if (!site) {
+  console.error('usage: node browser-test.mjs SITE_DIR');
+  process.exit(2);
+}
+// Where the game keeps its save: SDL's per-user folder, kept in IndexedDB.
+const DATA_FOLDER = '/libsdl/Brindlecap/Clutchbound';
+const SAVE_FILE = `${DATA_FOLDER}/Brindlecap/data.bcd`;
+const PREFERENCES_FILE = `${DATA_FOLDER}/prefs.json`;
+const ANALYTICS_FILE = `${DATA_FOLDER}/analytics.jsonl`;
+const PLACED = 'Placing my blocks';
+// A 9:16 viewport, so the canvas fills it and points map to the game directly.
+const VIEWPORT = { width: 450, height: 800 };
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch {}
+  }
+  return null;
+}
+
+// Decodes an 8-bit RGB or RGBA PNG (what Chromium's screenshots are).
+function decodePng(buffer) {
+  let offset = 8;
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  while (offset < buffer.length) {
+    const length = buffer.readUInt32BE(offset);
+    const type = buffer.toString('ascii', offset + 4, offset + 8);
+    const body = buffer.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0)
+        throw new Error('unexpected PNG format');
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      let v = line[x];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      pixels[y * stride + x] = v & 255;
+    }
+  }
+  return { width, height, channels, pixels };
+}
+
+// How many distinct colours (to 4 bits a channel) the picture has.
+function colourCount(png) {
+  const seen = new Set();
+  for (let i = 0; i < png.pixels.length; i += png.channels)
+    seen.add(((png.pixels[i] >> 4) << 8) | ((png.pixels[i + 1] >> 4) << 4) | (png.pixels[i + 2] >> 4));
+  return seen.size;
+}
+
+const results = [];
+function check(name, ok, detail = '') {
+  results.push(ok);
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+  return ok;
+}
+
+const chromiumPath = findChromium();
+if (!chromiumPath) {
+  console.log('SKIPPED browser test: no chromium on PATH (install Debian\'s chromium or set CHROMIUM).');
+  process.exit(0);
+}
+
+const server = await serve(site, 0);
+const url = `http://127.0.0.1:${server.address().port}/`;
+const profile = mkdtempSync(join(tmpdir(), 'clutchbound-browser-'));
+// A software GPU: no machine here has a real one.
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: chromiumPath,
+  headless: true,
+  viewport: VIEWPORT,
+  hasTouch: true,
+  args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run'],
+});
+let exitCode = 1;
+try {
+  const page = context.pages()[0] ?? (await context.newPage());
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('console', (m) => {
+    if (m.type() === 'error' && !/favicon/.test(m.text())) problems.push(`console: ${m.text()}`);
+  });
+  const logCount = (text) =>
+    page.evaluate((t) => Module.logLines.filter((l) => l.includes(t)).length, text);
+  const started = async () => {
+    await page.waitForFunction(() => window.Module && Module.logLines.some((l) => l.includes('Renderer:')),
+      null, { timeout: 60000 });
+    // The first scene is up once two animation frames have run after start.
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  };
+  const readFile = (file) => page.evaluate((path) => {
+    try {
+      const bytes = Module.FS.readFile(path);
+      return { size: bytes.length, hex: Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join(''),
+        mtime: Module.FS.stat(path).mtime.getTime() };
+    } catch {
+      return null;
+    }
+  }, file);
+
+  // 1. Loads and starts.
+  const navigated = Date.now();
+  await page.goto(url);
+  await started();
+  const loadTime = Date.now() - navigated;
+  check('the page loads and the game starts', true, `${loadTime} ms to the first frame`);
+
+  // 2. A frame that is not blank: the game's art has many colours.
+  await page.waitForTimeout(500);
+  const shot = decodePng(await page.locator('#canvas').screenshot());
+  const colours = colourCount(shot);
+  check('a frame is drawn that is not blank', colours > 40, `${colours} colours in ${shot.width}x${shot.height}`);
+
+  // Frames the game stepped, over three seconds.
+  const fps = await page.evaluate(() => new Promise((resolve) => {
+    const frames = Module.framesStepped, t0 = performance.now();
+    setTimeout(() => resolve((Module.framesStepped - frames) / ((performance.now() - t0) / 1000)), 3000);
+  }));
+  check('the game steps frames', fps > 10, `${fps.toFixed(1)} frames/s`);
+
+  const loadingHidden = await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display === 'none');
+  check('the loading bar is gone once the game runs', loadingHidden);
+  // A player's browser holds sound back until the first touch; headless
+  // Chromium does not, so the test holds it back itself.
+  const soundState = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+  await page.evaluate(() => Module.SDL2?.audioContext?.suspend());
+  const soundBefore = await soundState();
+
+  // 3. Drags from a tray nest onto the board; points are fractions of the canvas.
+  const box = await page.locator('#canvas').boundingBox();
+  const at = (fx, fy) => ({ x: box.x + fx * box.width, y: box.y + fy * box.height });
+  // Twenty moves a frame apart, as a finger would go.
+  const steps = 20;
+  const along = (from, to, i) => ({ x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps });
+  const mouseDrag = async (from, to) => {
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    for (let i = 1; i <= steps; i++) {
+      const p = along(from, to, i);
+      await page.mouse.move(p.x, p.y);
+      await page.waitForTimeout(16);
+    }
+    await page.mouse.up();
+  };
+  const cdp = await context.newCDPSession(page);
+  const touchDrag = async (from, to) => {
+    const send = (type, p) => cdp.send('Input.dispatchTouchEvent',
+      { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [] });
+    await send('touchStart', from);
+    for (let i = 1; i <= steps; i++) {
+      await send('touchMove', along(from, to, i));
+      await page.waitForTimeout(16);
+    }
+    await send('touchEnd', null);
+  };
+  // Drags until one drop logs a placement; a later row is tried only if the
+  // layout moved and a drop missed the board.
+  const placedAfter = async (drag, from, targets) => {
+    for (const to of targets) {
+      const before = await logCount(PLACED);
+      await drag(at(...from), at(...to));
+      try {
+        await page.waitForFunction(([t, n]) => Module.logLines.filter((l) => l.includes(t)).length > n,
+          [PLACED, before], { timeout: 3000 });
+        return true;
+      } catch {}
+    }
+    return false;
+  };
+  // The tray's first and third nests onto two cells of the board's middle row
+  // (a lifted nest rides above the pointer, so the pointer stops below the cell).
+  const rows = [0.66, 0.58, 0.74];
+  check('a mouse drag places a nest',
+    await placedAfter(mouseDrag, [0.204, 0.935], rows.map((y) => [0.3, y])), `"${PLACED}" logged`);
+  check('a touch drag places a nest',
+    await placedAfter(touchDrag, [0.796, 0.935], rows.map((y) => [0.7, y])), `"${PLACED}" logged`);
+
+  const soundAfter = await soundState();
+  check('sound resumes on the first touch', soundBefore === 'suspended' && soundAfter === 'running', `${soundBefore} before, ${soundAfter} after`);
+
+  // 4. The privacy screen: its title is laid out across the card's middle (a
+  // miscompiled layout once drew it tiny at the left edge), and its switch
+  // turns recording off, which is a setting.
+  await page.mouse.click(...Object.values(at(0.911, 0.05)));
+  await page.waitForTimeout(1000);
+  const card = decodePng(await page.locator('#canvas').screenshot());
+  let ink = 0;
+  for (let y = Math.floor(card.height * 0.07); y < card.height * 0.12; y++)
+    for (let x = Math.floor(card.width * 0.35); x < card.width * 0.65; x++) {
+      const i = (y * card.width + x) * card.channels;
+      if (card.pixels[i] + card.pixels[i + 1] + card.pixels[i + 2] < 240) ink++;
+    }
+  check('the privacy screen lays out its title', ink > 200, `${ink} ink pixels mid-title`);
+  await page.mouse.click(...Object.values(at(0.5, 0.728)));
+  await page.waitForTimeout(300);
+
+  // 5. What was saved comes back after a reload.
+  await page.evaluate(() => Module.filesPersisted());
+  const saved = await readFile(SAVE_FILE);
+  const settings = await readFile(PREFERENCES_FILE);
+  const analytics = await readFile(ANALYTICS_FILE);
+  check('the game wrote its save file', saved !== null && saved.size > 0, saved ? `${saved.size} bytes` : 'missing');
+  check('the switch wrote the settings', settings !== null && settings.size > 0,
+    settings ? `${settings.size} bytes` : 'missing');
+  await page.reload();
+  await started();
+  const same = (before, after) =>
+    before !== null && after !== null && after.hex === before.hex && after.mtime === before.mtime;
+  const reloaded = await readFile(SAVE_FILE);
+  check('after a reload the save file holds what was saved', same(saved, reloaded),
+    reloaded ? `${reloaded.size} bytes, written ${new Date(reloaded.mtime).toISOString()}` : 'missing');
+  check('after a reload the settings hold what was saved', same(settings, await readFile(PREFERENCES_FILE)));
+  // The analytics log only grows: what it held before must still open it.
+  const analyticsAfter = await readFile(ANALYTICS_FILE);
+  check('after a reload the analytics log keeps its lines',
+    analytics !== null && analytics.size > 0 && analyticsAfter !== null && analyticsAfter.hex.startsWith(analytics.hex),
+    analytics ? `${analytics.size} bytes before, ${analyticsAfter?.size ?? 0} after` : 'no log');
+  check('no errors on the page', problems.length === 0, problems.slice(0, 3).join('; '));
+
+  const size = (f) => statSync(join(site, f)).size;
+  const kib = (n) => `${Math.round(n / 1024)} KiB`;
+  console.log(`figures: load ${loadTime} ms to the first frame; ${fps.toFixed(1)} frames/s; ` +
+    `wasm ${kib(size('clutchbound.wasm'))} + data ${kib(size('clutchbound.data'))} + js ${kib(size('clutchbound.js'))}`);
+  exitCode = results.every(Boolean) ? 0 : 1;
+} catch (error) {
+  console.log(`FAIL the browser test stopped: ${error.message}`);
+  results.push(false);
+} finally {
+  await context.close();
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+const failed = results.filter((ok) => !ok).length;
+console.log(`browser: ${results.length - failed} passed, ${failed} failed`);
+process.exit(exitCode);
