@@ -97,10 +97,11 @@ void EventSystem::PointerUp(int pointerId, Vector2 screen) {
     _queue.push_back({Kind::Up, pointerId, screen});
 }
 
-void EventSystem::ReleaseAll() {
+void EventSystem::CancelAll() {
+    _queue.clear();
     for (auto& [id, p] : _pointers)
         if (p.down)
-            _queue.push_back({Kind::Up, id, p.data.position});
+            _queue.push_back({Kind::Cancel, id, p.data.position});
     Process();
 }
 
@@ -119,8 +120,32 @@ void EventSystem::Process() {
         case Kind::Up:
             HandleUp(q.id, q.position);
             break;
+        case Kind::Cancel:
+            HandleUp(q.id, q.position, true);
+            break;
+        case Kind::Back: {
+            // Newest first; a handler may add or remove handlers.
+            auto handlers = _backHandlers;
+            for (auto it = handlers.rbegin(); it != handlers.rend(); ++it)
+                if (it->second())
+                    break;
+            break;
+        }
         }
     }
+}
+
+void EventSystem::Back() {
+    _queue.push_back({Kind::Back, 0, {}});
+}
+
+int EventSystem::AddBackHandler(std::function<bool()> handler) {
+    _backHandlers.emplace_back(_nextBackHandler, std::move(handler));
+    return _nextBackHandler++;
+}
+
+void EventSystem::RemoveBackHandler(int id) {
+    std::erase_if(_backHandlers, [id](const auto& h) { return h.first == id; });
 }
 
 float EventSystem::DragThresholdPixels() const {
@@ -226,7 +251,7 @@ void EventSystem::HandleMove(int id, Vector2 position) {
     }
 }
 
-void EventSystem::HandleUp(int id, Vector2 position) {
+void EventSystem::HandleUp(int id, Vector2 position, bool canceled) {
     auto it = _pointers.find(id);
     if (it == _pointers.end() || !it->second.down)
         return;
@@ -236,16 +261,18 @@ void EventSystem::HandleUp(int id, Vector2 position) {
     PointerEventData& e = p.data;
     p.down = false;
     e.delta = {};
+    e.canceled = canceled;
     UpdateRaycast(e);
     GameObject* pressed = e.pointerPress.Get();
     Send<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
     GameObject* clickTarget = HandlerObject<IPointerClickHandler>(e.pointerCurrentRaycast.Get());
-    if (e.eligibleForClick && pressed && clickTarget == pressed)
+    if (!canceled && e.eligibleForClick && pressed && clickTarget == pressed)
         Send<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
     if (e.dragging)
         Send<IEndDragHandler>(e.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(e); });
     e.dragging = false;
     e.eligibleForClick = false;
+    e.canceled = false;
     e.pointerPress = nullptr;
     e.pointerDrag = nullptr;
     if (id != kMousePointer)
