@@ -84,7 +84,8 @@ TEST_F(CommandLine, EveryHelpPrintsItsUsageAndExitsZero) {
         {"the game",
          {"--help"},
          0,
-         {"--bot", "--seconds", "--quiet", "--verbose", "--data-dir", "board-lab", "save"},
+         {"--bot", "--seconds", "--quiet", "--verbose", "--data-dir", "board-lab", "battle-lab",
+          "--battle-demo", "save"},
          {}},
         {"short", {"-h"}, 0, {"Usage: clutchbound"}, {}},
         {"headless", {"--headless", "--help"}, 0, {"--screenshot"}, {}},
@@ -95,6 +96,7 @@ TEST_F(CommandLine, EveryHelpPrintsItsUsageAndExitsZero) {
         {"save write with a file", {"save", "write", "x.bcd", "-h"}, 0, {"usage: clutchbound save"}, {}},
         {"save reset", {"save", "reset", "--help"}, 0, {"usage: clutchbound save"}, {}},
         {"board lab", {"board-lab", "--help"}, 0, {"usage: clutchbound board-lab"}, {}},
+        {"battle lab", {"battle-lab", "-h"}, 0, {"usage: clutchbound battle-lab"}, {}},
         {"bot", {"--bot", "--help"}, 0, {"--seconds", "--quiet"}, {}},
         {"bot, headless", {"--headless", "--bot", "-h"}, 0, {"--seconds"}, {}},
     });
