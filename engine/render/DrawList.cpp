@@ -48,7 +48,10 @@ void DrawList::AddQuad(const Texture* texture, const Vector2 corners[4], Rect uv
     Batch& batch = BatchFor(texture);
     int base = static_cast<int>(_vertices.size());
     _vertices.insert(_vertices.end(), v, v + 4);
-    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    // The two triangles share the bottom-right to top-left diagonal: SDL's
+    // software renderer draws such an axis-aligned pair as one fast blit, and
+    // rasterises any other pair triangle by triangle (3-10 times slower).
+    const int quad[6] = {0, 1, 3, 1, 2, 3};
     for (int i : quad)
         _indices.push_back(base + i);
     batch.indexCount += 6;
