@@ -175,7 +175,10 @@ public:
         Random::InitState(o.seed.value_or(static_cast<uint64_t>(SDL_GetPerformanceCounter())));
         _engine.AddHook(FramePhase::Input, [] { Haptics::Update(); });
         _engine.AddHook(FramePhase::Draw, [this] {
-            Renderer::RenderFrame(*_display);
+            // An unchanged frame is neither drawn nor presented: an idle board
+            // would otherwise keep a core busy redrawing the same picture.
+            if (!Renderer::RenderFrameIfChanged(*_display))
+                return;
             if (!_presentFrame)
                 return;
             _display->Present();
@@ -211,6 +214,8 @@ public:
         _last = _frameStart;
         bool lastFrame = _o.frames >= 0 && _frame + 1 >= _o.frames;
         _presentFrame = !(lastFrame && !_o.screenshot.empty());
+        if (!_presentFrame)
+            _display->SetNeedsRedraw(); // the screenshot reads this frame back, drawn or not
         _engine.Step(delta);
         ++_frame;
         // The sound device opens after the first frame is up: probing it can
@@ -241,6 +246,9 @@ private:
         if (event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             event == SDL_WINDOWEVENT_DISPLAY_CHANGED) { // another pixel density
             _display->Refresh();
+        } else if (event == SDL_WINDOWEVENT_EXPOSED || event == SDL_WINDOWEVENT_SHOWN ||
+                   event == SDL_WINDOWEVENT_RESTORED) {
+            _display->SetNeedsRedraw(); // what the window showed may be gone
         } else if (event == SDL_WINDOWEVENT_FOCUS_LOST && !_paused) {
             _paused = true;
             _events.ReleaseAll();
@@ -304,6 +312,7 @@ int RunWindow(const AppOptions& o) {
     d.width = o.width;
     d.height = o.height;
     d.software = o.software;
+    d.vsync = true; // where the display offers it; the loop still sleeps off the rest of a frame
     std::unique_ptr<Display> display = Display::OpenWindow(d);
     if (!display)
         return 1;

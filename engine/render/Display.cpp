@@ -321,6 +321,7 @@ float Display::PixelScale() const {
 void Display::Refresh() {
     if (Current() != this)
         return;
+    _needsRedraw = true;
     Vector2Int size = PixelSize();
     Screen::SetSize(size.x, size.y);
 }
@@ -359,6 +360,7 @@ void Display::Submit(const DrawList& list) {
 
 void Display::Present() {
     SDL_RenderPresent(Ren(_renderer));
+    _needsRedraw = false;
 }
 
 std::vector<uint8_t> Display::ReadPixels() const {
