@@ -1,5 +1,6 @@
 #include "engine/app/App.h"
 
+#include "engine/app/FrameMarks.h"
 #include "engine/audio/Haptics.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/base/Log.h"
@@ -150,8 +151,11 @@ int RunHeadless(const AppOptions& o) {
         engine.AddHook(FramePhase::Input, [] { Haptics::Update(); });
         LoadFirstScene(o.scene);
         int frames = o.frames >= 0 ? o.frames : 60;
-        for (int i = 0; i < frames; ++i)
+        for (int i = 0; i < frames; ++i) {
+            FrameMarks::Begin();
             engine.Step(kHeadlessDelta);
+            FrameMarks::End();
+        }
         if (display) {
             Renderer::RenderFrame(*display);
             result = display->SavePng(o.screenshot) ? 0 : 1;
@@ -197,6 +201,7 @@ public:
 
     // Handles the waiting events and steps one frame; false once the run is over.
     bool Frame() {
+        FrameMarks::Scope frameMarks;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT)
@@ -225,6 +230,7 @@ public:
             Haptics::Init();
             _soundOpen = true;
         }
+        FrameMarks::End();
         if (lastFrame) {
             if (!_o.screenshot.empty()) {
                 _result = _display->SavePng(_o.screenshot) ? 0 : 1;

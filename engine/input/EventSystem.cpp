@@ -105,9 +105,17 @@ void EventSystem::ReleaseAll() {
 }
 
 void EventSystem::Process() {
-    // Handlers may inject further events; those wait for the next frame.
-    std::vector<Queued> batch;
+    // Handlers may inject further events; those wait for the next frame. The
+    // two lists trade places and keep their capacity: no allocation a frame.
+    // (A handler that makes it process again, through ReleaseAll, gets a
+    // list of its own.)
+    if (_queue.empty())
+        return;
+    std::vector<Queued> own;
+    std::vector<Queued>& batch = _processingDepth == 0 ? _processing : own;
+    batch.clear();
     batch.swap(_queue);
+    ++_processingDepth;
     for (const Queued& q : batch) {
         switch (q.kind) {
         case Kind::Down:
@@ -121,6 +129,7 @@ void EventSystem::Process() {
             break;
         }
     }
+    --_processingDepth;
 }
 
 float EventSystem::DragThresholdPixels() const {

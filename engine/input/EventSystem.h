@@ -92,6 +92,8 @@ private:
     Engine* _engine;
     int _hook;
     std::vector<Queued> _queue;
+    std::vector<Queued> _processing; // the batch being handled
+    int _processingDepth = 0;
     std::map<int, Pointer> _pointers;
     float _dragThreshold = 10;
     int _worldMask = ~0;

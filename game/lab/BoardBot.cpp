@@ -1,5 +1,6 @@
 #include "game/lab/BoardBot.h"
 
+#include "engine/app/FrameMarks.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/content/Paths.h"
@@ -220,6 +221,7 @@ constexpr const char* kBotUsage =
     "                 releases at random places and times (soak runs)\n"
     "  --quiet        print the summary alone\n"
     "  --screenshot FILE  a PNG of the board at the end (1080 x 1920)\n"
+    "  --draw         draw every frame offscreen as the window would (for measuring)\n"
     "  --data-dir DIR keep the save in DIR (a throwaway folder otherwise)\n";
 
 int RunBoardBot(std::vector<std::string> args) {
@@ -227,6 +229,7 @@ int RunBoardBot(std::vector<std::string> args) {
     uint64_t seed = 1;
     bool quiet = false;
     bool chaos = false;
+    bool draw = false; // every frame, offscreen, as the window would
     std::string screenshot;
     std::string ownData;
     if (!engine::Paths::UseDataDirArgument(args))
@@ -245,6 +248,8 @@ int RunBoardBot(std::vector<std::string> args) {
             seconds = std::strtof(value.c_str(), nullptr);
         else if (a == "--seed" && next(value))
             seed = std::strtoull(value.c_str(), nullptr, 10);
+        else if (a == "--draw")
+            draw = true;
         else if (a == "--quiet")
             quiet = true;
         else if (a == "--bot-chaos")
@@ -277,7 +282,7 @@ int RunBoardBot(std::vector<std::string> args) {
     int result = 0;
     // The offscreen display exists from the start, so that the art rasterises for it.
     std::unique_ptr<engine::Display> display;
-    if (!screenshot.empty() && !(display = engine::Display::OpenOffscreen(1080, 1920)))
+    if ((draw || !screenshot.empty()) && !(display = engine::Display::OpenOffscreen(1080, 1920)))
         return 1;
     {
         engine::HeadlessRunner run(seed);
@@ -292,17 +297,21 @@ int RunBoardBot(std::vector<std::string> args) {
             fingers.emplace(events, seed, engine::Vector2{1080, 1920});
         engine::SceneManager::LoadScene("Game");
         while (run.GetEngine().GetClock().gameTime < seconds) {
-            bot.Tick();
+            bot.Tick(); // the bot's own thinking is not the game's frame
             if (fingers)
                 fingers->Tick();
+            engine::FrameMarks::Begin();
             run.Step();
+            if (draw)
+                engine::Renderer::RenderFrameIfChanged(*display);
+            engine::FrameMarks::End();
         }
         if (fingers)
             std::printf("bot: %d extra random touches\n", fingers->Gestures());
         fingers.reset();
         stats = bot.GetStats();
         simulated = run.GetEngine().GetClock().gameTime;
-        if (display) {
+        if (display && !screenshot.empty()) {
             engine::Renderer::RenderFrame(*display);
             if (display->SavePng(screenshot))
                 std::printf("bot: the board as it stood at the end is in %s\n", screenshot.c_str());

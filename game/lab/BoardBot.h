@@ -73,8 +73,9 @@ private:
 // The --bot run of the executable: `--seconds N` of game time (60), `--seed S`
 // (1), `--data-dir DIR` (a throwaway folder otherwise, so the player's save
 // is left alone), `--bot-chaos` for random extra touches (PointerChaos),
-// `--quiet` for the summary alone, `--screenshot FILE` for a
-// PNG of the board at the end (1080 x 1920). Returns the exit code.
+// `--quiet` for the summary alone, `--screenshot FILE` for a PNG of the board
+// at the end (1080 x 1920), `--draw` to draw every frame offscreen as the
+// window would (for measuring). Returns the exit code.
 int RunBoardBot(std::vector<std::string> args);
 
 } // namespace Clutchbound::Gameplay
