@@ -12,7 +12,8 @@
 // GL driver, X11...). At exit it prints, after the first FRAME_ALLOCS_SKIP
 // frames (default 120, the start-up), the allocations per frame by owner and
 // our call sites by count, as file:line through addr2line.
-// FRAME_ALLOCS_OUT=FILE writes the report there instead of stderr.
+// FRAME_ALLOCS_OUT=FILE writes the report there instead of stderr;
+// FRAME_ALLOCS_SITES=N shows N call sites (12).
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -202,8 +203,11 @@ void Report() {
         if (s.used)
             sites.push_back(&s);
     std::sort(sites.begin(), sites.end(), [](const Site* a, const Site* b) { return a->count > b->count; });
-    if (sites.size() > 12)
-        sites.resize(12);
+    std::size_t shown = 12;
+    if (const char* n = std::getenv("FRAME_ALLOCS_SITES"))
+        shown = static_cast<std::size_t>(std::strtoul(n, nullptr, 10));
+    if (sites.size() > shown)
+        sites.resize(shown);
     char exe[4096] = {};
     ssize_t len = readlink("/proc/self/exe", exe, sizeof exe - 1);
     uintptr_t base = g_objectCount > 0 ? g_objects[0].base : 0;

@@ -14,6 +14,8 @@
 namespace engine {
 
 namespace {
+// Plays kept for Played(): the latest, at least half this many.
+constexpr std::size_t kPlayedKept = 1024;
 
 constexpr int ChannelCount = 16;
 
@@ -37,8 +39,13 @@ State& S() {
     return state;
 }
 
-std::string VolumeKey(SoundTrack track) {
-    return std::string("Sound.Volume.") + SoundTrackName(track);
+// Made once: every Play reads two volumes.
+const std::string& VolumeKey(SoundTrack track) {
+    static const std::string keys[] = {std::string("Sound.Volume.") + SoundTrackName(SoundTrack::Master),
+                                       std::string("Sound.Volume.") + SoundTrackName(SoundTrack::UI),
+                                       std::string("Sound.Volume.") + SoundTrackName(SoundTrack::SoundEffects)};
+    auto i = static_cast<std::size_t>(track);
+    return i < std::size(keys) ? keys[i] : keys[0];
 }
 const char* const MutedKey = "Sound.MasterMuted";
 
@@ -148,13 +155,16 @@ bool SoundManager::IsOpen() {
 
 void SoundManager::Play(const std::string& clipName, float volume, SoundTrack track) {
     State& s = S();
-    std::string path = AssetDatabase::PathOf(AssetKind::Sound, clipName);
+    const std::string& path = AssetDatabase::PathOf(AssetKind::Sound, clipName);
     if (path.empty()) {
         WarnClip("name:" + clipName, "No sound named \"" + clipName + "\" in assets/sounds");
         return;
     }
     volume = Clamp01(volume);
     float effective = Effective(track, volume);
+    // The record keeps the latest plays only: a long session must not grow it without end.
+    if (s.played.size() >= kPlayedKept)
+        s.played.erase(s.played.begin(), s.played.begin() + kPlayedKept / 2);
     s.played.push_back({clipName, volume, track, effective});
     if (!s.open || s.paused || effective <= 0)
         return;

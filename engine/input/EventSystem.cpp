@@ -146,7 +146,8 @@ EventSystem::Hit EventSystem::RaycastAt(Vector2 screen) const {
     Collider2D* best = nullptr;
     int bestLayer = 0, bestOrder = 0;
     // Colliders come nearest first; a later one wins only by sorting above.
-    for (Collider2D* c : Physics2D::OverlapPointAll(world, _worldMask)) {
+    Physics2D::OverlapPointAll(world, _hits, _worldMask);
+    for (Collider2D* c : _hits) {
         int layer = 0, order = 0;
         if (auto* r = c->GetGameObject().GetComponent<Renderable>()) {
             layer = SortingLayer::GetLayerValueFromID(r->SortingLayerID());
@@ -258,7 +259,7 @@ void EventSystem::HandleUp(int id, Vector2 position) {
     e.pointerPress = nullptr;
     e.pointerDrag = nullptr;
     if (id != kMousePointer)
-        _pointers.erase(id);
+        p = Pointer{}; // the next finger on this number starts afresh; the entry stays, no allocation
 }
 
 int Input::TouchCount() {

@@ -25,6 +25,7 @@
 
 namespace engine {
 
+class Collider2D;
 class Engine;
 class GameObject;
 
@@ -93,6 +94,7 @@ private:
     int _hook;
     std::vector<Queued> _queue;
     std::vector<Queued> _processing; // the batch being handled
+    mutable std::vector<Collider2D*> _hits; // the pointer's world query, reused
     int _processingDepth = 0;
     std::map<int, Pointer> _pointers;
     float _dragThreshold = 10;
