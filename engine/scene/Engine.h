@@ -33,6 +33,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScratchLists.h"
 
 #include <cstdint>
 #include <deque>
@@ -178,6 +179,12 @@ private:
     std::vector<Ref<Component>> _pendingStarts;
     std::vector<Ref<Component>> _startScratch;
     std::vector<Ref<Object>> _pendingDestroys;
+    // Working lists of activation, destruction and compaction.
+    ScratchLists<GameObject*> _objectLists;
+    ScratchLists<Ref<Component>> _componentLists;
+    ScratchLists<Component*> _plainComponentLists;
+    ScratchLists<Ref<Object>> _destroyLists;
+    ScratchLists<std::unique_ptr<GameObject>> _deadLists;
     std::vector<std::vector<Component*>> _batches;
     // Hooks live in a deque so a running hook stays put while others are added;
     // removal only marks, and the list is compacted when no hook is running.
