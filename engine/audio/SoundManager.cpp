@@ -43,11 +43,12 @@ State& S() {
 const std::string& VolumeKey(SoundTrack track) {
     static const std::string keys[] = {std::string("Sound.Volume.") + SoundTrackName(SoundTrack::Master),
                                        std::string("Sound.Volume.") + SoundTrackName(SoundTrack::UI),
-                                       std::string("Sound.Volume.") + SoundTrackName(SoundTrack::SoundEffects)};
+                                       std::string("Sound.Volume.") +
+                                           SoundTrackName(SoundTrack::SoundEffects)};
     auto i = static_cast<std::size_t>(track);
     return i < std::size(keys) ? keys[i] : keys[0];
 }
-const char* const MutedKey = "Sound.MasterMuted";
+const std::string MutedKey = "Sound.MasterMuted"; // a string once, not at every Play
 
 float Clamp01(float v) {
     if (!(v > 0)) // also NaN
