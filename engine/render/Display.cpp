@@ -334,7 +334,20 @@ void Display::Clear(Color color) {
 }
 
 void Display::Submit(const DrawList& list) {
-    const auto& vertices = list.Vertices();
+    const std::vector<DrawVertex>* source = &list.Vertices();
+    if (!_accelerated) {
+        // SDL's software renderer blits a rectangle with its x and its width
+        // each cut to whole pixels, which can leave a column of background
+        // between neighbouring rectangles; corners on whole pixels make every
+        // edge exact. (A reused list: no allocation a frame.)
+        _snapped.assign(source->begin(), source->end());
+        for (DrawVertex& v : _snapped) {
+            v.x = std::round(v.x);
+            v.y = std::round(v.y);
+        }
+        source = &_snapped;
+    }
+    const auto& vertices = *source;
     const auto& indices = list.Indices();
     auto* sdlVertices = reinterpret_cast<const SDL_Vertex*>(vertices.data());
     for (const DrawList::Batch& batch : list.Batches()) {

@@ -94,6 +94,7 @@ private:
     uint64_t _id = 0;
     int _drawCalls = 0;
     bool _needsRedraw = true;
+    std::vector<DrawVertex> _snapped; // the software renderer's vertices, on whole pixels
 };
 
 } // namespace engine

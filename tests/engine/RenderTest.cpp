@@ -243,6 +243,19 @@ TEST_F(RenderFixture, SpritesSharingATextureDrawInOneBatch) {
     EXPECT_EQ(stats.batches, 3u);
 }
 
+// The software renderer blits upright quads; neighbours that meet between
+// pixels must still leave no column of background between them.
+TEST_F(RenderFixture, NeighbouringQuadsMeetWithoutAGapInSoftware) {
+    // 40.5 pixels wide each, meeting at x = 100.1.
+    SpriteRenderer* left = Square("left", {-0.2015f, 0}, kRed);
+    SpriteRenderer* right = Square("right", {0.2035f, 0}, kRed);
+    for (SpriteRenderer* r : {left, right})
+        r->GetTransform().SetLocalScale({1.0125f, 1, 1});
+    run.Step();
+    for (int x = 61; x < 139; ++x)
+        ExpectColor(x, 100, kRed);
+}
+
 TEST_F(RenderFixture, OffscreenSpritesAreCulled) {
     Square("far", {50, 50}, kRed);
     Renderer::Stats stats = Renderer::RenderFrame(*display);
