@@ -1,5 +1,6 @@
 #include "engine/app/App.h"
 
+#include "engine/app/FrameMarks.h"
 #include "engine/audio/Haptics.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/base/Log.h"
@@ -175,8 +176,11 @@ int RunHeadless(const AppOptions& o) {
         engine.AddHook(FramePhase::Input, [] { Haptics::Update(); });
         LoadFirstScene(o.scene);
         int frames = o.frames >= 0 ? o.frames : 60;
-        for (int i = 0; i < frames && !Stop().code; ++i)
+        for (int i = 0; i < frames && !Stop().code; ++i) {
+            FrameMarks::Begin();
             engine.Step(kHeadlessDelta);
+            FrameMarks::End();
+        }
         if (Stop().code) {
             result = *Stop().code;
         } else if (display) {
@@ -202,7 +206,10 @@ public:
         Random::InitState(o.seed.value_or(static_cast<uint64_t>(SDL_GetPerformanceCounter())));
         _engine.AddHook(FramePhase::Input, [] { Haptics::Update(); });
         _engine.AddHook(FramePhase::Draw, [this] {
-            Renderer::RenderFrame(*_display);
+            // An unchanged frame is neither drawn nor presented: an idle board
+            // would otherwise keep a core busy redrawing the same picture.
+            if (!Renderer::RenderFrameIfChanged(*_display))
+                return;
             if (!_presentFrame)
                 return;
             _display->Present();
@@ -222,6 +229,7 @@ public:
 
     // Handles the waiting events and steps one frame; false once the run is over.
     bool Frame() {
+        FrameMarks::Scope frameMarks;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) {
@@ -245,6 +253,8 @@ public:
         _last = _frameStart;
         bool lastFrame = _o.frames >= 0 && _frame + 1 >= _o.frames;
         _presentFrame = !(lastFrame && !_o.screenshot.empty());
+        if (!_presentFrame)
+            _display->SetNeedsRedraw(); // the screenshot reads this frame back, drawn or not
         _engine.Step(delta);
         ++_frame;
         if (Stop().code) {
@@ -262,6 +272,7 @@ public:
             Haptics::Init();
             _soundOpen = true;
         }
+        FrameMarks::End();
         if (lastFrame) {
             if (!_o.screenshot.empty()) {
                 _result = _display->SavePng(_o.screenshot) ? 0 : 1;
@@ -283,6 +294,9 @@ private:
         if (event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             event == SDL_WINDOWEVENT_DISPLAY_CHANGED) { // another pixel density
             _display->Refresh();
+        } else if (event == SDL_WINDOWEVENT_EXPOSED || event == SDL_WINDOWEVENT_SHOWN ||
+                   event == SDL_WINDOWEVENT_RESTORED) {
+            _display->SetNeedsRedraw(); // what the window showed may be gone
         } else if (event == SDL_WINDOWEVENT_FOCUS_LOST && !_paused) {
             _paused = true;
             _events.CancelAll(); // an alt-tab is no drop
@@ -370,6 +384,7 @@ int RunWindow(const AppOptions& o) {
     DisplayOptions d;
     std::tie(d.width, d.height) = WindowSize(o);
     d.software = o.software;
+    d.vsync = true; // where the display offers it; the loop still sleeps off the rest of a frame
     std::unique_ptr<Display> display = Display::OpenWindow(d);
     if (!display)
         return 1;

@@ -106,9 +106,17 @@ void EventSystem::CancelAll() {
 }
 
 void EventSystem::Process() {
-    // Handlers may inject further events; those wait for the next frame.
-    std::vector<Queued> batch;
+    // Handlers may inject further events; those wait for the next frame. The
+    // two lists trade places and keep their capacity: no allocation a frame.
+    // (A handler that makes it process again, through ReleaseAll, gets a
+    // list of its own.)
+    if (_queue.empty())
+        return;
+    std::vector<Queued> own;
+    std::vector<Queued>& batch = _processingDepth == 0 ? _processing : own;
+    batch.clear();
     batch.swap(_queue);
+    ++_processingDepth;
     for (const Queued& q : batch) {
         switch (q.kind) {
         case Kind::Down:
@@ -133,6 +141,7 @@ void EventSystem::Process() {
         }
         }
     }
+    --_processingDepth;
 }
 
 void EventSystem::Back() {
@@ -162,7 +171,8 @@ EventSystem::Hit EventSystem::RaycastAt(Vector2 screen) const {
     Collider2D* best = nullptr;
     int bestLayer = 0, bestOrder = 0;
     // Colliders come nearest first; a later one wins only by sorting above.
-    for (Collider2D* c : Physics2D::OverlapPointAll(world, _worldMask)) {
+    Physics2D::OverlapPointAll(world, _hits, _worldMask);
+    for (Collider2D* c : _hits) {
         int layer = 0, order = 0;
         if (auto* r = c->GetGameObject().GetComponent<Renderable>()) {
             layer = SortingLayer::GetLayerValueFromID(r->SortingLayerID());
@@ -276,7 +286,7 @@ void EventSystem::HandleUp(int id, Vector2 position, bool canceled) {
     e.pointerPress = nullptr;
     e.pointerDrag = nullptr;
     if (id != kMousePointer)
-        _pointers.erase(id);
+        p = Pointer{}; // the next finger on this number starts afresh; the entry stays, no allocation
 }
 
 int Input::TouchCount() {

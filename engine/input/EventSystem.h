@@ -26,6 +26,7 @@
 
 namespace engine {
 
+class Collider2D;
 class Engine;
 class GameObject;
 
@@ -102,6 +103,9 @@ private:
     Engine* _engine;
     int _hook;
     std::vector<Queued> _queue;
+    std::vector<Queued> _processing; // the batch being handled
+    mutable std::vector<Collider2D*> _hits; // the pointer's world query, reused
+    int _processingDepth = 0;
     std::map<int, Pointer> _pointers;
     std::vector<std::pair<int, std::function<bool()>>> _backHandlers;
     int _nextBackHandler = 1;

@@ -1,6 +1,7 @@
 #include "game/lab/BoardBot.h"
 
 #include "engine/app/App.h"
+#include "engine/app/FrameMarks.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/content/Paths.h"
@@ -227,6 +228,7 @@ std::string BoardBotOptionsUsage() {
            "                        releases at random places and times (soak runs)\n"
            "  --quiet               print the summary alone, not every move\n"
            "  --screenshot FILE     a PNG of the board at the end (1080x1920)\n"
+           "  --draw                draw every frame offscreen as the window would (for measuring)\n"
            "  --data-dir DIR        play on this data folder (default: a throwaway one)\n"
            "  --verbose             print every log line too\n";
 }
@@ -236,6 +238,7 @@ int RunBoardBot(std::vector<std::string> args) {
     uint64_t seed = 1;
     bool quiet = false;
     bool chaos = false;
+    bool draw = false; // every frame, offscreen, as the window would
     std::string screenshot;
     std::string ownData;
     const bool dataGiven = std::any_of(args.begin(), args.end(), [](const std::string& a) {
@@ -261,6 +264,8 @@ int RunBoardBot(std::vector<std::string> args) {
         char* end = nullptr;
         if (a == "--bot" || a == "--headless") { // the bot is always headless
             continue;
+        } else if (a == "--draw") {
+            draw = true;
         } else if (a == "--quiet") {
             quiet = true;
         } else if (a == "--bot-chaos") {
@@ -304,7 +309,7 @@ int RunBoardBot(std::vector<std::string> args) {
     int result = 0;
     // The offscreen display exists from the start, so that the art rasterises for it.
     std::unique_ptr<engine::Display> display;
-    if (!screenshot.empty() && !(display = engine::Display::OpenOffscreen(1080, 1920)))
+    if ((draw || !screenshot.empty()) && !(display = engine::Display::OpenOffscreen(1080, 1920)))
         return 1;
     {
         engine::HeadlessRunner run(seed);
@@ -337,10 +342,14 @@ int RunBoardBot(std::vector<std::string> args) {
             });
         }
         while (run.GetEngine().GetClock().gameTime < seconds) {
-            bot.Tick();
+            bot.Tick(); // the bot's own thinking is not the game's frame
             if (fingers)
                 fingers->Tick();
+            engine::FrameMarks::Begin();
             run.Step();
+            if (draw)
+                engine::Renderer::RenderFrameIfChanged(*display);
+            engine::FrameMarks::End();
             if (engine::StopRequested()) { // the scene could not be built
                 result = *engine::StopRequested();
                 break;
@@ -355,7 +364,7 @@ int RunBoardBot(std::vector<std::string> args) {
             battle.kingMaxHealth = stage->Player()->MaxHealth();
         }
         simulated = run.GetEngine().GetClock().gameTime;
-        if (display) {
+        if (display && !screenshot.empty()) {
             engine::Renderer::RenderFrame(*display);
             if (display->SavePng(screenshot))
                 std::printf("bot: the board as it stood at the end is in %s\n", screenshot.c_str());
