@@ -1,5 +1,6 @@
 // The clutchbound executable: the game in a window by default, a headless
-// run with --headless, and tool subcommands for QA and support.
+// run with --headless, and tool subcommands for QA and support. The shared
+// options (--data-dir, --verbose) may stand before or after a subcommand.
 #include "data/SaveTool.h"
 #include "engine/app/App.h"
 #include "game/lab/Balance.h"
@@ -10,52 +11,72 @@
 #include "scenes/GameScene.h"
 #include "scenes/SceneIndex.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
+namespace {
+
+std::string Usage() {
+    return "Usage: clutchbound [options]                 the game (in a window unless --headless)\n"
+           "       clutchbound --bot [bot options]       a bot plays the game headless\n"
+           "       clutchbound board-lab FILE.json       replay a board setup and its drops\n"
+           "       clutchbound battle-lab FILE.json      run a fight headless and print every blow as JSON\n"
+           "       clutchbound balance --seeds N --minutes M --out DIR [--bot-pace S] [--jobs J]\n"
+           "                                             the bot over N seeds: CSVs and a PNG of wave over "
+           "time\n"
+           "       clutchbound save show|write|reset ... the save-file tool\n"
+           "Each subcommand explains itself with --help.\n"
+           "\n"
+           "Options:\n" +
+           engine::AppOptionsUsage(Clutchbound::General::SceneIndex::Game) +
+           "\n"
+           "Game options:\n"
+           "  --battle-demo         spawn the first level's waves one after another, to watch the fight\n"
+           "                        (with --bot too: enemies to fight its allies)\n"
+           "\n"
+           "Bot options (with --bot):\n" +
+           Clutchbound::Gameplay::BoardBotOptionsUsage();
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "save")
-        return Brindlecap::BCLocalDataManager::RunSaveTool({argv + 2, argv + argc}, std::cout, std::cerr);
-    if (argc > 1 && std::string(argv[1]) == "battle-lab")
-        return Clutchbound::Gameplay::RunBattleLab({argv + 2, argv + argc}, std::cout, std::cerr);
-    if (argc > 1 && std::string(argv[1]) == "balance")
-        return Clutchbound::Gameplay::RunBalance("/proc/self/exe", {argv + 2, argv + argc});
-    if (argc > 1 && std::string(argv[1]) == "board-lab")
-        return Clutchbound::Gameplay::RunBoardLab({argv + 2, argv + argc}, std::cout, std::cerr);
-    // The game's own options; the rest are the engine's.
+    std::vector<std::string> args(argv + 1, argv + argc);
+    // The game's own option; the rest are the engine's, the bot's or a tool's.
     Clutchbound::General::GameScene::Options options;
-    std::vector<char*> args(argv, argv + argc);
-    bool help = false;
-    for (auto it = args.begin() + 1; it != args.end();) {
-        std::string a = *it;
-        help = help || a == "--help" || a == "-h";
-        if (a == "--battle-demo") {
-            options.BattleDemo = true;
-            it = args.erase(it);
-        } else {
-            ++it;
-        }
+    if (auto demo = std::find(args.begin(), args.end(), "--battle-demo"); demo != args.end()) {
+        options.BattleDemo = true;
+        args.erase(demo);
+    }
+    const auto has = [&](const char* option) {
+        return std::find(args.begin(), args.end(), option) != args.end();
+    };
+    const bool help = has("--help") || has("-h");
+    // The bot takes them itself: without --data-dir it plays on a throwaway folder.
+    const bool bot = has("--bot");
+    if (!bot && !engine::TakeSharedOptions(args) && !help)
+        return 2;
+    // The subcommand is the first word that is no option (the shared ones are taken).
+    const auto word =
+        std::find_if(args.begin(), args.end(), [](auto& a) { return a.empty() || a[0] != '-'; });
+    const std::string sub = word == args.end() ? "" : *word;
+    if (sub == "save" || sub == "board-lab" || sub == "battle-lab" || sub == "balance") {
+        std::vector<std::string> rest(word + 1, args.end());
+        rest.insert(rest.begin(), args.begin(), word); // options before the name go on to it
+        if (sub == "save")
+            return Brindlecap::BCLocalDataManager::RunSaveTool(rest, std::cout, std::cerr);
+        if (sub == "battle-lab")
+            return Clutchbound::Gameplay::RunBattleLab(rest, std::cout, std::cerr);
+        if (sub == "balance")
+            return Clutchbound::Gameplay::RunBalance("/proc/self/exe", rest);
+        return Clutchbound::Gameplay::RunBoardLab(rest, std::cout, std::cerr);
     }
     Clutchbound::General::DemoScene::Register();
     Clutchbound::General::GameScene::Register(options);
-    for (std::size_t i = 1; i < args.size(); ++i)
-        if (std::string(args[i]) == "--bot")
-            return Clutchbound::Gameplay::RunBoardBot({args.begin() + 1, args.end()});
+    if (bot)
+        return Clutchbound::Gameplay::RunBoardBot(args);
     // The game scene by default; --scene Demo shows the engine's demo.
-    int result =
-        engine::RunApp(static_cast<int>(args.size()), args.data(), Clutchbound::General::SceneIndex::Game);
-    if (help)
-        std::cout
-            << "Game options:\n"
-               "  --battle-demo         spawn the first level's waves one after another, to watch the fight\n"
-               "  --bot                 a bot plays the game (with --headless, --seconds S, --seed S,\n"
-               "                        --bot-pace S between drops, --trace FILE.csv)\n"
-               "Tools:\n"
-               "  balance --seeds N --minutes M --out DIR [--bot-pace S]\n"
-               "                        the bot over N seeds: CSV and a PNG of wave over play time\n"
-               "  board-lab FILE.json   replay a board setup and its drops\n"
-               "  battle-lab FILE.json  run a fight from a file headless and print every blow as JSON\n"
-               "  save ...              the save-file tool\n";
-    return result;
+    return engine::RunApp(args, Clutchbound::General::SceneIndex::Game, Usage());
 }

@@ -2,6 +2,7 @@
 
 #include "core/ObjectPooler.h"
 #include "data/LocalDataManager.h"
+#include "engine/app/App.h"
 #include "engine/audio/Haptics.h"
 #include "engine/content/Content.h"
 #include "engine/physics/Physics2D.h"
@@ -341,12 +342,18 @@ void GameScene::Register() {
 void GameScene::Register(Options options) {
     engine::SceneManager::Register(SceneIndex::Game, [options](engine::Scene&) {
         // Loaded once and kept: the egg kinds must outlive every scene built from them.
+        static std::string failure;
         static std::shared_ptr<const Content> content = [] {
+            engine::LogCapture errors(false);
             std::optional<Content> loaded = Content::Load();
+            for (const std::string& line : errors.Texts(engine::LogLevel::Error))
+                failure += (failure.empty() ? "" : "\n") + line;
             return loaded ? std::make_shared<const Content>(std::move(*loaded)) : nullptr;
         }();
         if (content)
             Build(*content, options);
+        else // an empty scene would be a black screen that never ends
+            engine::StopApp(1, "The game cannot start: its content is broken.\n" + failure);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Engine.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace engine {
@@ -23,6 +24,13 @@ void SceneManager::Register(const std::string& name, Builder builder) {
 }
 bool SceneManager::IsRegistered(const std::string& name) {
     return Builders().count(name) > 0;
+}
+std::vector<std::string> SceneManager::RegisteredNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : Builders())
+        names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 const SceneManager::Builder* SceneManager::FindBuilder(const std::string& name) {
     auto it = Builders().find(name);

@@ -150,6 +150,16 @@ int RunBalance(const std::string& program, std::vector<std::string> args) {
     int seeds = 10, jobs = 4;
     float minutes = 20, pace = 2.5f;
     std::string out;
+    const char* usage =
+        "usage: clutchbound balance --seeds N --minutes M --out DIR [--bot-pace S] [--jobs J]\n";
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            std::printf("%sRuns the bot over N seeds at a human's pace (2.5 s between drops unless\n"
+                        "--bot-pace says otherwise), J at a time (4), and writes balance.csv, summary.csv\n"
+                        "and balance.png into DIR.\n",
+                        usage);
+            return 0;
+        }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -164,9 +174,7 @@ int RunBalance(const std::string& program, std::vector<std::string> args) {
         else if (a == "--out" && hasValue)
             out = args[++i];
         else {
-            std::fprintf(
-                stderr,
-                "usage: clutchbound balance --seeds N --minutes M --out DIR [--bot-pace S] [--jobs J]\n");
+            std::fprintf(stderr, "%s", usage);
             return 2;
         }
     }
