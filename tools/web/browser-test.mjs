@@ -2,7 +2,8 @@
 //   1. the page loads and the game starts;
 //   2. it draws a frame that is not blank;
 //   3. a mouse drag and a touch drag (real input events) each place a nest,
-//      and sound, held back until then, runs;
+//      and sound, held back until then, runs: on the new save these are the
+//      first-play lesson's guided moves, played to its end;
 //   4. the privacy screen lays out its text, and its switch writes a setting;
 //   5. after a reload the save file, the settings and the analytics log hold
 //      what was written before it.
@@ -202,26 +203,36 @@ try {
     await send('touchEnd', null);
   };
   // Drags until one drop logs a placement; a later row is tried only if the
-  // layout moved and a drop missed the board.
+  // layout moved and a drop missed the board. The lesson unlocks a group only
+  // once the king has said his first lines, so the rows go round for a while.
   const placedAfter = async (drag, from, targets) => {
-    for (const to of targets) {
-      const before = await logCount(PLACED);
-      await drag(at(...from), at(...to));
-      try {
-        await page.waitForFunction(([t, n]) => Module.logLines.filter((l) => l.includes(t)).length > n,
-          [PLACED, before], { timeout: 3000 });
-        return true;
-      } catch {}
-    }
+    for (let round = 0; round < 4; round++)
+      for (const to of targets) {
+        const before = await logCount(PLACED);
+        await drag(at(...from), at(...to));
+        try {
+          await page.waitForFunction(([t, n]) => Module.logLines.filter((l) => l.includes(t)).length > n,
+            [PLACED, before], { timeout: 1000 });
+          return true;
+        } catch {}
+      }
     return false;
   };
-  // The tray's first and third nests onto two cells of the board's middle row
-  // (a lifted nest rides above the pointer, so the pointer stops below the cell).
+  // The lesson's three moves: the tray's first nest to the first cell of the
+  // board's third row, the third nest to its third cell and the second to the
+  // second (a lifted nest rides above the pointer, so the pointer stops below
+  // the cell).
   const rows = [0.66, 0.58, 0.74];
   check('a mouse drag places a nest',
-    await placedAfter(mouseDrag, [0.204, 0.935], rows.map((y) => [0.3, y])), `"${PLACED}" logged`);
+    await placedAfter(mouseDrag, [0.204, 0.935], rows.map((y) => [0.25, y])), `"${PLACED}" logged`);
   check('a touch drag places a nest',
-    await placedAfter(touchDrag, [0.796, 0.935], rows.map((y) => [0.7, y])), `"${PLACED}" logged`);
+    await placedAfter(touchDrag, [0.796, 0.935], rows.map((y) => [0.5, y])), `"${PLACED}" logged`);
+  const lessonPlayed = await placedAfter(mouseDrag, [0.5, 0.935], rows.map((y) => [0.374, y]));
+  // The play counts as started (the first analytics line) when the lesson ends.
+  const lessonDone = lessonPlayed && await page.waitForFunction(
+    (file) => { try { return Module.FS.stat(file).size > 0; } catch { return false; } },
+    ANALYTICS_FILE, { timeout: 8000 }).then(() => true, () => false);
+  check('the first-play lesson plays to its end', lessonDone, 'the game-started line written');
 
   const soundAfter = await soundState();
   check('sound resumes on the first touch', soundBefore === 'suspended' && soundAfter === 'running', `${soundBefore} before, ${soundAfter} after`);
