@@ -1,6 +1,7 @@
 #include "scenes/GameScene.h"
 
 #include "core/ObjectPooler.h"
+#include "core/ScreenManager.h"
 #include "data/LocalDataManager.h"
 #include "engine/audio/Haptics.h"
 #include "engine/content/Content.h"
@@ -26,12 +27,14 @@
 #include "game/flow/LevelManager.h"
 #include "game/progress/UpgradeManager.h"
 #include "scenes/Backdrop.h"
+#include "scenes/PortraitView.h"
 #include "scenes/SceneIndex.h"
 
 namespace Clutchbound::General {
 
 using namespace Clutchbound::Gameplay;
 using Brindlecap::BCLocalDataManager::LocalDataManager;
+using Brindlecap::BCScreenManager::ScreenManager;
 
 namespace {
 
@@ -218,6 +221,9 @@ GameScene::Parts GameScene::Build(const Content& content) {
     parts.Camera = cameraObject->AddComponent<engine::Camera>();
     parts.Camera->SetOrthographicSize(content.Art.CameraSize);
     parts.Camera->SetBackgroundColor({0.17f, 0.29f, 0.21f, 1});
+    UsePortraitView();
+    parts.Screen = engine::GameObject::Create("ScreenManager")->AddComponent<ScreenManager>();
+    parts.Screen->SetMainCamera(parts.Camera);
 
     // The sky, hills and ground of the stage and the surface under the board,
     // fitted to the camera's view when the scene starts.

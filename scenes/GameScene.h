@@ -9,12 +9,12 @@
 //
 // Tests and tools build the same scene from content they adjust (a 3 x 1
 // grid, fixed weights) with Build.
-#include "scenes/Backdrop.h"
 #include "engine/audio/FeedbackPlayer.h"
 #include "engine/audio/Haptics.h"
 #include "engine/base/Vector.h"
 #include "game/board/ContainerGroupConfig.h"
 #include "game/board/GridConfig.h"
+#include "scenes/Backdrop.h"
 #include "scenes/BoardContent.h"
 
 #include <memory>
@@ -29,6 +29,9 @@ class RecordReader;
 
 namespace Brindlecap::BCLocalDataManager {
 class LocalDataManager;
+}
+namespace Brindlecap::BCScreenManager {
+class ScreenManager;
 }
 
 namespace Clutchbound::Gameplay {
@@ -89,6 +92,7 @@ public:
 
     struct Parts {
         engine::Camera* Camera = nullptr;
+        Brindlecap::BCScreenManager::ScreenManager* Screen = nullptr;
         Brindlecap::BCLocalDataManager::LocalDataManager* LocalData = nullptr;
         Gameplay::GridManager* Grid = nullptr;
         Gameplay::ContainerGroupManager* Groups = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // The orthographic camera. It looks down -z from its transform's position
 // and shows OrthographicSize world units above and below its centre; the
-// width follows the screen's aspect. It fills the whole screen.
+// width follows the aspect of the screen's view rectangle (Screen::ViewRect),
+// which it fills: the whole screen, or a centred strip of a wide window.
 //
 // Three coordinate spaces, as the screen-fitting code uses them:
 //   world    — units, y up;
@@ -27,13 +28,17 @@ public:
     engine::Color BackgroundColor() const { return _background; }
     void SetBackgroundColor(engine::Color c) { _background = c; }
 
+    // The view's size in pixels (the view rectangle, not the whole window).
     int PixelWidth() const;
     int PixelHeight() const;
     float Aspect() const;
     // Screen pixels per world unit.
     float PixelsPerUnit() const;
-    // The world rectangle the camera shows.
+    // The world rectangle the camera's view shows.
     Rect WorldRect() const;
+    // The world rectangle the whole screen shows at the view's scale: wider
+    // than WorldRect beside a strip view, for backdrops that fill the bars.
+    Rect ScreenWorldRect() const;
 
     Vector3 WorldToViewportPoint(Vector3 world) const;
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;

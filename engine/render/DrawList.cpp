@@ -24,8 +24,9 @@ DrawVertex DrawList::Map(Vector2 p, Vector2 uv, const uint8_t rgba[4]) const {
 }
 
 DrawList::Batch& DrawList::BatchFor(const Texture* texture) {
-    if (_batches.empty() || _batches.back().texture != texture)
-        _batches.push_back({texture, static_cast<int>(_indices.size()), 0});
+    if (_batches.empty() || _batches.back().texture != texture || _batches.back().clipped != _clipping ||
+        (_clipping && !(_batches.back().clip == _clip)))
+        _batches.push_back({texture, static_cast<int>(_indices.size()), 0, _clipping, _clip});
     return _batches.back();
 }
 
@@ -79,6 +80,7 @@ void DrawList::Clear() {
     _vertices.clear();
     _indices.clear();
     _batches.clear();
+    _clipping = false;
 }
 
 } // namespace engine

@@ -4,7 +4,6 @@
 // pressed it grows, dragged it follows the finger, and released over empty
 // tiles it places its nests there, then stays empty until its refresh
 // cooldown has run (shown by its cooldown bar) and refills.
-#include "game/board/ContainerGroupConfig.h"
 #include "core/Draggable.h"
 #include "core/MatrixExtensions.h"
 #include "engine/base/Event.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tween.h"
+#include "game/board/ContainerGroupConfig.h"
 
 #include <cstdint>
 #include <functional>
@@ -68,6 +68,8 @@ public:
     // A forced drop tile (tutorial), highlighted while set; null clears it.
     void TargetTile(Tile* tile);
     void ResetPosition();
+    // Moves the rest place by shift, as when the area moved to fit a resized window.
+    void ShiftRestPosition(engine::Vector3 shift);
     // Cuts a running cooldown short; nothing while the group holds nests.
     void RefreshImmediately();
     void CalculateRefreshCooldown();
