@@ -1,0 +1,28 @@
+#pragma once
+// Puts a UI element halfway between two others vertically when it starts
+// (the mean of their anchored heights), keeping its horizontal place.
+#include "engine/scene/Component.h"
+
+namespace engine {
+class RectTransform;
+}
+
+namespace Brindlecap::BCHelpers::Component::UI {
+
+class LocateBetween : public engine::Component {
+public:
+    void SetContainers(engine::RectTransform* upper, engine::RectTransform* lower) {
+        UpperContainer = upper;
+        LowerContainer = lower;
+    }
+
+protected:
+    void Start() override;
+
+private:
+    engine::Ref<engine::RectTransform> UpperContainer;
+    engine::Ref<engine::RectTransform> LowerContainer;
+    engine::Ref<engine::RectTransform> _rectTransform;
+};
+
+} // namespace Brindlecap::BCHelpers::Component::UI
