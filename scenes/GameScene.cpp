@@ -26,6 +26,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/progress/UpgradeManager.h"
+#include "game/ui/TutorialHand.h"
 #include "scenes/Backdrop.h"
 #include "scenes/PortraitView.h"
 #include "scenes/SceneIndex.h"
@@ -146,6 +147,16 @@ void BuildOverlay() {
         engine::SoundManager::Play("ui_click", 1, engine::SoundTrack::UI);
         engine::PrivacyScreen::Open();
     });
+}
+
+// The lesson's pointing hand, above everything on the board; hidden until
+// the lesson shows it.
+void BuildTutorialHand() {
+    engine::GameObject* go = engine::GameObject::Create("Tutorial Hand");
+    engine::SpriteRenderer* renderer = AddSprite(*go, "ui/tutorial_hand");
+    renderer->SetSortingLayerName(SortingLayerName(SortingLayers::ActiveNest));
+    renderer->SetSortingOrder(100);
+    go->AddComponent<Brindlecap::BCEffects::TutorialHand>();
 }
 
 } // namespace
@@ -272,6 +283,7 @@ GameScene::Parts GameScene::Build(const Content& content) {
     parts.Groups->SetContainerGroups(parts.GroupList);
 
     BuildOverlay();
+    BuildTutorialHand();
 
     // The pools of the battle's effects; none until those effects exist.
     engine::GameObject::Create("ObjectPooler")->AddComponent<Brindlecap::BCObjectPooler::ObjectPooler>();
