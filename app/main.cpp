@@ -6,6 +6,7 @@
 #include "game/lab/BoardLab.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GameScene.h"
+#include "scenes/LoadingScene.h"
 #include "scenes/SceneIndex.h"
 
 #include <iostream>
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         return Clutchbound::Gameplay::RunBoardLab({argv + 2, argv + argc}, std::cout, std::cerr);
     Clutchbound::General::DemoScene::Register();
     Clutchbound::General::GameScene::Register();
+    Clutchbound::General::LoadingScene::Register();
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--bot")
             return Clutchbound::Gameplay::RunBoardBot({argv + 1, argv + argc});

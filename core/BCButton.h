@@ -3,10 +3,7 @@
 // colours buttonText with the button's normal or disabled colour.
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
-
-namespace engine {
-class Text;
-}
+#include "engine/ui/Text.h"
 
 namespace Brindlecap::BCHelpers::Component::UI::BCButton {
 

@@ -5,10 +5,7 @@
 // from the fill sprite's left and right borders. With no images assigned it
 // takes the background from its own object and the fill from its children.
 #include "engine/scene/Component.h"
-
-namespace engine {
-class Image;
-}
+#include "engine/ui/Image.h"
 
 namespace Brindlecap::BCHelpers::Component::UI {
 

@@ -2,10 +2,7 @@
 // Puts a UI element halfway between two others vertically when it starts
 // (the mean of their anchored heights), keeping its horizontal place.
 #include "engine/scene/Component.h"
-
-namespace engine {
-class RectTransform;
-}
+#include "engine/ui/RectTransform.h"
 
 namespace Brindlecap::BCHelpers::Component::UI {
 

@@ -12,13 +12,13 @@
 #include "engine/base/Rect.h"
 #include "engine/base/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 #include <vector>
 
 namespace engine {
-class Canvas;
 class Engine;
-class RectTransform;
 } // namespace engine
 
 namespace Brindlecap::BCHelpers::Component::UI {

@@ -11,15 +11,12 @@
 //     animator->AddBehaviour<SpriteAnimatorAnimationSelector>("Hit", 1);
 #include "engine/render/Animator.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace engine {
-class SpriteRenderer;
-}
 
 namespace Brindlecap::BCHelpers::Component {
 

@@ -2,13 +2,10 @@
 // A UI text that cycles through phrases, each shown for duration seconds of
 // game time between a fixed prefix and postfix ("Loading.", "Loading..").
 #include "engine/scene/Component.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 #include <vector>
-
-namespace engine {
-class Text;
-}
 
 namespace Brindlecap::BCHelpers::Component::UI {
 

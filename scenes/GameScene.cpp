@@ -296,14 +296,24 @@ GameScene::Parts GameScene::Build(const Content& content) {
     return parts;
 }
 
+namespace {
+// Loaded once and kept: the egg kinds must outlive every scene built from them.
+std::shared_ptr<const GameScene::Content> SharedContent() {
+    static std::shared_ptr<const GameScene::Content> content = [] {
+        std::optional<GameScene::Content> loaded = GameScene::Content::Load();
+        return loaded ? std::make_shared<const GameScene::Content>(std::move(*loaded)) : nullptr;
+    }();
+    return content;
+}
+} // namespace
+
+void GameScene::Preload() {
+    SharedContent();
+}
+
 void GameScene::Register() {
     engine::SceneManager::Register(SceneIndex::Game, [](engine::Scene&) {
-        // Loaded once and kept: the egg kinds must outlive every scene built from them.
-        static std::shared_ptr<const Content> content = [] {
-            std::optional<Content> loaded = Content::Load();
-            return loaded ? std::make_shared<const Content>(std::move(*loaded)) : nullptr;
-        }();
-        if (content)
+        if (std::shared_ptr<const Content> content = SharedContent())
             Build(*content);
     });
 }

@@ -106,6 +106,8 @@ public:
 
     // Registers the builder of "Game", which loads the content on first use.
     static void Register();
+    // Reads the content now (the loading screen does it on the first start).
+    static void Preload();
 };
 
 } // namespace Clutchbound::General

@@ -4,14 +4,11 @@
 // "ScaleUpAndFadeIn" triggers of its animator).
 #include "core/PooledObject.h"
 #include "engine/base/Vector.h"
+#include "engine/render/Animator.h"
+#include "engine/render/TextMesh.h"
 
 #include <optional>
 #include <string>
-
-namespace engine {
-class Animator;
-class TextMesh;
-} // namespace engine
 
 namespace Brindlecap::BCEffects {
 
