@@ -68,8 +68,11 @@ void ScreenManager::HandleScreenRatio(float ratio) {
     if (!camera)
         return;
     camera->SetOrthographicSize(ReferenceRatio() * ratio);
-    if (ScreenManager* instance = Instance())
+    if (ScreenManager* instance = Instance()) {
         instance->OnOrthographicSizeChange.Invoke();
+        // The world size changed with it: what fits itself to it must hear so.
+        instance->OnScreenWorldSizeChange.Invoke(WorldWidth(), WorldHeight());
+    }
 }
 
 void ScreenManager::Start() {

@@ -42,7 +42,8 @@ public:
     static engine::Vector3 GetScreenWorldPosition(engine::Vector2 ratio, engine::Vector2 offset);
     static engine::Vector3 GetScreenWorldPosition(engine::Vector2 ratio);
 
-    // Sets the camera's orthographic size to ReferenceRatio x ratio.
+    // Sets the camera's orthographic size to ReferenceRatio x ratio, then
+    // raises OnOrthographicSizeChange and OnScreenWorldSizeChange.
     static void HandleScreenRatio(float ratio);
 
     // Records the screen size and raises the two size events; runs when the

@@ -2,6 +2,7 @@
 
 #include "core/ObjectPooler.h"
 #include "core/ScreenManager.h"
+#include "core/ValueByScreenRatio.h"
 #include "data/LocalDataManager.h"
 #include "engine/audio/Haptics.h"
 #include "engine/content/Content.h"
@@ -36,6 +37,7 @@ namespace Clutchbound::General {
 using namespace Clutchbound::Gameplay;
 using Brindlecap::BCLocalDataManager::LocalDataManager;
 using Brindlecap::BCScreenManager::ScreenManager;
+using Brindlecap::BCScreenManager::ValueByScreenRatio;
 
 namespace {
 
@@ -161,10 +163,22 @@ void BuildTutorialHand() {
 
 } // namespace
 
+void GameScene::Content::Look::ShapeSizes::Read(engine::RecordReader& r) {
+    for (auto [name, value] : {std::pair<const char*, float*>{"Wide", &Wide},
+                               {"Normal", &Normal},
+                               {"Long", &Long},
+                               {"Longest", &Longest}}) {
+        *value = r.Required<float>(name);
+        if (*value <= 0)
+            r.FailAt(name, "must be positive");
+    }
+}
+
 void GameScene::Content::Look::Read(engine::RecordReader& r) {
     CameraSize = r.Required<float>("CameraSize");
     if (CameraSize <= 0)
         r.FailAt("CameraSize", "must be positive");
+    CameraSizeByShape = r.Optional("CameraSizeByShape", std::optional<ShapeSizes>{});
     BoardBackground = r.Required<engine::SpriteName>("BoardBackground").value;
     CooldownTrack = r.Required<engine::SpriteName>("CooldownTrack").value;
     CooldownFill = r.Required<engine::SpriteName>("CooldownFill").value;
@@ -235,6 +249,15 @@ GameScene::Parts GameScene::Build(const Content& content) {
     UsePortraitView();
     parts.Screen = engine::GameObject::Create("ScreenManager")->AddComponent<ScreenManager>();
     parts.Screen->SetMainCamera(parts.Camera);
+    // Before the board and the groups, so that they fit the camera it sets.
+    if (const auto& sizes = content.Art.CameraSizeByShape) {
+        auto* shape = engine::GameObject::Create("Camera Size By Shape")->AddComponent<ValueByScreenRatio>();
+        shape->wideValue = sizes->Wide;
+        shape->normalValue = sizes->Normal;
+        shape->longValue = sizes->Long;
+        shape->longestValue = sizes->Longest;
+        shape->ratioChangeEvent.Add([](float ratio) { ScreenManager::HandleScreenRatio(ratio); });
+    }
 
     // The sky, hills and ground of the stage and the surface under the board,
     // fitted to the camera's view when the scene starts.

@@ -62,6 +62,15 @@ public:
         struct Look {
             // Half the view's height in world units.
             float CameraSize = 6;
+            // The camera's half height for each class of screen shape, as
+            // fractions of the reference 9.6 (ScreenManager::HandleScreenRatio):
+            // longer phones see a little more world, so the groups keep clear
+            // of the sides. Unset classes keep CameraSize.
+            struct ShapeSizes {
+                float Wide = 0, Normal = 0, Long = 0, Longest = 0;
+                void Read(engine::RecordReader& r);
+            };
+            std::optional<ShapeSizes> CameraSizeByShape;
             std::string BoardBackground;
             std::string CooldownTrack;
             std::string CooldownFill;

@@ -56,11 +56,16 @@ TEST_F(ScreenFittingTest, APortraitScreenOfSizeFiveShowsTenByFivePointSixTwoFive
 
 TEST_F(ScreenFittingTest, TheWorldSizeFollowsTheCameraItIsAskedAfresh) {
     int orthographicChanges = 0;
+    std::vector<float> heights;
     manager->OnOrthographicSizeChange.Add([&] { ++orthographicChanges; });
+    manager->OnScreenWorldSizeChange.Add([&](float, float h) { heights.push_back(h); });
     ScreenManager::HandleScreenRatio(0.625f);
     EXPECT_FLOAT_EQ(camera->OrthographicSize(), 6);
     EXPECT_FLOAT_EQ(ScreenManager::WorldHeight(), 12);
     EXPECT_EQ(orthographicChanges, 1);
+    // The fitted objects hear of the new world size too.
+    ASSERT_EQ(heights.size(), 1u);
+    EXPECT_FLOAT_EQ(heights[0], 12);
 }
 
 TEST_F(ScreenFittingTest, ASizeChangeRaisesEachEventOnceAfterTheUpdates) {
