@@ -56,7 +56,8 @@ void Backdrop::SetRecord(const BackdropRecord& record) {
 
 void Backdrop::Start() {
     Layout();
-    // Laid out again whenever the window's pixel size changes.
+    // Laid out again whenever the window's pixel size or the camera's
+    // world size changes (the bands reach past the view on a wide window).
     if (ScreenManager* screen = ScreenManager::Instance()) {
         _screenManager = screen;
         engine::Ref<Backdrop> self(this);
@@ -64,12 +65,18 @@ void Backdrop::Start() {
             if (Backdrop* backdrop = self.Get())
                 backdrop->Layout();
         });
+        _worldListener = screen->OnScreenWorldSizeChange.Add([self](float, float) {
+            if (Backdrop* backdrop = self.Get())
+                backdrop->Layout();
+        });
     }
 }
 
 void Backdrop::OnDestroy() {
-    if (ScreenManager* screen = _screenManager.Get())
+    if (ScreenManager* screen = _screenManager.Get()) {
         screen->OnScreenSizeChange.Remove(_screenListener);
+        screen->OnScreenWorldSizeChange.Remove(_worldListener);
+    }
 }
 
 void Backdrop::Layout() {

@@ -65,6 +65,7 @@ private:
     std::vector<Placed> _pieces;
     engine::Ref<Brindlecap::BCScreenManager::ScreenManager> _screenManager;
     engine::Event<engine::Vector2Int>::Id _screenListener = 0;
+    engine::Event<float, float>::Id _worldListener = 0;
 };
 
 } // namespace Clutchbound::General
