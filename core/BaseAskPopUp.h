@@ -23,16 +23,17 @@ protected:
 
     void Answer(bool answer) {
         _result = answer;
-        Answered = true;
+        _answered = true;
     }
-    void Cancel() { Canceled = true; }
+    void Cancel() { _canceled = true; }
 
-    bool GetAnswered() const { return Answered; }
-    bool GetCanceled() const { return Canceled; }
+    // Set only here; the derived pop-up reads them.
+    bool Answered() const { return _answered; }
+    bool Canceled() const { return _canceled; }
 
 private:
-    bool Answered = false;
-    bool Canceled = false;
+    bool _answered = false;
+    bool _canceled = false;
     bool _result = false;
     int _asking = 0; // open questions (asking again while one is open shares its answer)
 };

@@ -13,10 +13,15 @@ public:
 
     engine::Vector2 FitRatio;
     engine::Vector2 Multiplier{1, 1};
-    Axis selectedAxis = Axis::Both;
+
+    Axis SelectedAxis() const { return selectedAxis; }
+    void SetSelectedAxis(Axis axis) { selectedAxis = axis; }
 
 protected:
     void Apply(float width, float height) override;
+
+private:
+    Axis selectedAxis = Axis::Both;
 };
 
 } // namespace Brindlecap::BCScreenManager

@@ -17,13 +17,18 @@ public:
 
     engine::Vector2 FitRatio;
     engine::Vector2 Multiplier{1, 1};
-    Axis selectedAxis = Axis::Both;
 
     // Its own UI rectangle; null on an object without one.
     engine::RectTransform* RectTransform() const;
 
+    Axis SelectedAxis() const { return selectedAxis; }
+    void SetSelectedAxis(Axis axis) { selectedAxis = axis; }
+
 protected:
     void Apply(float width, float height) override;
+
+private:
+    Axis selectedAxis = Axis::Both;
 };
 
 } // namespace Brindlecap::BCScreenManager

@@ -8,17 +8,13 @@ namespace Brindlecap::BCHelpers::Component::UI {
 
 class LocateBetween : public engine::Component {
 public:
-    void SetContainers(engine::RectTransform* upper, engine::RectTransform* lower) {
-        UpperContainer = upper;
-        LowerContainer = lower;
-    }
+    engine::Ref<engine::RectTransform> UpperContainer;
+    engine::Ref<engine::RectTransform> LowerContainer;
 
 protected:
     void Start() override;
 
 private:
-    engine::Ref<engine::RectTransform> UpperContainer;
-    engine::Ref<engine::RectTransform> LowerContainer;
     engine::Ref<engine::RectTransform> _rectTransform;
 };
 

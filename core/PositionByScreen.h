@@ -12,10 +12,15 @@ public:
     enum class Axis { X = 1, Y = 16, Both = 17 };
 
     engine::Vector2 PositionRatio{0.5f, 0.5f};
-    Axis selectedAxis = Axis::Both;
+
+    Axis SelectedAxis() const { return selectedAxis; }
+    void SetSelectedAxis(Axis axis) { selectedAxis = axis; }
 
 protected:
     void Apply(float width, float height) override;
+
+private:
+    Axis selectedAxis = Axis::Both;
 };
 
 } // namespace Brindlecap::BCScreenManager

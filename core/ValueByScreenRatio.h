@@ -16,11 +16,14 @@ struct ScreenRatio {
 
 class ValueByScreenRatio : public engine::Component {
 public:
-    float wideValue = 0;
-    float normalValue = 0;
-    float longValue = 0;
-    float longestValue = 0;
-    engine::Event<float> ratioChangeEvent;
+    // The values of the four classes, widest first.
+    void SetValues(float wide, float normal, float longer, float longest) {
+        wideValue = wide;
+        normalValue = normal;
+        longValue = longer;
+        longestValue = longest;
+    }
+    engine::Event<float>& RatioChangeEvent() { return ratioChangeEvent; }
 
     // The value of the class of a width / height ratio.
     float ValueFor(float ratio) const;
@@ -33,6 +36,11 @@ protected:
 private:
     void Check(bool always);
 
+    float wideValue = 0;
+    float normalValue = 0;
+    float longValue = 0;
+    float longestValue = 0;
+    engine::Event<float> ratioChangeEvent;
     int width = 0;
     int height = 0;
     float ratio = 0;

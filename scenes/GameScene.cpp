@@ -252,11 +252,8 @@ GameScene::Parts GameScene::Build(const Content& content) {
     // Before the board and the groups, so that they fit the camera it sets.
     if (const auto& sizes = content.Art.CameraSizeByShape) {
         auto* shape = engine::GameObject::Create("Camera Size By Shape")->AddComponent<ValueByScreenRatio>();
-        shape->wideValue = sizes->Wide;
-        shape->normalValue = sizes->Normal;
-        shape->longValue = sizes->Long;
-        shape->longestValue = sizes->Longest;
-        shape->ratioChangeEvent.Add([](float ratio) { ScreenManager::HandleScreenRatio(ratio); });
+        shape->SetValues(sizes->Wide, sizes->Normal, sizes->Long, sizes->Longest);
+        shape->RatioChangeEvent().Add([](float ratio) { ScreenManager::HandleScreenRatio(ratio); });
     }
 
     // The sky, hills and ground of the stage and the surface under the board,

@@ -191,10 +191,12 @@ TEST(LocateBetween, SitsHalfwayOrWarnsWithoutItsContainers) {
     lower->SetAnchoredPosition({-30, -100});
     RectTransform* middle = CreateUIObject("Middle", root);
     middle->SetAnchoredPosition({7, 0});
-    middle->GetGameObject().AddComponent<LocateBetween>()->SetContainers(upper, lower);
+    auto* between = middle->GetGameObject().AddComponent<LocateBetween>();
+    between->UpperContainer = upper;
+    between->LowerContainer = lower;
     RectTransform* lost = CreateUIObject("Lost", root);
     lost->SetAnchoredPosition({1, 2});
-    lost->GetGameObject().AddComponent<LocateBetween>()->SetContainers(upper, nullptr);
+    lost->GetGameObject().AddComponent<LocateBetween>()->UpperContainer = upper;
     LogCapture log;
     runner.Step();
     EXPECT_EQ(middle->AnchoredPosition(), Vector2(7, 150));

@@ -106,7 +106,7 @@ TEST_F(ScreenFittingTest, FitScaleKeepsAnAxisWithoutARatioAndFlattensZ) {
 
     // Only the selected axis moves after a change.
     fit->FitRatio = {0.5f, 0.5f};
-    fit->selectedAxis = FitScaleToScreen::Axis::X;
+    fit->SetSelectedAxis(FitScaleToScreen::Axis::X);
     Screen::SetSize(1080, 2160);
     runner.Step();
     EXPECT_FLOAT_EQ(go->GetTransform().LocalScale().x, 0.5f * 5 * 2);
@@ -134,7 +134,7 @@ TEST_F(ScreenFittingTest, PositionByScreenMeasuresFromTheCentreAndStopsWhenDestr
     auto* place = go->AddComponent<PositionByScreen>();
     place->PositionRatio = {0.5f, -0.25f};
     GameObject* other = GameObject::Create("Right Edge");
-    other->AddComponent<PositionByScreen>()->selectedAxis = PositionByScreen::Axis::X;
+    other->AddComponent<PositionByScreen>()->SetSelectedAxis(PositionByScreen::Axis::X);
     runner.Step();
     EXPECT_FLOAT_EQ(go->GetTransform().Position().x, 5.625f * 0.5f);
     EXPECT_FLOAT_EQ(go->GetTransform().Position().y, -2.5f);
@@ -164,12 +164,9 @@ TEST_P(ValueByScreenRatioTest, ReportsTheValueOfTheAspectClass) {
     HeadlessRunner runner;
     Screen::SetSize(GetParam().width, GetParam().height);
     auto* value = GameObject::Create("Ratio")->AddComponent<ValueByScreenRatio>();
-    value->wideValue = 1;
-    value->normalValue = 2;
-    value->longValue = 3;
-    value->longestValue = 4;
+    value->SetValues(1, 2, 3, 4);
     std::vector<float> reported;
-    value->ratioChangeEvent.Add([&](float v) { reported.push_back(v); });
+    value->RatioChangeEvent().Add([&](float v) { reported.push_back(v); });
     runner.Frames(3);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], GetParam().expected);
@@ -186,10 +183,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, ValueByScreenRatioTest,
 TEST(ValueByScreenRatio, ReportsAgainOnlyWhenThePixelSizeChanges) {
     HeadlessRunner runner;
     auto* value = GameObject::Create("Ratio")->AddComponent<ValueByScreenRatio>();
-    value->normalValue = 2;
-    value->longValue = 3;
+    value->SetValues(0, 2, 3, 0);
     std::vector<float> reported;
-    value->ratioChangeEvent.Add([&](float v) { reported.push_back(v); });
+    value->RatioChangeEvent().Add([&](float v) { reported.push_back(v); });
     runner.Frames(2);
     Screen::SetSize(1080, 2400);
     runner.Frames(2);
