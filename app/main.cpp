@@ -23,6 +23,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--bot")
             return Clutchbound::Gameplay::RunBoardBot({argv + 1, argv + argc});
-    // The game scene by default; --scene Demo shows the engine's demo.
-    return engine::RunApp(argc, argv, Clutchbound::General::SceneIndex::Game);
+    // A player's window opens on the loading screen, which goes on by itself;
+    // headless runs (tests, tools) open the game directly. --scene picks any.
+    bool headless = false;
+    for (int i = 1; i < argc; ++i)
+        headless = headless || std::string(argv[i]) == "--headless";
+    return engine::RunApp(argc, argv,
+                          headless ? Clutchbound::General::SceneIndex::Game
+                                   : Clutchbound::General::SceneIndex::Loading);
 }

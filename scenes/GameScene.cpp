@@ -1,6 +1,7 @@
 #include "scenes/GameScene.h"
 
 #include "core/ObjectPooler.h"
+#include "core/SafeArea.h"
 #include "core/ScreenManager.h"
 #include "core/ValueByScreenRatio.h"
 #include "data/LocalDataManager.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PrivacyScreen.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/SafeAreaFit.h"
 #include "game/board/ContainerGroup.h"
 #include "game/board/ContainerGroupManager.h"
 #include "game/board/CooldownBar.h"
@@ -136,8 +136,11 @@ void BuildOverlay() {
     engine::GameObject* canvasObject = engine::GameObject::Create("Game UI");
     canvasObject->AddComponent<engine::RectTransform>();
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-    engine::RectTransform* safe = engine::CreateUIObject("Safe Area", canvas);
-    safe->GetGameObject().AddComponent<engine::SafeAreaFit>();
+    // The content sits in the child the canvas's SafeArea anchors to the
+    // device's safe area.
+    engine::RectTransform* safe = engine::CreateUIObject("SafeArea", canvas);
+    safe->SetInsets(0, 0, 0, 0);
+    canvasObject->AddComponent<Brindlecap::BCHelpers::Component::UI::SafeArea>();
     engine::RectTransform* rect = engine::CreateUIObject("Privacy Button", safe);
     rect->SetAnchors({1, 1}, {1, 1});
     rect->SetPivot({1, 1});

@@ -1,4 +1,5 @@
 #include "GameSceneFixture.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PrivacyScreen.h"
@@ -29,6 +30,20 @@ TEST_F(GameOverlay, ThePrivacyButtonOpensThePrivacyScreenAndLeavesTheBoardAlone)
     engine::PrivacyScreen::Close();
     run.Frames(30);
     EXPECT_FALSE(engine::PrivacyScreen::IsOpen());
+}
+
+TEST_F(GameOverlay, TheButtonKeepsClearOfANotchAndFollowsItWhenItChanges) {
+    engine::Screen::SetSafeArea({0, 0, 1080, 1800}); // a notch band across the top
+    Start(3, 1, 1);
+    engine::RectTransform* button = PrivacyButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_LE(button->ScreenRect().YMax(), 1800 - 36 * 1.0f + 0.5f);
+    engine::Screen::SetSafeArea({0, 0, 1080, 1700});
+    run.Step();
+    EXPECT_LE(button->ScreenRect().YMax(), 1700 - 36 + 0.5f);
+    engine::Screen::ResetSafeArea();
+    run.Step();
+    EXPECT_NEAR(button->ScreenRect().YMax(), 1920 - 36, 0.5f);
 }
 
 } // namespace
