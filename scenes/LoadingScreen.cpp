@@ -1,9 +1,11 @@
 #include "scenes/LoadingScreen.h"
 
 #include "core/Filler.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Time.h"
+#include "scenes/SceneIndex.h"
 
 #include <algorithm>
 
@@ -38,9 +40,10 @@ engine::Routine LoadingScreen::FirstStart() {
             bar->Set(shown);
         co_await engine::NextFrame{};
     }
-    // 3.
-    if (!_nextScene.empty())
-        engine::SceneManager::LoadScene(_nextScene);
+    // 3. The next scene appears behind this screen, which fades away.
+    engine::Scene* own = GetGameObject().GetScene();
+    if (!_nextScene.empty() && own)
+        engine::SceneLoader::Current().LoadScene(_nextScene, own->Name(), SceneIndex::GameLoadSettings());
 }
 
 } // namespace Clutchbound::General

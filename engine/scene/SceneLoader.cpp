@@ -98,15 +98,22 @@ Routine SceneLoader::Fade(float from, float to, float duration) {
 }
 
 Routine SceneLoader::Run(std::string target, std::string loadingScene, SceneLoadSettings settings) {
-    // 1. The loading screen over the current scenes.
-    co_await TimedWait{settings.DelayBeforeEntryFade, true};
-    _pending = [&] {
-        _screen = _engine.LoadSceneNow(loadingScene, LoadSceneMode::Additive);
-        SetScreenAlpha(0);
-    };
-    co_await WaitUntil{[this] { return !_pending; }};
-    co_await Fade(0, 1, settings.EntryFadeDuration);
-    co_await TimedWait{settings.DelayAfterEntryFade, true};
+    // 1. The loading screen over the current scenes; a loading screen that
+    // is already up (the app's first scene) is carried on, its bar full.
+    Scene* shown = _engine.FindScene(loadingScene);
+    if (shown && shown->IsLoaded()) {
+        _screen = shown;
+        _progress = 1;
+    } else {
+        co_await TimedWait{settings.DelayBeforeEntryFade, true};
+        _pending = [&] {
+            _screen = _engine.LoadSceneNow(loadingScene, LoadSceneMode::Additive);
+            SetScreenAlpha(0);
+        };
+        co_await WaitUntil{[this] { return !_pending; }};
+        co_await Fade(0, 1, settings.EntryFadeDuration);
+        co_await TimedWait{settings.DelayAfterEntryFade, true};
+    }
     // 2. The old scenes go; the target is built and held.
     _pending = [&] {
         if (settings.UnloadOtherScenes)

@@ -4,7 +4,8 @@
 //
 //   1. after DelayBeforeEntryFade, the loading scene is loaded over the
 //      current ones and fades in (the CanvasGroup on its first root canvas,
-//      added when missing) over EntryFadeDuration;
+//      added when missing) over EntryFadeDuration; a loading scene already
+//      loaded (the app's first scene) is taken as it is, its bar full;
 //   2. after DelayAfterEntryFade the other scenes are unloaded (persistent
 //      objects stay) and the target is built, held inactive;
 //   3. the bar's Progress moves towards the load's progress at
