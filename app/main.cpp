@@ -6,6 +6,7 @@
 #include "game/lab/BoardLab.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GameScene.h"
+#include "scenes/HomeScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/SceneIndex.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     Clutchbound::General::DemoScene::Register();
     Clutchbound::General::GameScene::Register();
     Clutchbound::General::LoadingScene::Register();
+    Clutchbound::General::HomeScene::Register();
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--bot")
             return Clutchbound::Gameplay::RunBoardBot({argv + 1, argv + argc});

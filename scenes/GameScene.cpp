@@ -330,8 +330,8 @@ std::shared_ptr<const GameScene::Content> SharedContent() {
 }
 } // namespace
 
-void GameScene::Preload() {
-    SharedContent();
+std::shared_ptr<const GameScene::Content> GameScene::Preload() {
+    return SharedContent();
 }
 
 void GameScene::Register() {

@@ -115,8 +115,9 @@ public:
 
     // Registers the builder of "Game", which loads the content on first use.
     static void Register();
-    // Reads the content now (the loading screen does it on the first start).
-    static void Preload();
+    // The game's content, read on the first call (the loading screen makes
+    // it on the first start); null when it does not load.
+    static std::shared_ptr<const Content> Preload();
 };
 
 } // namespace Clutchbound::General

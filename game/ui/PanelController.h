@@ -1,0 +1,24 @@
+#pragma once
+// The base of every pop-up panel: opening shows it and lets it grow from
+// nothing with a small overshoot, on unscaled time so that it animates
+// while a panel holds the game's time at 0; closing hides it at once and
+// takes the dimmed background away. The scene's UI manager keeps the panel
+// opened last; the panel finds it by the active scene's name.
+#include "engine/scene/Component.h"
+#include "engine/tween/Tween.h"
+
+namespace Clutchbound::Gameplay {
+
+class PanelController : public engine::Component {
+public:
+    virtual void OpenPanel();
+    virtual void ClosePanel();
+
+    static constexpr float kOpenSeconds = 0.5f;
+
+protected:
+    // The time scale a pausing panel sets: 0 while open, 1 after.
+    static void SetTimeScale(float scale);
+};
+
+} // namespace Clutchbound::Gameplay
