@@ -9,6 +9,7 @@
 //     co_await TutorialHand::Move(tile, 0.5f, [&] { return !grabbed; });
 #include "core/Singleton.h"
 #include "engine/base/Vector.h"
+#include "engine/routine/AwaitSafe.h"
 #include "engine/routine/Routine.h"
 
 #include <functional>
@@ -18,7 +19,9 @@ namespace Brindlecap::BCEffects {
 class TutorialHand : public BCHelpers::Base::Singleton<TutorialHand> {
 public:
     using Curve = std::function<float(float)>;
-    using Condition = std::function<bool()>;
+    // Written in place in a co_await, so its captures must be trivially
+    // destructible (engine/routine/AwaitSafe.h).
+    using Condition = engine::AwaitSafeFunction<bool()>;
 
     float TapScale() const { return tapScale; }
     void SetTapScale(float scale) { tapScale = scale; }
