@@ -3,6 +3,7 @@
 #include "core/Filler.h"
 #include "core/SafeArea.h"
 #include "core/TextLoop.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
@@ -41,6 +42,13 @@ engine::Text* AddText(engine::RectTransform* rect, const std::string& text, floa
 
 void LoadingScene::Build() {
     UsePortraitView();
+    // Only its clear colour is seen: it fills the bars beside a portrait
+    // strip while no scene camera is there, below every scene's camera.
+    engine::GameObject* cameraObject = engine::GameObject::Create("Loading Camera");
+    cameraObject->GetTransform().SetPosition({0, 0, -10});
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->SetDepth(-1);
+    camera->SetBackgroundColor(kSky);
     engine::GameObject* root = engine::GameObject::Create("Loading UI");
     root->AddComponent<engine::RectTransform>();
     auto* canvas = root->AddComponent<engine::Canvas>();

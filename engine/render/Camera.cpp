@@ -24,10 +24,11 @@ Camera::~Camera() {
 }
 
 Camera* Camera::Main() {
+    Camera* main = nullptr;
     for (Camera* c : Cameras())
-        if (c->IsActiveAndEnabled())
-            return c;
-    return nullptr;
+        if (c->IsActiveAndEnabled() && (!main || c->_depth > main->_depth))
+            main = c;
+    return main;
 }
 
 int Camera::PixelWidth() const {

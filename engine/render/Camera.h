@@ -20,8 +20,13 @@ public:
     Camera();
     ~Camera() override;
 
-    // The first active, enabled camera, or null.
+    // The active, enabled camera of the highest Depth (the first created of
+    // those), or null. Only the main camera draws.
     static Camera* Main();
+    // A loading screen's camera sits below the scenes' cameras (depth 0), so
+    // it shows only while no scene camera is there.
+    int Depth() const { return _depth; }
+    void SetDepth(int depth) { _depth = depth; }
 
     float OrthographicSize() const { return _orthographicSize; }
     void SetOrthographicSize(float size) { _orthographicSize = size > 0 ? size : 0.0001f; }
@@ -49,6 +54,7 @@ public:
 
 private:
     float _orthographicSize = 5;
+    int _depth = 0;
     engine::Color _background{0.1f, 0.1f, 0.12f, 1};
 };
 

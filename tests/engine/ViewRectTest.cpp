@@ -125,4 +125,18 @@ TEST_F(ViewRectTest, TheSafeAreaIsMeasuredWithinTheStrip) {
     EXPECT_FLOAT_EQ(safe->AnchorMax().y, 0.9f);
 }
 
+TEST_F(ViewRectTest, ALoadingScreensLowerCameraShowsOnlyWithoutAScenesCamera) {
+    // Made first, as a loading screen's camera is before the scene it reveals.
+    auto* below = GameObject::Create("Loading Camera")->AddComponent<Camera>();
+    below->SetDepth(-1);
+    below->SetBackgroundColor({0, 0, 1, 1});
+    EXPECT_EQ(Camera::Main(), camera);
+    camera->GetGameObject().SetActive(false);
+    EXPECT_EQ(Camera::Main(), below);
+    run.Step();
+    EXPECT_EQ(At(20, 100)[2], 255); // its colour fills the bars
+    camera->GetGameObject().SetActive(true);
+    EXPECT_EQ(Camera::Main(), camera);
+}
+
 } // namespace
