@@ -75,10 +75,20 @@ bool SceneLoader::LoadScene(const std::string& target, const std::string& loadin
     return true;
 }
 
+Scene* SceneLoader::Loaded(int handle) const {
+    if (handle == 0)
+        return nullptr;
+    for (Scene* scene : _engine.LoadedScenes())
+        if (scene->Handle() == handle)
+            return scene;
+    return nullptr;
+}
+
 void SceneLoader::SetScreenAlpha(float alpha) {
-    if (!_screen)
+    Scene* screen = Loaded(_screen);
+    if (!screen)
         return;
-    for (GameObject* root : _screen->RootObjects())
+    for (GameObject* root : screen->RootObjects())
         if (root->GetComponent<Canvas>()) {
             CanvasGroup* group = root->GetComponent<CanvasGroup>();
             if (!group)
@@ -102,12 +112,13 @@ Routine SceneLoader::Run(std::string target, std::string loadingScene, SceneLoad
     // is already up (the app's first scene) is carried on, its bar full.
     Scene* shown = _engine.FindScene(loadingScene);
     if (shown && shown->IsLoaded()) {
-        _screen = shown;
+        _screen = shown->Handle();
         _progress = 1;
     } else {
         co_await TimedWait{settings.DelayBeforeEntryFade, true};
         _pending = [&] {
-            _screen = _engine.LoadSceneNow(loadingScene, LoadSceneMode::Additive);
+            Scene* screen = _engine.LoadSceneNow(loadingScene, LoadSceneMode::Additive);
+            _screen = screen ? screen->Handle() : 0;
             SetScreenAlpha(0);
         };
         co_await WaitUntil{[this] { return !_pending; }};
@@ -118,10 +129,11 @@ Routine SceneLoader::Run(std::string target, std::string loadingScene, SceneLoad
     _pending = [&] {
         if (settings.UnloadOtherScenes)
             for (Scene* scene : _engine.LoadedScenes())
-                if (scene != _screen)
+                if (scene->Handle() != _screen)
                     _engine.UnloadScene(scene);
-        _engine.SetActiveScene(_screen);
-        _target = _engine.LoadSceneNow(target, LoadSceneMode::Additive, false);
+        _engine.SetActiveScene(Loaded(_screen));
+        Scene* next = _engine.LoadSceneNow(target, LoadSceneMode::Additive, false);
+        _target = next ? next->Handle() : 0;
     };
     co_await WaitUntil{[this] { return !_pending; }};
     // 3. Scenes build in one step, so the load itself is done; the bar follows.
@@ -137,19 +149,21 @@ Routine SceneLoader::Run(std::string target, std::string loadingScene, SceneLoad
     }
     // 4. The game appears behind the screen, which fades away.
     co_await TimedWait{settings.DelayBeforeExitFade, true};
-    _pending = [&] { _engine.ActivateScene(_target); };
-    co_await WaitUntil{[this] { return !_pending; }};
-    if (_target)
-        _onLoaded.Invoke(*_target);
-    co_await Fade(1, 0, settings.ExitFadeDuration);
     _pending = [&] {
-        _engine.UnloadScene(_screen);
-        if (_target)
-            _engine.SetActiveScene(_target);
+        if (Scene* next = Loaded(_target); next && next->IsHeld())
+            _engine.ActivateScene(next);
     };
     co_await WaitUntil{[this] { return !_pending; }};
-    _screen = nullptr;
-    _target = nullptr;
+    if (Scene* next = Loaded(_target))
+        _onLoaded.Invoke(*next);
+    co_await Fade(1, 0, settings.ExitFadeDuration);
+    _pending = [&] {
+        _engine.UnloadScene(Loaded(_screen));
+        _engine.SetActiveScene(Loaded(_target));
+    };
+    co_await WaitUntil{[this] { return !_pending; }};
+    _screen = 0;
+    _target = 0;
     _loading = false;
 }
 

@@ -87,8 +87,10 @@ private:
     // A change of scenes for the start of the next frame; the routine waits
     // until it has run (a plain statement, never a co_await operand).
     std::function<void()> _pending;
-    Scene* _screen = nullptr;
-    Scene* _target = nullptr;
+    // Scenes by handle: one unloaded meanwhile (by other code) reads as gone.
+    Scene* Loaded(int handle) const;
+    int _screen = 0;
+    int _target = 0;
     Event<float> _onProgress;
     Event<Scene&> _onLoaded;
 };
