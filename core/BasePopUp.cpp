@@ -5,11 +5,9 @@
 namespace Brindlecap::BCHelpers::Base::UI::PopUp {
 
 engine::Routine BasePopUp::Show() {
-    engine::Ref<BasePopUp> self(this);
     GetGameObject().SetActive(true);
     OnShow();
     co_await engine::NextFrame{};
-    (void)self;
 }
 
 void BasePopUp::Hide() {
