@@ -1,8 +1,8 @@
 #include "game/board/GridManager.h"
 
+#include "core/ScreenManager.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Physics2D.h"
-#include "core/ScreenManager.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -175,9 +175,9 @@ void GridManager::FitToScreen() {
     // 3. The pivot point of the board sits on the screen point.
     const engine::Vector3 scale = GridTransform()->LocalScale();
     const engine::Vector2 pivot = _config.ScreenPivot;
-    GridTransform()->SetPosition(
-        ScreenManager::GetScreenWorldPosition(_config.ScreenPositionRatio, scale.x * -total.x * (pivot.x - 0.5f),
-                                              scale.y * -total.y * (pivot.y - 0.5f)));
+    GridTransform()->SetPosition(ScreenManager::GetScreenWorldPosition(
+        _config.ScreenPositionRatio, scale.x * -total.x * (pivot.x - 0.5f),
+        scale.y * -total.y * (pivot.y - 0.5f)));
 }
 
 engine::Routine GridManager::SortTaskRoutine() {
