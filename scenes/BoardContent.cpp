@@ -1,15 +1,15 @@
 #include "scenes/BoardContent.h"
 
-#include "game/board/GridManager.h"
-#include "game/board/SortContainer.h"
-#include "game/board/SortElement.h"
-#include "game/board/SortingLayers.h"
-#include "game/board/Tile.h"
 #include "engine/content/Content.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "game/board/GridManager.h"
+#include "game/board/SortContainer.h"
+#include "game/board/SortElement.h"
+#include "game/board/SortingLayers.h"
+#include "game/board/Tile.h"
 
 #include <string>
 

@@ -2,13 +2,13 @@
 // The board's authored content: the records under assets/data/board read into
 // the egg kinds, the egg, nest and tile templates and the grid record, and the
 // factory that puts a grid manager into a scene.
-#include "game/board/ElementType.h"
-#include "game/board/GridConfig.h"
-#include "game/board/SizedTemplate.h"
 #include "engine/audio/FeedbackPlayer.h"
 #include "engine/base/Vector.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Template.h"
+#include "game/board/ElementType.h"
+#include "game/board/GridConfig.h"
+#include "game/board/SizedTemplate.h"
 
 #include <memory>
 #include <optional>

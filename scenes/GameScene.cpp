@@ -25,10 +25,18 @@
 #include "game/board/PlaceEffect.h"
 #include "game/board/SortingLayers.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/progress/CurrencyManager.h"
 #include "game/progress/UpgradeManager.h"
+#include "game/stage/StageManager.h"
+#include "game/stage/StageRecords.h"
+#include "game/stage/effects/EffectContent.h"
+#include "game/ui/CurrencyInfo.h"
+#include "game/ui/GameUIManager.h"
 #include "game/ui/TutorialHand.h"
 #include "scenes/Backdrop.h"
+#include "scenes/BattleDemo.h"
 #include "scenes/PortraitView.h"
 #include "scenes/SceneIndex.h"
 
@@ -130,9 +138,9 @@ void AddDragShadow(ContainerGroup& group, const GameScene::Content& content) {
     });
 }
 
-// The game's own overlay: for now the button that opens the privacy screen,
-// in the top-right corner of the safe area.
-void BuildOverlay() {
+// The game's own overlay, in the safe area: the coin counter in the top-left
+// corner and the button that opens the privacy screen in the top-right one.
+CurrencyInfo* BuildOverlay(const GameScene::Content& content) {
     engine::GameObject* canvasObject = engine::GameObject::Create("Game UI");
     canvasObject->AddComponent<engine::RectTransform>();
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
@@ -141,6 +149,7 @@ void BuildOverlay() {
     engine::RectTransform* safe = engine::CreateUIObject("SafeArea", canvas);
     safe->SetInsets(0, 0, 0, 0);
     canvasObject->AddComponent<Brindlecap::BCHelpers::Component::UI::SafeArea>();
+    CurrencyInfo* coinInfo = content.CoinCounter.Build(*safe);
     engine::RectTransform* rect = engine::CreateUIObject("Privacy Button", safe);
     rect->SetAnchors({1, 1}, {1, 1});
     rect->SetPivot({1, 1});
@@ -152,6 +161,7 @@ void BuildOverlay() {
         engine::SoundManager::Play("ui_click", 1, engine::SoundTrack::UI);
         engine::PrivacyScreen::Open();
     });
+    return coinInfo;
 }
 
 // The lesson's pointing hand, above everything on the board; hidden until
@@ -197,11 +207,11 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
     if (!board)
         return std::nullopt;
     std::string file = RecordPath("groups/layout");
+    Content content;
     try {
         if (board->Kinds().size() < 3)
             throw engine::ContentError("assets/" + RecordPath("board/egg_kinds"), "/Kinds",
                                        "the board needs its weak, normal and strong kinds");
-        Content content;
         content.Grid = board->Grid();
         content.Board = std::make_shared<const BoardContent>(std::move(*board));
         LayoutRecord layout = engine::ReadRecord<LayoutRecord>(file);
@@ -212,6 +222,16 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
         content.PlaceFeedback = engine::ReadRecord<engine::FeedbackSequence>(file).Steps;
         file = RecordPath(layout.Backdrop);
         content.Backdrop = engine::ReadRecord<BackdropRecord>(file);
+        // Each egg kind's ally; a kind that names none summons nobody.
+        for (const auto& kind : content.Board->Kinds())
+            if (!kind->MinionName().empty()) {
+                file = RecordPath(kind->MinionName());
+                kind->SetMinion(StageRecords::Minion(kind->MinionName()).get());
+            }
+        file = "data/stage/stage.json";
+        content.Stage = std::make_shared<const StageLayout>(engine::ReadRecord<StageLayout>(file));
+        file = RecordPath("levels/level_1");
+        content.Level = std::make_shared<const Gameplay::Level>(engine::ReadRecord<Gameplay::Level>(file));
         file = RecordPath(layout.Area);
         content.Area = engine::ReadRecord<ContainerGroupAreaConfig>(file);
         for (const LayoutRecord::Slot& slot : layout.Groups) {
@@ -222,11 +242,18 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
                 BoardContent::NestTemplate(engine::ReadRecord<NestRecord>(file), content.Board->Egg());
             content.Groups.push_back({std::move(config), slot.Position});
         }
-        return content;
+        file = RecordPath("ui/coin_counter");
+        content.CoinCounter = engine::ReadRecord<CurrencyInfoLayout>(file);
     } catch (const std::exception& e) {
         engine::LogContentFailure("assets/" + file, e);
         return std::nullopt;
     }
+    // Logs its own fault, naming the effect's file and field.
+    std::optional<EffectContent> effects = EffectContent::Load();
+    if (!effects)
+        return std::nullopt;
+    content.Effects = std::move(*effects);
+    return content;
 }
 
 const ElementType* GameScene::Content::Weak() const {
@@ -240,6 +267,10 @@ const ElementType* GameScene::Content::Strong() const {
 }
 
 GameScene::Parts GameScene::Build(const Content& content) {
+    return Build(content, Options{});
+}
+
+GameScene::Parts GameScene::Build(const Content& content, const Options& options) {
     Parts parts;
 
     // The camera looks at the world origin; the board and the groups place
@@ -305,17 +336,33 @@ GameScene::Parts GameScene::Build(const Content& content) {
     }
     parts.Groups->SetContainerGroups(parts.GroupList);
 
-    BuildOverlay();
+    // The coin hub that the record's gains and spends raise, and the UI that
+    // binds the coin counter to the record.
+    engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
+    parts.CoinInfo = BuildOverlay(content);
+    engine::GameObject::Create("GameUIManager")->AddComponent<GameUIManager>()->SetCoinInfo(parts.CoinInfo);
     BuildTutorialHand();
 
-    // The pools of the battle's effects; none until those effects exist.
-    engine::GameObject::Create("ObjectPooler")->AddComponent<Brindlecap::BCObjectPooler::ObjectPooler>();
+    // The battle stage above the board, and the pools of its effects and
+    // arrows, made when the driver starts the play.
+    content.Effects.RegisterPools();
+    StageBuilder::RegisterPoolTemplates(content.Effects.Arrow);
+    if (content.Stage)
+        parts.Stage = StageBuilder::Build(*content.Stage);
+    auto* pooler =
+        engine::GameObject::Create("ObjectPooler")->AddComponent<Brindlecap::BCObjectPooler::ObjectPooler>();
+    for (const char* record : {"pools/effects", "pools/projectiles"})
+        if (auto pools = Brindlecap::BCObjectPooler::ObjectPoolsSO::Load(record))
+            pooler->PoolsCollection().push_back(pools);
+    if (options.BattleDemo && content.Level)
+        engine::GameObject::Create("Battle Demo")->AddComponent<BattleDemo>()->SetLevel(content.Level);
 
     engine::GameObject::Create("UpgradeManager")->AddComponent<UpgradeManager>();
     engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
 
     // The driver last: its start sequence runs after the others have started.
     parts.Game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    parts.Game->SetLevel(content.Level.get());
     return parts;
 }
 
@@ -335,9 +382,13 @@ std::shared_ptr<const GameScene::Content> GameScene::Preload() {
 }
 
 void GameScene::Register() {
-    engine::SceneManager::Register(SceneIndex::Game, [](engine::Scene&) {
+    Register(Options{});
+}
+
+void GameScene::Register(Options options) {
+    engine::SceneManager::Register(SceneIndex::Game, [options](engine::Scene&) {
         if (std::shared_ptr<const Content> content = SharedContent())
-            Build(*content);
+            Build(*content, options);
     });
 }
 

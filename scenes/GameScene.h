@@ -14,6 +14,9 @@
 #include "engine/base/Vector.h"
 #include "game/board/ContainerGroupConfig.h"
 #include "game/board/GridConfig.h"
+#include "game/stage/StageBuilder.h"
+#include "game/stage/effects/EffectContent.h"
+#include "game/ui/CurrencyInfoLayout.h"
 #include "scenes/Backdrop.h"
 #include "scenes/BoardContent.h"
 
@@ -37,8 +40,10 @@ class ScreenManager;
 namespace Clutchbound::Gameplay {
 class ContainerGroup;
 class ContainerGroupManager;
+class CurrencyInfo;
 class GameManager;
 class GridManager;
+class Level;
 } // namespace Clutchbound::Gameplay
 
 namespace Clutchbound::General {
@@ -85,10 +90,16 @@ public:
         } Art;
         // The painted scene behind the stage and the board.
         BackdropRecord Backdrop;
+        // The battle stage above the board, its effects and the level it plays.
+        std::shared_ptr<const Gameplay::StageLayout> Stage;
+        std::shared_ptr<const Gameplay::Level> Level;
         // Played when a group is pressed, and with the place effect.
         std::vector<engine::FeedbackStep> TakeEffect;
         std::vector<engine::FeedbackStep> PlaceFeedback;
         engine::HapticPreset PlaceHaptic = engine::HapticPreset::LightImpact;
+        // The battle's pooled effects and the coin counter at the top of the screen.
+        Gameplay::EffectContent Effects;
+        Gameplay::CurrencyInfoLayout CoinCounter;
 
         // The game's content from assets/data; logs the first fault at error
         // level and gives nullopt.
@@ -107,14 +118,25 @@ public:
         Gameplay::ContainerGroupManager* Groups = nullptr;
         std::vector<Gameplay::ContainerGroup*> GroupList;
         Gameplay::GameManager* Game = nullptr;
+        Gameplay::StageParts Stage;
+        Gameplay::CurrencyInfo* CoinInfo = nullptr;
+    };
+
+    // Developer options of the scene.
+    struct Options {
+        // Spawn the level's waves one after another for looking at the fight
+        // (the level progression is not in the game yet).
+        bool BattleDemo = false;
     };
 
     // Builds the scene's objects in the active scene. content must outlive
     // them (the egg kinds are referenced, not copied).
     static Parts Build(const Content& content);
+    static Parts Build(const Content& content, const Options& options);
 
     // Registers the builder of "Game", which loads the content on first use.
     static void Register();
+    static void Register(Options options);
     // The game's content, read on the first call (the loading screen makes
     // it on the first start); null when it does not load.
     static std::shared_ptr<const Content> Preload();

@@ -30,6 +30,7 @@ struct State {
     std::set<std::string> warnedClips;
     Channel channels[ChannelCount];
     std::vector<SoundManager::PlayRecord> played;
+    std::map<std::string, std::string, std::less<>> paths; // clip name -> file
 };
 
 State& S() {
@@ -37,10 +38,15 @@ State& S() {
     return state;
 }
 
-std::string VolumeKey(SoundTrack track) {
-    return std::string("Sound.Volume.") + SoundTrackName(track);
+// Made once: every clip played reads its track's volume.
+const std::string& VolumeKey(SoundTrack track) {
+    static const std::string keys[] = {std::string("Sound.Volume.") + SoundTrackName(SoundTrack::Master),
+                                       std::string("Sound.Volume.") + SoundTrackName(SoundTrack::UI),
+                                       std::string("Sound.Volume.") +
+                                           SoundTrackName(SoundTrack::SoundEffects)};
+    return keys[static_cast<int>(track)];
 }
-const char* const MutedKey = "Sound.MasterMuted";
+const std::string MutedKey = "Sound.MasterMuted";
 
 float Clamp01(float v) {
     if (!(v > 0)) // also NaN
@@ -135,6 +141,7 @@ void SoundManager::Shutdown() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     s.chunks.clear();
+    s.paths.clear();
     s.warnedClips.clear();
     s.open = false;
     s.paused = false;
@@ -148,8 +155,15 @@ bool SoundManager::IsOpen() {
 
 void SoundManager::Play(const std::string& clipName, float volume, SoundTrack track) {
     State& s = S();
-    std::string path = AssetDatabase::PathOf(AssetKind::Sound, clipName);
-    if (path.empty()) {
+    // Looked up once per clip: battles play clips every few frames.
+    auto known = s.paths.find(clipName);
+    if (known == s.paths.end()) {
+        std::string found = AssetDatabase::PathOf(AssetKind::Sound, clipName);
+        if (!found.empty())
+            known = s.paths.emplace(clipName, std::move(found)).first;
+    }
+    const std::string& path = known != s.paths.end() ? known->second : clipName;
+    if (known == s.paths.end()) {
         WarnClip("name:" + clipName, "No sound named \"" + clipName + "\" in assets/sounds");
         return;
     }

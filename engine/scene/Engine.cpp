@@ -306,31 +306,40 @@ static void Subtree(GameObject& root, std::vector<GameObject*>& out, bool active
     }
 }
 
+Engine::ActivationScratch& Engine::EnterActivation() {
+    if (_activationDepth == _activationScratch.size())
+        _activationScratch.emplace_back();
+    ActivationScratch& scratch = _activationScratch[_activationDepth++];
+    scratch.objects.clear();
+    scratch.components.clear();
+    return scratch;
+}
+
 void Engine::Activate(GameObject& root) {
     Busy busy(*this);
-    std::vector<GameObject*> objects;
-    Subtree(root, objects, true);
-    std::vector<Ref<Component>> comps;
-    for (GameObject* go : objects)
+    ActivationScratch& scratch = EnterActivation();
+    Subtree(root, scratch.objects, true);
+    for (GameObject* go : scratch.objects)
         for (auto& c : go->_components)
             if (!c->_awakeQueued)
-                comps.emplace_back(c.get());
-    for (auto& ref : comps)
+                scratch.components.emplace_back(c.get());
+    for (auto& ref : scratch.components)
         if (Component* c = ref.Get(); c && !c->_destroying && c->_gameObject->ActiveInHierarchy())
             AwakeAndEnable(*c);
+    LeaveActivation();
 }
 
 void Engine::Deactivate(GameObject& root) {
     Busy busy(*this);
-    std::vector<GameObject*> objects;
-    Subtree(root, objects, true);
-    std::vector<Ref<Component>> comps;
-    for (GameObject* go : objects)
+    ActivationScratch& scratch = EnterActivation();
+    Subtree(root, scratch.objects, true);
+    for (GameObject* go : scratch.objects)
         for (auto& c : go->_components)
-            comps.emplace_back(c.get());
-    for (auto& ref : comps)
+            scratch.components.emplace_back(c.get());
+    for (auto& ref : scratch.components)
         if (Component* c = ref.Get())
             Disable(*c);
+    LeaveActivation();
 }
 
 void Engine::ComponentEnabledChanged(Component& c) {

@@ -38,6 +38,11 @@
 //              both ends stay exact.
 // The formulas are computed in float.
 
+#include "engine/base/EnumNames.h"
+
+#include <string_view>
+#include <utility>
+
 namespace engine {
 
 enum class Ease {
@@ -76,6 +81,30 @@ enum class Ease {
     InFlash,
     OutFlash,
     InOutFlash,
+};
+
+// Eases by name, as content records write them ("OutQuad").
+template <> struct EnumNames<Ease> {
+    static constexpr std::pair<std::string_view, Ease> values[] = {
+        {"Linear", Ease::Linear},           {"InSine", Ease::InSine},
+        {"OutSine", Ease::OutSine},         {"InOutSine", Ease::InOutSine},
+        {"InQuad", Ease::InQuad},           {"OutQuad", Ease::OutQuad},
+        {"InOutQuad", Ease::InOutQuad},     {"InCubic", Ease::InCubic},
+        {"OutCubic", Ease::OutCubic},       {"InOutCubic", Ease::InOutCubic},
+        {"InQuart", Ease::InQuart},         {"OutQuart", Ease::OutQuart},
+        {"InOutQuart", Ease::InOutQuart},   {"InQuint", Ease::InQuint},
+        {"OutQuint", Ease::OutQuint},       {"InOutQuint", Ease::InOutQuint},
+        {"InExpo", Ease::InExpo},           {"OutExpo", Ease::OutExpo},
+        {"InOutExpo", Ease::InOutExpo},     {"InCirc", Ease::InCirc},
+        {"OutCirc", Ease::OutCirc},         {"InOutCirc", Ease::InOutCirc},
+        {"InBack", Ease::InBack},           {"OutBack", Ease::OutBack},
+        {"InOutBack", Ease::InOutBack},     {"InElastic", Ease::InElastic},
+        {"OutElastic", Ease::OutElastic},   {"InOutElastic", Ease::InOutElastic},
+        {"InBounce", Ease::InBounce},       {"OutBounce", Ease::OutBounce},
+        {"InOutBounce", Ease::InOutBounce}, {"Flash", Ease::Flash},
+        {"InFlash", Ease::InFlash},         {"OutFlash", Ease::OutFlash},
+        {"InOutFlash", Ease::InOutFlash},
+    };
 };
 
 // The overshoot (Back), amplitude (Elastic) or swing count (Flash) an ease

@@ -13,6 +13,9 @@
 #include "game/board/GridManager.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/LevelManager.h"
+#include "game/stage/SpawnArea.h"
+#include "game/stage/StageManager.h"
+#include "game/stage/effects/SoulEffect.h"
 
 namespace Clutchbound::Gameplay {
 
@@ -30,6 +33,19 @@ void GameManager::OnAwake() {
             driver->SpawnAlly(effectInit, minion);
     });
     _outOfMoves = board.OutOfMoves.Add([] { OutOfMoves(); });
+    // The stage reports up through its seam: the king's death ends the play
+    // here, and the loot drops and the delayed end run on this driver.
+    if (StageManager* stage = StageManager::Instance()) {
+        stage->SetDriver(this, [self](bool win) {
+            if (GameManager* driver = self.Get())
+                driver->OnGameEnd(win);
+        });
+        // Enemies grow with the level's difficulty, read at each calculation.
+        stage->SetDifficultyProvider([] {
+            LevelManager* level = LevelManager::Instance();
+            return level ? level->DifficultyMultiplier() : 1.0f;
+        });
+    }
 }
 
 void GameManager::OnDestroy() {
@@ -111,11 +127,33 @@ void GameManager::RestartToCheckpoint() {
 }
 
 void GameManager::SpawnAlly(engine::Vector3 effectInit, const MinionConfig* minion) {
-    (void)effectInit;
     GameEvents::Current().AllySummoned.Invoke(minion);
-    // The soul effect, its pool and the stage's ally spawn area come with the
-    // battle stage. Until then the completed nest only shows its own effect.
-    NotInGameYet("There is no stage to summon the ally on: the battle stage is not in the game yet");
+    StageManager* stage = StageManager::Instance();
+    if (!stage || !stage->AllySpawnArea()) {
+        NotInGameYet("There is no stage to summon the ally on");
+        return;
+    }
+    if (!minion) {
+        NotInGameYet("This egg kind names no ally to summon");
+        return;
+    }
+    // 1.
+    SoulEffect* soul = ObjectPooler::Get<SoulEffect>();
+    // 2. Chosen now, when the nest is completed, not when the soul lands.
+    const engine::Vector3 spawnPoint = stage->AllySpawnArea()->GetRandomPoint();
+    if (!soul) {
+        stage->SpawnMinion(minion, spawnPoint);
+        return;
+    }
+    // 3.
+    soul->GetTransform().SetPosition(effectInit);
+    soul->Play(spawnPoint);
+    // 4. Each soul its own action: several may be in flight at once.
+    engine::Ref<StageManager> ref(stage);
+    soul->OnComplete().Add([ref, minion, spawnPoint] {
+        if (StageManager* alive = ref.Get())
+            alive->SpawnMinion(minion, spawnPoint);
+    });
 }
 
 bool GameManager::IsFirstPlay() {

@@ -20,6 +20,10 @@
 #include "game/flow/GameEvents.h"
 #include "game/flow/GameManager.h"
 #include "game/lab/PointerChaos.h"
+#include "game/stage/Minion.h"
+#include "game/stage/Player.h"
+#include "game/stage/StageManager.h"
+#include "game/stage/Unit.h"
 
 #include <chrono>
 #include <cstdio>
@@ -273,6 +277,11 @@ int RunBoardBot(std::vector<std::string> args) {
     engine::Log::SetConsoleEnabled(false);
     const auto wallStart = std::chrono::steady_clock::now();
     BoardBot::Stats stats;
+    struct {
+        int alliesSummoned = 0, enemiesKilled = 0, coinsEarned = 0;
+        int kingHealth = 0, kingMaxHealth = 0;
+        float kingFellAt = -1;
+    } battle;
     float simulated = 0;
     int result = 0;
     // The offscreen display exists from the start, so that the art rasterises for it.
@@ -291,6 +300,24 @@ int RunBoardBot(std::vector<std::string> args) {
         if (chaos)
             fingers.emplace(events, seed, engine::Vector2{1080, 1920});
         engine::SceneManager::LoadScene("Game");
+        run.Step();
+        // What the battle made of the bot's nests.
+        StageManager* stage = StageManager::Instance();
+        if (stage) {
+            stage->MinionSpawned().Add([&battle](Minion& minion) {
+                if (minion.Config()->Faction() == Faction::Player)
+                    ++battle.alliesSummoned;
+            });
+            stage->UnitDied().Add([&battle, print](Unit& unit, int coins) {
+                battle.coinsEarned += coins;
+                if (unit.Config()->Faction() == Faction::Enemy)
+                    ++battle.enemiesKilled;
+                if (dynamic_cast<Player*>(&unit)) {
+                    battle.kingFellAt = engine::Time::TimeSinceLevelLoad();
+                    print("the king has fallen");
+                }
+            });
+        }
         while (run.GetEngine().GetClock().gameTime < seconds) {
             bot.Tick();
             if (fingers)
@@ -301,6 +328,10 @@ int RunBoardBot(std::vector<std::string> args) {
             std::printf("bot: %d extra random touches\n", fingers->Gestures());
         fingers.reset();
         stats = bot.GetStats();
+        if (stage && stage->Player()) {
+            battle.kingHealth = std::max(0, stage->Player()->Health());
+            battle.kingMaxHealth = stage->Player()->MaxHealth();
+        }
         simulated = run.GetEngine().GetClock().gameTime;
         if (display) {
             engine::Renderer::RenderFrame(*display);
@@ -315,6 +346,13 @@ int RunBoardBot(std::vector<std::string> args) {
                 "restarts, %d refused drops\n",
                 simulated, wall, wall > 0 ? simulated / wall : 0.0, static_cast<unsigned long long>(seed),
                 stats.moves, stats.completions, stats.restarts, stats.failedDrops);
+    std::printf(
+        "bot: battle: %d allies summoned, %d enemies killed, %d coins earned, king's health %d/%d%s\n",
+        battle.alliesSummoned, battle.enemiesKilled, battle.coinsEarned, battle.kingHealth,
+        battle.kingMaxHealth,
+        battle.kingFellAt >= 0
+            ? (" (fell at " + std::to_string(static_cast<int>(battle.kingFellAt)) + " s)").c_str()
+            : "");
     if (!ownData.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(ownData, ec);

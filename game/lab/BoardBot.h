@@ -73,8 +73,10 @@ private:
 // The --bot run of the executable: `--seconds N` of game time (60), `--seed S`
 // (1), `--data-dir DIR` (a throwaway folder otherwise, so the player's save
 // is left alone), `--bot-chaos` for random extra touches (PointerChaos),
-// `--quiet` for the summary alone, `--screenshot FILE` for a
-// PNG of the board at the end (1080 x 1920). Returns the exit code.
+// `--quiet` for the summary alone, `--screenshot FILE` for a PNG of the board
+// at the end (1080 x 1920). The summary adds what the battle made of it:
+// allies summoned, enemies killed, coins earned, the king's health (with
+// --battle-demo for enemies to fight). Returns the exit code.
 int RunBoardBot(std::vector<std::string> args);
 
 } // namespace Clutchbound::Gameplay

@@ -12,6 +12,7 @@
 #include "game/board/SortContainer.h"
 #include "game/board/SortElement.h"
 #include "game/board/Tile.h"
+#include "game/lab/LabJson.h"
 #include "scenes/BoardContent.h"
 
 #include <cmath>
@@ -280,26 +281,6 @@ private:
     int _handed = 0, _cleared = 0, _combo = 0, _summoned = 0, _started = 0, _ended = 0;
 };
 
-// The result with one entry of each list on a line of its own, so that a
-// run reads as a timeline and compares line by line.
-std::string Pretty(const Json& result) {
-    std::string text = "{\n";
-    std::size_t key = 0;
-    for (const auto& [name, value] : result.items()) {
-        text += "  " + Json(name).dump() + ": ";
-        if (!value.is_array() || value.empty()) {
-            text += value.dump();
-        } else {
-            text += "[\n";
-            for (std::size_t i = 0; i < value.size(); ++i)
-                text += "    " + value[i].dump() + (i + 1 < value.size() ? ",\n" : "\n");
-            text += "  ]";
-        }
-        text += ++key < result.size() ? ",\n" : "\n";
-    }
-    return text + "}\n";
-}
-
 } // namespace
 
 int RunBoardLab(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -325,7 +306,7 @@ int RunBoardLab(const std::vector<std::string>& args, std::ostream& out, std::os
         lab.Resolve(document.Root(), *content);
         Json result;
         const bool rested = lab.Run(*content, result, err);
-        out << Pretty(result);
+        out << LabPretty(result);
         return rested ? 0 : 1;
     } catch (const std::exception& e) {
         err << "board-lab: " << e.what() << "\n";

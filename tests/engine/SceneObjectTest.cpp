@@ -69,6 +69,48 @@ TEST_F(SceneObjects, InactiveObjectDefersAwakeUntilFirstActivation) {
                                                "c.Start", "c.Update", "c.LateUpdate"}));
 }
 
+// Turns another object on or off when it is itself enabled, as a pooled
+// effect's parts may: activations nest.
+struct Switcher : Probe {
+    using Probe::Probe;
+    GameObject* other = nullptr;
+    bool turnOn = true;
+    void OnEnable() override {
+        Probe::OnEnable();
+        if (other)
+            other->SetActive(turnOn);
+    }
+};
+
+TEST_F(SceneObjects, AnActivationStartedFromOnEnableRunsWholeInsideTheOuterOne) {
+    GameObject* third = GameObject::Create("third");
+    third->AddComponent<Probe>("t");
+    third->SetActive(false);
+    GameObject* second = GameObject::Create("second");
+    auto* middle = second->AddComponent<Switcher>("s");
+    middle->other = third;
+    second->AddComponent<Probe>("s2");
+    second->SetActive(false);
+    GameObject* first = GameObject::Create("first");
+    first->SetActive(false);
+    auto* outer = first->AddComponent<Switcher>("f");
+    outer->other = second;
+    GameObject::Create("child", &first->GetTransform())->AddComponent<Probe>("c");
+    trace.clear();
+
+    first->SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"f.Awake", "f.OnEnable", "s.OnEnable", "t.OnEnable",
+                                               "s2.OnEnable", "c.Awake", "c.OnEnable"}));
+    // Turning the first off again switches nothing else; on again, the nested
+    // deactivation runs inside the outer activation.
+    outer->turnOn = false;
+    trace.clear();
+    first->SetActive(false);
+    first->SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"f.OnDisable", "c.OnDisable", "f.OnEnable", "s.OnDisable",
+                                               "s2.OnDisable", "c.OnEnable"}));
+}
+
 TEST_F(SceneObjects, DisabledComponentStartsOnlyOnceEnabled) {
     GameObject* go = GameObject::Create("a");
     Probe* p = go->AddComponent<Probe>("a");

@@ -5,6 +5,12 @@
 #include "engine/scene/Time.h"
 #include "engine/services/Analytics.h"
 #include "game/flow/GameEvents.h"
+#include "game/stage/Minion.h"
+#include "game/stage/Player.h"
+#include "game/stage/SpawnArea.h"
+#include "game/stage/StageManager.h"
+
+#include <cmath>
 
 namespace {
 
@@ -72,23 +78,64 @@ TEST_F(GameManagerTest, TheEndOfAPlayLocksTheGroupsAndReportsMovesAndTimeInWhole
     EXPECT_EQ(ends, std::vector<bool>{false}); // the game-over panel opens on it
 }
 
-TEST_F(GameManagerTest, ACompletedNestSummonsItsAllyAndTheMissingStageIsToldOnce) {
+TEST_F(GameManagerTest, ACompletedNestSendsASoulAndItsAllyAppearsWhereTheSoulLands) {
     Start(3, 1);
+    std::vector<std::pair<const MinionConfig*, engine::Vector3>> spawned;
+    parts.Stage.Stage->MinionSpawned().Add([&](Clutchbound::Gameplay::Minion& m) {
+        spawned.push_back({m.MinionConfig(), m.GetTransform().Position()});
+    });
     Refill(0, {Weak(), Weak(), Weak()});
     Refill(1, {Weak()});
-    Refill(2, {Normal(), Normal(), Normal()});
     DragToTile(1, 1, 0);
     DragToTile(0, 0, 0);
-    run.Seconds(2.0f);
-    EXPECT_EQ(allies, 1);
-    EXPECT_TRUE(TileAt(0, 0).IsEmpty());
-    Refill(1, {Normal()});
-    DragToTile(1, 1, 0);
-    DragToTile(2, 2, 0);
-    run.Seconds(2.0f);
-    EXPECT_EQ(allies, 2);
-    EXPECT_EQ(log.Count("There is no stage to summon the ally on: the battle stage is not in the game yet"),
-              1);
+    ASSERT_TRUE(run.Until([&] { return allies == 1; }, 300));
+    // The soul is in flight; the ally comes when it lands, 0.5 s later.
+    EXPECT_TRUE(spawned.empty());
+    run.Seconds(0.45f);
+    EXPECT_TRUE(spawned.empty());
+    run.Seconds(0.1f);
+    ASSERT_EQ(spawned.size(), 1u);
+    EXPECT_EQ(spawned[0].first, Weak()->Minion());
+    EXPECT_EQ(spawned[0].first->Name(), "stage/minions/ally_weak");
+    EXPECT_TRUE(Clutchbound::Gameplay::Unit::Units[Clutchbound::Gameplay::Faction::Player].Count() >=
+                2u); // king too
+    EXPECT_EQ(log.Count("There is no stage to summon the ally on"), 0);
+}
+
+TEST_F(GameManagerTest, TwoSoulsFromOneFrameBringTwoAlliesAtTheTwoPointsChosenThen) {
+    Start(3, 1);
+    auto* area = parts.Stage.Allies;
+    area->SetArea({1.5f, 1});
+    std::vector<engine::Vector3> spawned;
+    parts.Stage.Stage->MinionSpawned().Add(
+        [&](Clutchbound::Gameplay::Minion& m) { spawned.push_back(m.GetTransform().Position()); });
+    parts.Game->SpawnAlly({0, -2, 0}, Normal()->Minion());
+    parts.Game->SpawnAlly({1, -2, 0}, Strong()->Minion());
+    // The points were drawn at completion: moving the area now changes nothing.
+    const engine::Vector3 was = area->GetTransform().Position();
+    area->GetTransform().SetPosition({100, 100, 0});
+    run.Seconds(0.6f);
+    ASSERT_EQ(spawned.size(), 2u);
+    EXPECT_NE(spawned[0], spawned[1]);
+    for (const engine::Vector3& p : spawned) {
+        EXPECT_LE(std::fabs(p.x - was.x), 0.75f + 0.05f);
+        EXPECT_LE(std::fabs(p.y - was.y), 0.5f + 0.05f);
+    }
+}
+
+TEST_F(GameManagerTest, TheKingsDeathEndsThePlayOnce0_4SecondsOfGameTimeLater) {
+    Start(3, 1);
+    Clutchbound::Gameplay::Player* king = parts.Stage.King;
+    ASSERT_TRUE(run.Until([&] { return king->Config() != nullptr; }, 60));
+    king->TakeDamage(100000);
+    king->TakeDamage(10); // a blow under way in the same frame: no second end
+    run.Frames(115);      // 0.38 s of game time at 0.2
+    EXPECT_TRUE(Recorded(engine::AnalyticsEventKind::GameFinished).empty());
+    run.Frames(10);
+    EXPECT_EQ(Recorded(engine::AnalyticsEventKind::GameFinished).size(), 1u);
+    run.Frames(200);
+    EXPECT_EQ(Recorded(engine::AnalyticsEventKind::GameFinished).size(), 1u);
+    engine::Time::SetTimeScale(1);
 }
 
 TEST_F(GameManagerTest, RestartToCheckpointClearsTheBoardWithoutAlliesAndRefillsTheGroupsAtOnce) {

@@ -1,0 +1,229 @@
+// Frame cost of the battle with N fighters in melee (half on each side, at
+// each other's throats, too tough to die during the run): the update alone
+// (behaviour routines, targeting, physics, tweens, health bars), and update
+// plus drawing at 1080 x 1920 on SDL's offscreen driver, against a bare SDL
+// loop drawing the same sprites at the same places in the same run. The
+// main thread's CPU time is counted apart from the process's other threads
+// (the GL driver draws on the CPU on this machine). Heap allocations per
+// steady frame are counted with the pools warm.
+#include "AllocationCounter.h"
+#include "core/ObjectPooler.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/content/Paths.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/RawDraw.h"
+#include "engine/render/Renderable.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/stage/Minion.h"
+#include "game/stage/StageBuilder.h"
+#include "game/stage/StageManager.h"
+#include "game/stage/StageRecords.h"
+#include "game/stage/Unit.h"
+#include "game/stage/effects/EffectContent.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+using namespace Clutchbound::Gameplay;
+
+namespace {
+
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+double ProcessMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Battle {
+    std::vector<std::shared_ptr<MinionConfig>> records; // outlive the fighters
+    engine::LogCapture quiet;
+    engine::HeadlessRunner run{11};
+    std::unique_ptr<engine::Display> display;
+    engine::Camera* camera = nullptr;
+
+    Battle(int count, bool draw) {
+        engine::Paths::SetAssetRoot(CLUTCHBOUND_ASSET_DIR);
+        if (draw) {
+            engine::DisplayOptions o;
+            o.width = 1080;
+            o.height = 1920;
+            o.hidden = true;
+            display = engine::Display::OpenWindow(o);
+        }
+        engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+        cam->GetTransform().SetPosition({0, 0, -10});
+        camera = cam->AddComponent<engine::Camera>();
+        camera->SetOrthographicSize(6);
+        std::optional<EffectContent> effects = EffectContent::Load();
+        std::optional<StageLayout> layout = StageLayout::Load();
+        effects->RegisterPools();
+        StageBuilder::RegisterPoolTemplates(effects->Arrow);
+        auto* pooler = engine::GameObject::Create("ObjectPooler")
+                           ->AddComponent<Brindlecap::BCObjectPooler::ObjectPooler>();
+        for (const char* record : {"pools/effects", "pools/projectiles"})
+            pooler->PoolsCollection().push_back(Brindlecap::BCObjectPooler::ObjectPoolsSO::Load(record));
+        pooler->Initialize();
+        StageParts parts = StageBuilder::Build(*layout, false);
+        // Every kind, too tough to fall while measured.
+        const char* kinds[] = {"ally_weak",     "ally_normal", "ally_strong", "goblin",
+                               "goblin_archer", "orc_brute",   "orc_shaman"};
+        for (const char* kind : kinds) {
+            auto record =
+                std::make_shared<MinionConfig>(*StageRecords::Minion(std::string("stage/minions/") + kind));
+            record->SetBaseHealth(100000000);
+            records.push_back(record);
+        }
+        for (int i = 0; i < count; ++i) {
+            const bool ally = i % 2 == 0;
+            auto& record = records[static_cast<std::size_t>(ally ? (i / 2) % 3 : 3 + (i / 2) % 4)];
+            record->SetFaction(ally ? Faction::Player : Faction::Enemy);
+            float x = ally ? engine::Random::Range(-3.0f, -0.3f) : engine::Random::Range(0.3f, 3.0f);
+            parts.Stage->SpawnMinion(record.get(), {x, engine::Random::Range(1.3f, 2.5f), 0});
+        }
+        // Into melee, with every pool grown to what the fight needs.
+        for (int i = 0; i < 600; ++i)
+            run.Step();
+        if (display)
+            engine::Renderer::RenderFrame(*display);
+    }
+
+    void Finish() {
+        display->Present();
+        benchmark::DoNotOptimize(display->ReadPixel(540, 960));
+    }
+
+    // The drawn sprites as plain quads, in the renderer's order.
+    std::vector<engine::RawQuad> RawQuads() const {
+        std::vector<engine::SpriteRenderer*> sprites;
+        for (engine::Renderable* r : engine::Renderable::All())
+            if (auto* s = dynamic_cast<engine::SpriteRenderer*>(r);
+                s && s->Sprite() && s->IsActiveAndEnabled())
+                sprites.push_back(s);
+        std::stable_sort(sprites.begin(), sprites.end(), [](auto* a, auto* b) {
+            if (a->SortingLayerID() != b->SortingLayerID())
+                return a->SortingLayerID() < b->SortingLayerID();
+            return a->SortingOrder() < b->SortingOrder();
+        });
+        std::vector<engine::RawQuad> quads;
+        const float ppu = camera->PixelsPerUnit();
+        for (auto* s : sprites) {
+            engine::Rect b = s->Bounds();
+            const engine::Texture* t = s->Sprite()->TextureFor(ppu / s->Sprite()->PixelsPerUnit());
+            quads.push_back({t, {540 + b.x * ppu, 960 - b.YMax() * ppu, b.width * ppu, b.height * ppu}});
+        }
+        return quads;
+    }
+};
+
+// A place for a debugger's breakpoint: allocations after it are the steady frames'.
+// With BATTLE_TRACE set, a debugger's breakpoint on the allocator under the
+// condition g_tracing shows where a steady frame still allocates.
+volatile bool g_tracing = false;
+[[gnu::noinline]] void Traced() {
+    g_tracing = true;
+}
+
+void BM_BattleUpdate(benchmark::State& state) {
+    Battle battle(static_cast<int>(state.range(0)), false);
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        double t0 = ThreadMs();
+        battle.run.Step();
+        cpu.push_back(ThreadMs() - t0);
+    }
+    state.counters["update_main_cpu_ms"] = Median(cpu);
+    state.counters["fighters"] =
+        static_cast<double>(Unit::Units.Count(Faction::Player) + Unit::Units.Count(Faction::Enemy));
+    // Heap allocations of a steady frame, pools and tween slots warm.
+    for (int i = 0; i < 600; ++i)
+        battle.run.Step();
+    const std::size_t before = benchsupport::AllocationCount();
+    if (std::getenv("BATTLE_TRACE"))
+        Traced();
+    const int frames = 300;
+    for (int i = 0; i < frames; ++i)
+        battle.run.Step();
+    g_tracing = false;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(benchsupport::AllocationCount() - before) / frames;
+}
+
+void BM_BattleFrameVsBareSdl(benchmark::State& state) {
+    Battle battle(static_cast<int>(state.range(0)), true);
+    if (!battle.display) {
+        state.SkipWithError("no accelerated display");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> oursWall, oursMain, oursOther, bareWall, bareMain, bareOther;
+    for (auto _ : state) {
+        auto w0 = Clock::now();
+        double m0 = ThreadMs(), p0 = ProcessMs();
+        battle.run.Step();
+        engine::Renderer::RenderFrame(*battle.display);
+        battle.Finish();
+        double m1 = ThreadMs(), p1 = ProcessMs();
+        auto w1 = Clock::now();
+        state.PauseTiming();
+        std::vector<engine::RawQuad> quads = battle.RawQuads();
+        state.ResumeTiming();
+        auto w2 = Clock::now();
+        double m2 = ThreadMs(), p2 = ProcessMs();
+        battle.display->Clear({0, 0, 0, 1});
+        engine::DrawRaw(*battle.display, quads);
+        battle.Finish();
+        double m3 = ThreadMs(), p3 = ProcessMs();
+        auto w3 = Clock::now();
+        oursWall.push_back(std::chrono::duration<double, std::milli>(w1 - w0).count());
+        oursMain.push_back(m1 - m0);
+        oursOther.push_back((p1 - p0) - (m1 - m0));
+        bareWall.push_back(std::chrono::duration<double, std::milli>(w3 - w2).count());
+        bareMain.push_back(m3 - m2);
+        bareOther.push_back((p3 - p2) - (m3 - m2));
+    }
+    const double o = Median(oursWall), b = Median(bareWall);
+    state.counters["game_ms"] = o;
+    state.counters["bare_sdl_ms"] = b;
+    state.counters["ratio"] = b > 0 ? o / b : 0;
+    state.counters["game_main_cpu_ms"] = Median(oursMain);
+    state.counters["game_driver_cpu_ms"] = Median(oursOther);
+    state.counters["bare_main_cpu_ms"] = Median(bareMain);
+    state.counters["bare_driver_cpu_ms"] = Median(bareOther);
+    state.counters["draw_calls"] =
+        static_cast<double>(engine::Renderer::RenderFrame(*battle.display).batches);
+    state.counters["bare_quads"] = static_cast<double>(battle.RawQuads().size());
+    state.counters["main_cpu_ratio"] = Median(bareMain) > 0 ? Median(oursMain) / Median(bareMain) : 0;
+}
+
+BENCHMARK(BM_BattleUpdate)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_BattleFrameVsBareSdl)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0); // no X server needed
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

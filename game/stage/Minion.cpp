@@ -1,0 +1,137 @@
+#include "Minion.h"
+
+#include "SpawnArea.h"
+#include "StageManager.h"
+#include "core/FrameRoutineHelper.h"
+#include "core/ObjectPooler.h"
+#include "data/LocalDataManager.h"
+#include "engine/audio/SoundManager.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/progress/UpgradeManager.h"
+#include "game/stage/effects/CoinCounter.h"
+#include "game/stage/effects/CoinToUI.h"
+#include "game/stage/effects/CombatEffects.h"
+#include "game/stage/effects/SoulEffect.h"
+
+#include <cmath>
+#include <memory>
+
+namespace Clutchbound::Gameplay {
+
+using Brindlecap::BCHelpers::Methods::FrameRoutineHelper;
+using Brindlecap::BCLocalDataManager::LocalDataManager;
+using Brindlecap::BCObjectPooler::ObjectPooler;
+
+const Gameplay::MinionConfig* Minion::MinionConfig() const {
+    return dynamic_cast<const Gameplay::MinionConfig*>(Config());
+}
+
+int Minion::Boost(float rate, int value) {
+    return static_cast<int>(std::nearbyint(rate * static_cast<float>(value)));
+}
+
+int Minion::HeathBoost() const {
+    if (Config()->Faction() != Faction::Player)
+        return 0;
+    const UpgradeManager* upgrades = UpgradeManager::Instance();
+    return Boost(upgrades ? upgrades->MinionHealthBoostRate() : 0, Config()->Health());
+}
+
+int Minion::DamageBoost() const {
+    if (Config()->Faction() != Faction::Player)
+        return 0;
+    const UpgradeManager* upgrades = UpgradeManager::Instance();
+    return Boost(upgrades ? upgrades->MinionDamageBoostRate() : 0, Config()->Damage());
+}
+
+engine::Routine Minion::BehaviourOrder() {
+    co_await Unit::BehaviourOrder();
+    co_await MoveBehaviour();
+}
+
+void Minion::OnDie() {
+    const Gameplay::MinionConfig* record = MinionConfig();
+    const int coins = record ? record->CoinsOnDeath() : 0;
+    StageManager* stage = StageManager::Instance();
+    if (stage)
+        stage->UnitDied().Invoke(*this, coins > 0 ? coins : 0);
+    // 1. On the game driver, so that it outlives the minion.
+    if (coins > 0 && stage)
+        stage->DriverHost().StartRoutine(LootDrop(coins, GetTransform().Position(), _coinSound));
+    // 2.
+    Unit::OnDie();
+}
+
+engine::Routine Minion::LootDrop(int coins, engine::Vector3 at, std::string coinSound) {
+    // 1. The coins are owned from now on, whatever becomes of the flying ones.
+    if (LocalDataManager* data = LocalDataManager::Instance(); data && data->UserData()) {
+        data->UserData()->GainCoins(coins);
+        data->Save();
+    }
+    // 2.
+    engine::Ref<StageManager> stage(StageManager::Instance());
+    for (int i = 1; i <= coins; ++i) {
+        co_await FrameRoutineHelper::WaitFor100MilliSeconds;
+        CoinToUI::Spawn(at, [stage] {
+            if (CoinCounter* counter = CoinCounter::Find())
+                counter->Adjust(1, false);
+            if (StageManager* alive = stage.Get())
+                alive->CoinArrived().Invoke();
+        });
+        if (!coinSound.empty())
+            engine::SoundManager::Play(coinSound, 0.25f, engine::SoundTrack::UI);
+    }
+}
+
+engine::RoutineHandle Minion::Teleport() {
+    StageManager* stage = StageManager::Instance();
+    if (!stage)
+        return {};
+    stage->StopRoutine(_teleportRoutine);
+    _teleportRoutine = stage->StartRoutine(TeleportRoutine());
+    return _teleportRoutine;
+}
+
+engine::Routine Minion::TeleportRoutine() {
+    engine::Ref<Minion> self(this);
+    StageManager* stage = StageManager::Instance();
+    // 1.
+    SoulEffect* soul = ObjectPooler::Get<SoulEffect>();
+    // 2. Short reach lands further forward, long reach further back.
+    engine::Vector3 point = GetTransform().Position();
+    if (Config()->Faction() == Faction::Player) {
+        if (SpawnArea* area = stage->AllySpawnArea())
+            point = area->GetRandomPoint() + engine::Vector3(2 - Config()->AttackRange(), 0, 0);
+    } else if (SpawnArea* area = stage->EnemySpawnArea()) {
+        point = area->GetRandomPoint();
+    }
+    // 3.
+    auto done = std::make_shared<bool>(false);
+    if (soul) {
+        soul->GetTransform().SetPosition(GetTransform().Position());
+        soul->OnComplete().Add([self, point, done] {
+            if (Minion* minion = self.Get())
+                minion->GetTransform().SetPosition(point);
+            *done = true;
+        });
+        soul->Play(point);
+    } else {
+        GetTransform().SetPosition(point);
+        *done = true;
+    }
+    // 4.
+    Hide(true);
+    // 5.
+    // A plain pointer into the shared flag: the wait's own copy must own
+    // nothing (GCC 12 destroys a co_await operand's temporaries twice).
+    const bool* arrived = done.get();
+    co_await engine::WaitUntil{[arrived] { return *arrived; }};
+    // 6.
+    if (Minion* minion = self.Get()) {
+        minion->CheckSpriteOrder();
+        minion->Hide(false);
+    }
+}
+
+} // namespace Clutchbound::Gameplay

@@ -1,0 +1,140 @@
+#include "StageBuilder.h"
+
+#include "Player.h"
+#include "SpawnArea.h"
+#include "StageManager.h"
+#include "StageRecords.h"
+#include "WeaponProjectile.h"
+#include "core/ObjectPooler.h"
+#include "engine/content/Content.h"
+#include "engine/render/Renderable.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
+#include "game/stage/effects/EffectContent.h"
+
+namespace Clutchbound::Gameplay {
+
+using Brindlecap::BCObjectPooler::PoolTemplates;
+
+namespace {
+
+// Battle effects above every fighter and bar on the stage.
+constexpr int kEffectOrder = 25000;
+
+SpawnArea* MakeArea(const char* name, const StageLayout::Area& layout, engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    go->GetTransform().SetPosition(layout.Position);
+    auto* area = go->AddComponent<SpawnArea>();
+    area->SetOffset(layout.Offset);
+    area->SetArea(layout.Size);
+    return area;
+}
+
+} // namespace
+
+void StageLayout::Area::Read(engine::RecordReader& r) {
+    Position = r.Required<engine::Vector2>("Position");
+    Offset = r.Optional("Offset", engine::Vector2{});
+    Size = r.Required<engine::Vector2>("Area");
+    if (Size.x < 0 || Size.y < 0)
+        r.FailAt("Area", "must not be negative");
+}
+
+void StageLayout::Strip::Read(engine::RecordReader& r) {
+    Sprite = r.Required<engine::SpriteName>("Sprite").value;
+    Width = r.Required<float>("Width");
+    if (!(Width > 0))
+        r.FailAt("Width", "must be greater than 0");
+    Y = r.Required<float>("Y");
+    Count = r.Required<int>("Count");
+    if (Count < 1)
+        r.FailAt("Count", "must be at least 1");
+    Order = r.Optional("Order", 0);
+}
+
+void StageLayout::Read(engine::RecordReader& r) {
+    Rig = engine::ReadRecord<FighterRig>("data/" + r.Required<engine::RecordName>("Fighter").value + ".json");
+    King = StageRecords::Player(r.Required<engine::RecordName>("King").value);
+    Look = r.Required<KingLook>("KingLook");
+    KingPosition = r.Required<engine::Vector2>("KingPosition");
+    AllySpawnArea = r.Required<Area>("AllySpawnArea");
+    EnemySpawnArea = r.Required<Area>("EnemySpawnArea");
+    Background = r.Array<Strip>("Background");
+    MoveParticles = r.Required<engine::ParticleSettings>("MoveParticles");
+    MoveParticlesPosition = r.Required<engine::Vector2>("MoveParticlesPosition");
+}
+
+std::optional<StageLayout> StageLayout::Load() {
+    return engine::LoadRecord<StageLayout>("data/stage/stage.json");
+}
+
+void StageBuilder::RegisterPoolTemplates(const FlightRecord& arrow) {
+    PoolTemplates::Register<WeaponProjectile>(
+        "WeaponProjectile", engine::Template("Arrow", [arrow](engine::GameObject& go) {
+                                auto* renderer = go.AddComponent<engine::SpriteRenderer>();
+                                renderer->SetSprite(arrow.Sprite);
+                                renderer->SetColor(arrow.Color);
+                                // With the fighters: the bow sets the arrow's order above its own.
+                                renderer->SetSortingLayerName(FighterTemplate::StageLayer());
+                                auto* projectile = go.AddComponent<WeaponProjectile>();
+                                projectile->SetSpriteRenderer(renderer);
+                                projectile->SetPointTarget(arrow.PointTarget);
+                                projectile->SetTimeToTarget(arrow.TimeToTarget);
+                                projectile->SetAnimationCurve(arrow.Curve);
+                            }).WithPlacement({}, 0, engine::Vector3::One() * arrow.Scale));
+}
+
+StageParts StageBuilder::Build(const StageLayout& layout, bool withKing) {
+    StageParts parts;
+    const int layer = engine::SortingLayer::NameToID(FighterTemplate::StageLayer());
+    engine::GameObject* root = engine::GameObject::Create("Stage");
+    parts.Stage = root->AddComponent<StageManager>();
+    engine::Transform* stageTransform =
+        &engine::GameObject::Create("Fighters", &root->GetTransform())->GetTransform();
+    parts.Stage->SetStageTransform(stageTransform);
+
+    // The strip repeats far to the left: the march shifts it by its full
+    // length and scrolls it back.
+    engine::GameObject* background = engine::GameObject::Create("Background", &root->GetTransform());
+    for (const StageLayout::Strip& strip : layout.Background) {
+        for (int i = 0; i < strip.Count; ++i) {
+            engine::GameObject* piece = engine::GameObject::Create("Strip", &background->GetTransform());
+            piece->GetTransform().SetLocalPosition({strip.Width * static_cast<float>(1 - i), strip.Y, 0});
+            auto* renderer = piece->AddComponent<engine::SpriteRenderer>();
+            renderer->SetSprite(strip.Sprite);
+            renderer->SetDrawMode(engine::SpriteDrawMode::Sliced);
+            renderer->SetSize({strip.Width + 0.01f, renderer->Size().y});
+            renderer->SetSortingOrder(strip.Order);
+        }
+    }
+    parts.Stage->SetBackgroundTransform(&background->GetTransform());
+
+    engine::GameObject* dust = engine::GameObject::Create("Move Particles", &root->GetTransform());
+    dust->GetTransform().SetPosition(layout.MoveParticlesPosition);
+    auto* particles = dust->AddComponent<engine::ParticleSystem>();
+    engine::ParticleSettings settings = layout.MoveParticles;
+    settings.PlayOnAwake = false;
+    particles->SetSettings(settings);
+    // Made active, it began with the default settings: quiet until the march.
+    particles->Stop();
+    particles->Clear();
+    particles->SetSortingLayerID(layer);
+    particles->SetSortingOrder(kEffectOrder - 1);
+    parts.Stage->SetMoveParticles(particles);
+
+    parts.Allies = MakeArea("Ally Spawn Area", layout.AllySpawnArea, &root->GetTransform());
+    parts.Enemies = MakeArea("Enemy Spawn Area", layout.EnemySpawnArea, &root->GetTransform());
+    parts.Stage->SetSpawnAreas(parts.Allies, parts.Enemies);
+    parts.Stage->SetMinionReference(FighterTemplate::Minion(layout.Rig));
+
+    if (withKing && layout.King) {
+        parts.King = FighterTemplate::CreateKing(layout.Rig, layout.Look, layout.King, layout.KingPosition,
+                                                 stageTransform);
+        parts.Stage->SetPlayer(parts.King);
+    }
+    return parts;
+}
+
+} // namespace Clutchbound::Gameplay
