@@ -1,5 +1,6 @@
 // The clutchbound executable: the game in a window by default, a headless
-// run with --headless, and tool subcommands for QA and support.
+// run with --headless, and tool subcommands for QA and support. The shared
+// options (--data-dir, --verbose) may stand before or after a subcommand.
 #include "data/SaveTool.h"
 #include "engine/app/App.h"
 #include "game/lab/BattleLab.h"
@@ -11,56 +12,74 @@
 #include "scenes/LoadingScene.h"
 #include "scenes/SceneIndex.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
+namespace {
+
+std::string Usage() {
+    return "Usage: clutchbound [options]                 the game (in a window unless --headless)\n"
+           "       clutchbound --bot [bot options]       a bot plays the board headless\n"
+           "       clutchbound board-lab FILE.json       replay a board setup and its drops\n"
+           "       clutchbound battle-lab FILE.json      run a fight headless and print every blow as JSON\n"
+           "       clutchbound save show|write|reset ... the save-file tool\n"
+           "Each subcommand explains itself with --help.\n"
+           "\n"
+           "Options:\n" +
+           engine::AppOptionsUsage(Clutchbound::General::SceneIndex::Game) +
+           "\n"
+           "Game options:\n"
+           "  --battle-demo         spawn the first level's waves one after another, to watch the fight\n"
+           "                        (with --bot too: enemies to fight its allies)\n"
+           "\n"
+           "Bot options (with --bot):\n" +
+           Clutchbound::Gameplay::BoardBotOptionsUsage();
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "save")
-        return Brindlecap::BCLocalDataManager::RunSaveTool({argv + 2, argv + argc}, std::cout, std::cerr);
-    if (argc > 1 && std::string(argv[1]) == "battle-lab")
-        return Clutchbound::Gameplay::RunBattleLab({argv + 2, argv + argc}, std::cout, std::cerr);
-    if (argc > 1 && std::string(argv[1]) == "board-lab")
-        return Clutchbound::Gameplay::RunBoardLab({argv + 2, argv + argc}, std::cout, std::cerr);
-    // The game's own options; the rest are the engine's.
+    std::vector<std::string> args(argv + 1, argv + argc);
+    // The game's own option; the rest are the engine's, the bot's or a tool's.
     Clutchbound::General::GameScene::Options options;
-    std::vector<char*> args(argv, argv + argc);
-    bool help = false;
-    for (auto it = args.begin() + 1; it != args.end();) {
-        std::string a = *it;
-        help = help || a == "--help" || a == "-h";
-        if (a == "--battle-demo") {
-            options.BattleDemo = true;
-            it = args.erase(it);
-        } else {
-            ++it;
-        }
+    if (auto demo = std::find(args.begin(), args.end(), "--battle-demo"); demo != args.end()) {
+        options.BattleDemo = true;
+        args.erase(demo);
+    }
+    const auto has = [&](const char* option) {
+        return std::find(args.begin(), args.end(), option) != args.end();
+    };
+    const bool help = has("--help") || has("-h");
+    // The bot takes them itself: without --data-dir it plays on a throwaway folder.
+    const bool bot = has("--bot");
+    if (!bot && !engine::TakeSharedOptions(args) && !help)
+        return 2;
+    // The subcommand is the first word that is no option (the shared ones are taken).
+    const auto word =
+        std::find_if(args.begin(), args.end(), [](auto& a) { return a.empty() || a[0] != '-'; });
+    const std::string sub = word == args.end() ? "" : *word;
+    if (sub == "save" || sub == "board-lab" || sub == "battle-lab") {
+        std::vector<std::string> rest(word + 1, args.end());
+        rest.insert(rest.begin(), args.begin(), word); // options before the name go on to it
+        if (sub == "save")
+            return Brindlecap::BCLocalDataManager::RunSaveTool(rest, std::cout, std::cerr);
+        if (sub == "battle-lab")
+            return Clutchbound::Gameplay::RunBattleLab(rest, std::cout, std::cerr);
+        return Clutchbound::Gameplay::RunBoardLab(rest, std::cout, std::cerr);
     }
     Clutchbound::General::DemoScene::Register();
     Clutchbound::General::GameScene::Register(options);
     Clutchbound::General::LoadingScene::Register();
     Clutchbound::General::HomeScene::Register();
-    bool headless = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (std::string(args[i]) == "--bot")
-            return Clutchbound::Gameplay::RunBoardBot({args.begin() + 1, args.end()});
-        headless = headless || std::string(args[i]) == "--headless";
-    }
+    if (bot)
+        return Clutchbound::Gameplay::RunBoardBot(args);
     // A player's window opens on the loading screen, which goes on to the
     // home screen; headless runs (tests, tools) open the game directly.
     // --scene picks any (Demo: the engine's demo).
-    int result = engine::RunApp(static_cast<int>(args.size()), args.data(),
-                                headless ? Clutchbound::General::SceneIndex::Game
-                                         : Clutchbound::General::SceneIndex::Loading);
-    if (help)
-        std::cout
-            << "Game options:\n"
-               "  --battle-demo         spawn the first level's waves one after another, to watch the fight\n"
-               "  --bot                 a bot plays the board (with --headless, --seconds S, --seed S; add\n"
-               "                        --battle-demo for enemies to fight its allies)\n"
-               "Tools:\n"
-               "  board-lab FILE.json   replay a board setup and its drops\n"
-               "  battle-lab FILE.json  run a fight from a file headless and print every blow as JSON\n"
-               "  save ...              the save-file tool\n";
-    return result;
+    return engine::RunApp(args,
+                          has("--headless") ? Clutchbound::General::SceneIndex::Game
+                                            : Clutchbound::General::SceneIndex::Loading,
+                          Usage());
 }

@@ -3,7 +3,9 @@
 #include "data/NrbfFormat.h"
 #include "data/SaveFile.h"
 #include "engine/base/Log.h"
+#include "engine/content/FolderLock.h"
 #include "engine/content/Paths.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/Preferences.h"
 
 #include <filesystem>
@@ -42,15 +44,28 @@ void LocalDataManager::OnDestroy() {
     // The folder belonged to this run's manager; the next one finds its own.
     if (_ownsFullPath)
         _fullPath.clear();
+    _lock.reset();
 }
 
 engine::Routine LocalDataManager::StartUp() {
     _fullPath = DefaultDirectory();
     _ownsFullPath = true;
-    if (CreateDatabase() == 0)
+    // The folder is this game's while it runs: another game on it, or the
+    // save tool, must not write the record under it.
+    std::error_code ec;
+    if (fs::create_directories(_fullPath, ec); fs::is_directory(_fullPath, ec)) {
+        _lock = std::make_unique<engine::FolderLock>(_fullPath);
+        _shared = !_lock->Held();
+    }
+    if (_shared) {
+        engine::Log::Warning("Another game is running on the save folder " + _fullPath +
+                             ": this one plays on a copy of its record and saves nothing");
+        LoadCopy();
+    } else if (CreateDatabase() == 0) {
         CreateDatabase();
-    else
+    } else {
         Load();
+    }
     if (!_userData) {
         // Neither the folder nor the file could be had: play on with a new
         // record; every Save will report its failure.
@@ -63,16 +78,21 @@ engine::Routine LocalDataManager::StartUp() {
 }
 
 int LocalDataManager::CreateDatabase() {
-    try {
-        if (fs::exists(FilePath()))
-            return 1;
-        fs::create_directories(_fullPath);
-        _userData.emplace(_version);
-        return Save() ? 2 : 0;
-    } catch (const std::exception& e) {
-        engine::Log::Error(e.what());
+    std::error_code ec;
+    if (fs::exists(FilePath(), ec))
+        return 1;
+    fs::create_directories(_fullPath, ec);
+    if (ec || !fs::is_directory(_fullPath)) {
+        // Said once: start-up tries twice, and the second try fails alike.
+        std::string line = "Could not make the save folder " + _fullPath + ": " +
+                           (ec ? ec.message() : std::string("a file of that name is in the way"));
+        if (line != _lastError)
+            engine::Log::Error(line);
+        _lastError = line;
         return 0;
     }
+    _userData.emplace(_version);
+    return Save() ? 2 : 0;
 }
 
 void LocalDataManager::Load() {
@@ -81,8 +101,8 @@ void LocalDataManager::Load() {
     std::string error;
     if (SaveFile::Read(path, bytes, error)) {
         if (bytes.empty()) {
-            DeleteDatabase();
-            CreateDatabase();
+            engine::Log::Warning("The save file " + path + " was empty; a new record replaces it");
+            ReplaceByNewRecord();
             return;
         }
         auto restored = Nrbf::Restore(bytes);
@@ -101,8 +121,25 @@ void LocalDataManager::Load() {
         engine::Log::Error(keptError);
     else
         engine::Log::Warning("The unreadable save file was kept as " + kept);
+    ReplaceByNewRecord();
+}
+
+void LocalDataManager::ReplaceByNewRecord() {
+    // The privacy choice is the player's, not the record's: a broken save
+    // must not turn recording back on with the other preferences.
+    const bool recording = engine::Analytics::IsRecording();
     DeleteDatabase();
+    if (!recording)
+        engine::Analytics::SetRecording(false);
     CreateDatabase();
+}
+
+void LocalDataManager::LoadCopy() {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (SaveFile::Read(FilePath(), bytes, error) && !bytes.empty())
+        if (auto restored = Nrbf::Restore(bytes); restored.data)
+            _userData = std::move(*restored.data);
 }
 
 void LocalDataManager::UpdateDatabase() {
@@ -114,8 +151,9 @@ void LocalDataManager::UpdateDatabase() {
 }
 
 bool LocalDataManager::Save() {
-    if (!_userData)
-        return false;
+    if (!_userData || _shared)
+        return false; // the folder's game said so at start
+
     std::string error;
     if (!SaveFile::WriteDurably(FilePath(), Nrbf::Save(*_userData), error)) {
         engine::Log::Error(error);

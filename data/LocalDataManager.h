@@ -7,10 +7,12 @@
 //     co_await LocalDataManager::Wait();   // before the first read
 //     LocalDataManager::Instance()->UserData()->GainCoins(5);
 //     LocalDataManager::Instance()->Save();
-#include "data/UserData.h"
 #include "core/Singleton.h"
+#include "data/UserData.h"
+#include "engine/content/FolderLock.h"
 #include "engine/routine/Routine.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,8 +37,9 @@ public:
     // does not exist yet.
     static engine::Routine Wait();
 
-    // Writes the record. False, silently, when there is no record; false with
-    // a logged reason when the write failed, and then the old file stays whole.
+    // Writes the record. False, silently, when there is no record or another
+    // game runs on the folder (said once at start-up); false with a logged
+    // reason when the write failed, and then the old file stays whole.
     bool Save();
     // Replaces the record by a member-wise copy of userData and writes it.
     void Overwrite(const BCLocalDataManager::UserData& userData);
@@ -59,6 +62,11 @@ private:
     // 0 failed, 1 the file exists, 2 a new file was written.
     int CreateDatabase();
     void Load();
+    // Deletes the file and the preferences (but for the privacy choice) and
+    // writes a new record.
+    void ReplaceByNewRecord();
+    // Reads the record without touching the folder (another game owns it).
+    void LoadCopy();
     void UpdateDatabase();
 
     static inline std::string _fullPath;
@@ -66,6 +74,11 @@ private:
     std::optional<BCLocalDataManager::UserData> _userData;
     bool _isCompleted = false;
     bool _ownsFullPath = false; // this manager's start-up set _fullPath
+    std::string _lastError;     // the folder failure logged last
+    // Held on the save folder from start-up on; _shared when another game
+    // holds it, and then nothing is saved.
+    std::unique_ptr<engine::FolderLock> _lock;
+    bool _shared = false;
 };
 
 } // namespace Brindlecap::BCLocalDataManager

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Time.h"
 #include "engine/services/Preferences.h"
+#include "engine/services/Reachability.h"
 #include "engine/services/UdpClient.h"
 
 #include <algorithm>
@@ -38,9 +39,14 @@ std::string RefuseReason(const std::vector<uint8_t>& reply, std::size_t length,
     int mode = reply[0] & 0x07;
     if (mode != 4)
         return "its mode is " + std::to_string(mode);
+    if ((reply[0] >> 6) == 3)
+        return "its clock is not synchronised (leap indicator 3)";
     if (reply[1] == 0)
         return "its stratum is 0";
-    if (ReadBigEndian(&reply[40]) == 0 && ReadBigEndian(&reply[44]) == 0)
+    if (reply[1] >= 16)
+        return "its clock is not synchronised (stratum " + std::to_string(reply[1]) + ")";
+    // Seconds 0 is "no time" whatever the fraction says.
+    if (ReadBigEndian(&reply[40]) == 0)
         return "it has no transmit time";
     return {};
 }
@@ -92,7 +98,7 @@ void NTPManager::Start() {
 }
 
 bool NTPManager::ConnectionEnabled() {
-    return engine::UdpAvailable() && (!InternetReachable || InternetReachable());
+    return engine::UdpAvailable() && (InternetReachable ? InternetReachable() : engine::NetworkReachable());
 }
 
 LocalDate NTPManager::ToLocal(system_clock::time_point utc) {
@@ -108,6 +114,11 @@ LocalDate NTPManager::DeviceNow() {
 
 LocalDate NTPManager::DecodeTransmitTime(const std::vector<uint8_t>& reply) {
     uint64_t seconds = ReadBigEndian(&reply[40]);
+    // The seconds wrap on 2036-02-07 06:28:16 UTC. A value with the top bit
+    // clear is taken as the next era, so that times from 1968-01-20 to
+    // 2104-02-26 decode right.
+    if ((seconds & 0x80000000u) == 0)
+        seconds += uint64_t(1) << 32;
     uint64_t fraction = ReadBigEndian(&reply[44]);
     uint64_t milliseconds = seconds * 1000 + ((fraction * 1000) >> 32);
     auto utc = sys_days(year(1900) / January / 1) + std::chrono::milliseconds(milliseconds);
@@ -163,20 +174,31 @@ engine::Routine NTPManager::NextBeginningOfTheWeek(DateRef& beginningOfTheWeek, 
 engine::Routine NTPManager::SynchronizeDateAsync() {
     if (_dateSynchronized)
         co_return;
+    int pause = requestTimeout;
     while (!_dateSynchronized) {
         if (ConnectionEnabled()) {
             Notify(true);
             engine::RoutineHandle request = StartRoutine(RequestAndSynchronizeAsync());
             co_await engine::WaitWhile{[request] { return request.IsRunning(); }};
-            if (_responseReceived.load(std::memory_order_acquire) && !_ntpDate)
+            if (_responseReceived.load(std::memory_order_acquire) && !_ntpDate) {
                 _dateSynchronized = true;
+            } else if (!_responseReceived.load(std::memory_order_acquire) &&
+                       ++_failedLookups >= kMaxLookups) {
+                // A name that keeps failing to resolve will not resolve this run:
+                // the device clock answers from now on.
+                engine::Log::Info("Couldn't resolve the NTP server " + ntpServer + " after " +
+                                  std::to_string(kMaxLookups) + " tries; using the device clock");
+                _ntpDate.reset();
+                _dateSynchronized = true;
+            }
         } else {
             Notify(false);
             _ntpDate.reset();
             _dateSynchronized = true;
         }
-        for (int frame = 0; frame < requestTimeout; ++frame)
+        for (int frame = 0; frame < pause; ++frame)
             co_await engine::NextFrame{};
+        pause *= 2; // back off between lookups
     }
 }
 

@@ -9,8 +9,11 @@
 // The name lookup and the UDP exchange run on a worker thread; the main
 // thread polls for their end once per frame. A reply is used only if it comes
 // from the server's address and port, is 48 bytes or more, is in server mode
-// with a non-zero stratum and carries a transmit time; anything else counts
-// as no answer and the device clock is used.
+// from a synchronised server (leap indicator not 3, stratum 1 to 15) and
+// carries transmit seconds; anything else counts as no answer and the device
+// clock is used. Without a network (engine::NetworkReachable) the device
+// clock is used at once; a name lookup that keeps failing is retried
+// kMaxLookups times with a growing pause, then the device clock is used.
 #include "core/Singleton.h"
 #include "data/DateRef.h"
 #include "engine/routine/Routine.h"
@@ -32,6 +35,9 @@ public:
     static constexpr const char* kDefaultServer = "pool.ntp.org";
     static constexpr uint16_t kPort = 123;
     static constexpr int kPacketSize = 48;
+    // Name lookups tried before the device clock is used; the pause after
+    // each doubles from requestTimeout frames.
+    static constexpr int kMaxLookups = 4;
 
     // The stored server name (kServerKey), else kDefaultServer.
     static std::string DefaultServer();
@@ -92,6 +98,7 @@ private:
     int requestTimeout;
     uint16_t _port = kPort;
     int _socketTimeoutMilliseconds = 0;
+    int _failedLookups = 0;
 };
 
 } // namespace Brindlecap::BCHelpers

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -49,26 +48,7 @@ bool WriteDurably(const std::string& path, std::span<const std::uint8_t> bytes, 
 }
 
 std::string KeepAside(const std::string& path, std::string& error) {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    std::string base = path + ".unreadable-" + stamp;
-    std::string target = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(target, ec) && n < 1000; ++n)
-        target = base + "-" + std::to_string(n);
-    if (fs::exists(target, ec)) {
-        error = "Could not keep " + path + ": every name beside it is taken";
-        return "";
-    }
-    fs::rename(path, target, ec);
-    if (ec) {
-        Failed(error, "Could not keep " + path, ec);
-        return "";
-    }
-    return target;
+    return engine::KeepAside(path, "unreadable", error);
 }
 
 } // namespace Brindlecap::BCLocalDataManager::SaveFile

@@ -15,9 +15,9 @@ inline constexpr std::size_t kMaxBytes = 1u << 20;
 // Reads the whole file (at most kMaxBytes).
 bool Read(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
 
-// Writes bytes to path + ".tmp" in the same folder, flushes it to disk and
-// renames it over path: a crash at any moment leaves the old file or the new
-// one, never a torn one.
+// Writes bytes to a temporary file of its own in the same folder, flushes it
+// to disk and renames it over path: a crash at any moment leaves the old file
+// or the new one, never a torn one, and two writers never share a temporary.
 bool WriteDurably(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
 
 // Renames the file beside itself as path + ".unreadable-<UTC time>" (with a

@@ -3,6 +3,7 @@
 #include "data/LocalDataManager.h"
 #include "data/NrbfFormat.h"
 #include "data/SaveFile.h"
+#include "engine/content/FolderLock.h"
 #include "engine/content/Paths.h"
 
 #include <charconv>
@@ -17,9 +18,18 @@ namespace {
 namespace fs = std::filesystem;
 using Clutchbound::General::Data::Save::UpgradeData;
 
-constexpr const char* kUsage = "usage: clutchbound save [--data-dir DIR] show [FILE]\n"
-                               "       clutchbound save [--data-dir DIR] write FILE Key=Value ...\n"
-                               "       clutchbound save [--data-dir DIR] reset\n";
+constexpr const char* kUsage =
+    "usage: clutchbound save [--data-dir DIR] show [FILE]\n"
+    "       clutchbound save [--data-dir DIR] write FILE Key=Value ...\n"
+    "       clutchbound save [--data-dir DIR] reset\n"
+    "  show   prints a record as JSON (default: the player's, in the data folder)\n"
+    "  write  writes a new record into an existing folder; keys not named keep a new\n"
+    "         record's values (keys: Version, IsFirstPlay, LoopCount, CheckPointIndex,\n"
+    "         Coins, UpgradeData=null and the five *UpgradeAmount counts)\n"
+    "  reset  deletes the player's record and the stored preferences\n"
+    "--data-dir DIR, before or after the command, names the data folder.\n"
+    "Exit codes: 0 done, 1 could not write or delete, 2 bad usage, 3 no file, 4 no save record,\n"
+    "5 a game is running on the folder (write and reset refuse).\n";
 
 // The fields of a record being written, before it becomes a UserData.
 struct Fields {
@@ -172,8 +182,17 @@ int Write(const std::vector<std::string>& words, std::ostream& out, std::ostream
         fields.hasUpgrades ? std::make_shared<UpgradeData>(fields.upgrades) : nullptr);
     const std::string& path = words[0];
     std::error_code ec;
-    if (fs::path parent = fs::path(path).parent_path(); !parent.empty())
-        fs::create_directories(parent, ec);
+    // A mistyped folder is refused rather than made: the record would be written where nobody looks.
+    if (fs::path parent = fs::path(path).parent_path(); !parent.empty() && !fs::is_directory(parent, ec)) {
+        err << "save write: there is no folder " << parent.string() << " to write " << path << " into\n";
+        return kSaveToolWriteFailed;
+    }
+    if (fs::path parent = fs::path(path).parent_path();
+        engine::FolderLock::HeldElsewhere(parent.empty() ? "." : parent.string())) {
+        err << "save write: a game is running on " << (parent.empty() ? "." : parent.string())
+            << " and would save over the record; close it first\n";
+        return kSaveToolInUse;
+    }
     std::string error;
     if (!SaveFile::WriteDurably(path, Nrbf::Save(data), error)) {
         err << "save write: " << error << "\n";
@@ -189,6 +208,11 @@ int Reset(const std::vector<std::string>& words, std::ostream& out, std::ostream
         return kSaveToolUsage;
     }
     std::string path = LocalDataManager::FilePath();
+    if (std::string folder = fs::path(path).parent_path().string();
+        engine::FolderLock::HeldElsewhere(folder)) {
+        err << "save reset: a game is running on " << folder << "; close it first\n";
+        return kSaveToolInUse;
+    }
     std::error_code ec;
     bool existed = fs::exists(path, ec);
     LocalDataManager::DeleteDatabase();
@@ -226,9 +250,15 @@ nlohmann::ordered_json ToJson(const UserData& data) {
 
 int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> words = args;
-    if (words.size() >= 2 && words[0] == "--data-dir") {
-        engine::Paths::SetPersistentDataPath(words[1]);
-        words.erase(words.begin(), words.begin() + 2);
+    // Before anything else: "save write --help" must not write a file named --help.
+    for (const std::string& word : words)
+        if (word == "--help" || word == "-h" || word == "help") {
+            out << kUsage;
+            return kSaveToolDone;
+        }
+    if (!engine::Paths::UseDataDirArgument(words)) { // says why
+        err << kUsage;
+        return kSaveToolUsage;
     }
     if (words.empty()) {
         err << kUsage;
@@ -242,10 +272,6 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
         return Write(words, out, err);
     if (command == "reset")
         return Reset(words, out, err);
-    if (command == "help" || command == "--help") {
-        out << kUsage;
-        return kSaveToolDone;
-    }
     err << "save: unknown command '" << command << "'\n" << kUsage;
     return kSaveToolUsage;
 }

@@ -24,6 +24,7 @@ enum SaveToolExit : int {
     kSaveToolUsage = 2,       // unknown command or key, bad value
     kSaveToolNoFile = 3,
     kSaveToolUnreadable = 4, // the file is no save record
+    kSaveToolInUse = 5,      // a game is running on the folder
 };
 
 // args are the words after "save".

@@ -5,6 +5,7 @@
 #include "core/ScreenManager.h"
 #include "core/ValueByScreenRatio.h"
 #include "data/LocalDataManager.h"
+#include "engine/app/App.h"
 #include "engine/audio/Haptics.h"
 #include "engine/content/Content.h"
 #include "engine/physics/Physics2D.h"
@@ -367,10 +368,19 @@ GameScene::Parts GameScene::Build(const Content& content, const Options& options
 }
 
 namespace {
+// The error lines of a content load that failed, for the message that stops the app.
+std::string& ContentFailure() {
+    static std::string failure;
+    return failure;
+}
+
 // Loaded once and kept: the egg kinds must outlive every scene built from them.
 std::shared_ptr<const GameScene::Content> SharedContent() {
     static std::shared_ptr<const GameScene::Content> content = [] {
+        engine::LogCapture errors(false);
         std::optional<GameScene::Content> loaded = GameScene::Content::Load();
+        for (const std::string& line : errors.Texts(engine::LogLevel::Error))
+            ContentFailure() += (ContentFailure().empty() ? "" : "\n") + line;
         return loaded ? std::make_shared<const GameScene::Content>(std::move(*loaded)) : nullptr;
     }();
     return content;
@@ -389,6 +399,8 @@ void GameScene::Register(Options options) {
     engine::SceneManager::Register(SceneIndex::Game, [options](engine::Scene&) {
         if (std::shared_ptr<const Content> content = SharedContent())
             Build(*content, options);
+        else // an empty scene would be a black screen that never ends
+            engine::StopApp(1, "The game cannot start: its content is broken.\n" + ContentFailure());
     });
 }
 

@@ -1,5 +1,6 @@
 #include "engine/app/App.h"
 
+#include "engine/app/FrameMarks.h"
 #include "engine/audio/Haptics.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/base/Log.h"
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace engine {
 
@@ -111,6 +113,15 @@ private:
     std::map<SDL_FingerID, int> _fingers;
 };
 
+struct StopState {
+    std::optional<int> code;
+    std::string message;
+};
+StopState& Stop() {
+    static StopState state;
+    return state;
+}
+
 void LoadFirstScene(const std::string& scene) {
     if (!SceneManager::IsRegistered(scene)) {
         Log::Error("No scene named \"" + scene + "\" is registered.");
@@ -120,10 +131,24 @@ void LoadFirstScene(const std::string& scene) {
 }
 
 // Settings reach the disk before the devices close.
+// Each step is timed: --verbose shows where quitting spends its time.
 void ShutdownServices() {
+    const auto start = std::chrono::steady_clock::now();
+    auto since = [](std::chrono::steady_clock::time_point t) {
+        return std::to_string(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t)
+                .count());
+    };
+    auto step = start;
     Preferences::Save();
+    std::string times = "settings " + since(step) + " ms";
+    step = std::chrono::steady_clock::now();
     Haptics::Shutdown();
+    times += ", haptics " + since(step) + " ms";
+    step = std::chrono::steady_clock::now();
     SoundManager::Shutdown();
+    times += ", sound " + since(step) + " ms";
+    Log::Info("Shut down in " + since(start) + " ms (" + times + ")");
 }
 
 int RunHeadless(const AppOptions& o) {
@@ -144,15 +169,21 @@ int RunHeadless(const AppOptions& o) {
     SoundManager::Init();
     Haptics::Init();
     int result = 0;
+    Stop() = {};
     {
         Engine engine;
         EventSystem events(engine);
         engine.AddHook(FramePhase::Input, [] { Haptics::Update(); });
         LoadFirstScene(o.scene);
         int frames = o.frames >= 0 ? o.frames : 60;
-        for (int i = 0; i < frames; ++i)
+        for (int i = 0; i < frames && !Stop().code; ++i) {
+            FrameMarks::Begin();
             engine.Step(kHeadlessDelta);
-        if (display) {
+            FrameMarks::End();
+        }
+        if (Stop().code) {
+            result = *Stop().code;
+        } else if (display) {
             Renderer::RenderFrame(*display);
             result = display->SavePng(o.screenshot) ? 0 : 1;
             if (result == 0)
@@ -175,7 +206,10 @@ public:
         Random::InitState(o.seed.value_or(static_cast<uint64_t>(SDL_GetPerformanceCounter())));
         _engine.AddHook(FramePhase::Input, [] { Haptics::Update(); });
         _engine.AddHook(FramePhase::Draw, [this] {
-            Renderer::RenderFrame(*_display);
+            // An unchanged frame is neither drawn nor presented: an idle board
+            // would otherwise keep a core busy redrawing the same picture.
+            if (!Renderer::RenderFrameIfChanged(*_display))
+                return;
             if (!_presentFrame)
                 return;
             _display->Present();
@@ -185,6 +219,7 @@ public:
             }
             _firstPresented = true;
         });
+        Stop() = {};
         LoadFirstScene(o.scene);
         _last = SDL_GetPerformanceCounter();
     }
@@ -194,12 +229,19 @@ public:
 
     // Handles the waiting events and steps one frame; false once the run is over.
     bool Frame() {
+        FrameMarks::Scope frameMarks;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT)
+            if (e.type == SDL_QUIT) {
+                // Gone from the screen at once; the shutdown that follows is not the player's wait.
+                SDL_HideWindow(SDL_GetWindowFromID(_display->WindowId()));
                 return false;
+            }
             if (e.type == SDL_WINDOWEVENT && e.window.windowID == _display->WindowId())
                 HandleWindowEvent(e.window.event);
+            else if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                     (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                _events.Back(); // Android's back button arrives as SDLK_AC_BACK
             else if (!_paused)
                 _feed.Handle(e);
         }
@@ -211,8 +253,18 @@ public:
         _last = _frameStart;
         bool lastFrame = _o.frames >= 0 && _frame + 1 >= _o.frames;
         _presentFrame = !(lastFrame && !_o.screenshot.empty());
+        if (!_presentFrame)
+            _display->SetNeedsRedraw(); // the screenshot reads this frame back, drawn or not
         _engine.Step(delta);
         ++_frame;
+        if (Stop().code) {
+            _result = *Stop().code;
+            if (!Stop().message.empty() &&
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Clutchbound", Stop().message.c_str(),
+                                         SDL_GetWindowFromID(_display->WindowId())) != 0)
+                Log::Warning(std::string("Could not show the message box: ") + SDL_GetError());
+            return false;
+        }
         // The sound device opens after the first frame is up: probing it can
         // take a tenth of a second, and nothing is heard before the first frame anyway.
         if (_firstPresented && !_soundOpen) {
@@ -220,6 +272,7 @@ public:
             Haptics::Init();
             _soundOpen = true;
         }
+        FrameMarks::End();
         if (lastFrame) {
             if (!_o.screenshot.empty()) {
                 _result = _display->SavePng(_o.screenshot) ? 0 : 1;
@@ -241,10 +294,16 @@ private:
         if (event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             event == SDL_WINDOWEVENT_DISPLAY_CHANGED) { // another pixel density
             _display->Refresh();
+        } else if (event == SDL_WINDOWEVENT_EXPOSED || event == SDL_WINDOWEVENT_SHOWN ||
+                   event == SDL_WINDOWEVENT_RESTORED) {
+            _display->SetNeedsRedraw(); // what the window showed may be gone
         } else if (event == SDL_WINDOWEVENT_FOCUS_LOST && !_paused) {
             _paused = true;
-            _events.ReleaseAll();
+            _events.CancelAll(); // an alt-tab is no drop
             _feed.Forget();
+            // The pause shows the board as the cancel left it, not a nest in mid-air.
+            Renderer::RenderFrame(*_display);
+            _display->Present();
             SoundManager::PauseAll();
             Log::Info("Focus lost: paused.");
         } else if (event == SDL_WINDOWEVENT_FOCUS_GAINED && _paused) {
@@ -299,11 +358,33 @@ void BrowserFrame(void* arg) {
 }
 #endif
 
+// The window's size in points: fitted to the display unless given, and a
+// given size larger than the display is said to be so.
+std::pair<int, int> WindowSize(const AppOptions& o) {
+#ifdef __EMSCRIPTEN__
+    return {o.width, o.height}; // the page sizes the canvas
+#endif
+    SDL_Rect usable{};
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return {o.width, o.height}; // opening the window reports it
+    bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!known)
+        return {o.width, o.height};
+    if (!o.sizeGiven)
+        return FitPortraitWindow(usable.w, usable.h);
+    if (o.width > usable.w || o.height > usable.h)
+        Log::Warning("--size " + std::to_string(o.width) + "x" + std::to_string(o.height) +
+                     " is larger than the display's usable area (" + std::to_string(usable.w) + "x" +
+                     std::to_string(usable.h) + "); part of the window will be off the screen");
+    return {o.width, o.height};
+}
+
 int RunWindow(const AppOptions& o) {
     DisplayOptions d;
-    d.width = o.width;
-    d.height = o.height;
+    std::tie(d.width, d.height) = WindowSize(o);
     d.software = o.software;
+    d.vsync = true; // where the display offers it; the loop still sleeps off the rest of a frame
     std::unique_ptr<Display> display = Display::OpenWindow(d);
     if (!display)
         return 1;
@@ -385,49 +466,70 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
     return o;
 }
 
-std::string AppUsage(const std::string& program, const std::string& defaultScene) {
-    return "Usage: " + program +
-           " [options]\n"
-           "       " +
-           program + " save ...            (save-file tool; see '" + program +
-           " save --help')\n"
-           "  --headless            no window; fixed 1/60 s steps, seed 1 unless given\n"
+std::string AppOptionsUsage(const std::string& defaultScene) {
+    return "  --headless            no window; fixed 1/60 s steps, seed 1 unless given\n"
            "  --frames N            stop after N frames (headless default 60)\n"
            "  --seed S              seed of the random numbers\n"
            "  --screenshot FILE     write the last frame as a PNG (offscreen when headless)\n"
-           "  --data-dir DIR        keep the save file and settings in DIR\n"
            "  --scene NAME          the first scene (default \"" +
            defaultScene +
            "\")\n"
-           "  --size WxH            window size in points (headless: screen pixels, default 1080x1920)\n"
+           "  --size WxH            window size in points (default: the largest 9:16 window that fits\n"
+           "                        the screen); headless: screen pixels, default 1080x1920\n"
            "  --software            draw with SDL's software renderer\n"
            "  --print-startup       print the time from start to the first presented frame\n"
-           "  --help                this text\n";
+           "  --data-dir DIR        keep the save file, settings and analytics in DIR\n"
+           "  --verbose             print every log line (default: warnings and errors)\n"
+           "  --help, -h            this text\n";
+}
+
+std::pair<int, int> FitPortraitWindow(int usableWidth, int usableHeight) {
+    // Multiples of 9 x 16, so that the aspect is exact.
+    int unit = std::min({usableWidth / 9, usableHeight / 16, 120});
+    unit = std::max(unit, 20);
+    return {9 * unit, 16 * unit};
+}
+
+bool TakeSharedOptions(std::vector<std::string>& args) {
+    if (std::erase(args, std::string("--verbose")) > 0)
+        Log::SetConsoleLevel(LogLevel::Info);
+    return Paths::UseDataDirArgument(args); // logs its own error
 }
 
 int RunApp(AppOptions options) {
     return options.headless ? RunHeadless(options) : RunWindow(options);
 }
 
-int RunApp(int argc, char** argv, const std::string& defaultScene) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string program = argc > 0 ? argv[0] : "clutchbound";
-    if (!Paths::UseDataDirArgument(args)) // logs its own error
-        return 2;
+int RunApp(const std::vector<std::string>& args, const std::string& defaultScene, const std::string& usage) {
     std::string error;
     auto options = ParseAppOptions(args, error);
     if (!options) {
-        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.c_str(),
-                     AppUsage(program, defaultScene).c_str());
+        std::fprintf(stderr, "%s\n%s", error.c_str(), usage.c_str());
         return 2;
     }
     if (options->help) {
-        std::printf("%s", AppUsage(program, defaultScene).c_str());
+        std::printf("%s", usage.c_str());
         return 0;
     }
     if (options->scene.empty())
         options->scene = defaultScene;
+    if (!SceneManager::IsRegistered(options->scene)) {
+        std::string names;
+        for (const std::string& name : SceneManager::RegisteredNames())
+            names += (names.empty() ? "" : ", ") + name;
+        std::fprintf(stderr, "--scene: no scene is named \"%s\"; the scenes are %s\n", options->scene.c_str(),
+                     names.c_str());
+        return 2;
+    }
     return RunApp(*options);
+}
+
+void StopApp(int exitCode, const std::string& message) {
+    Stop() = {exitCode, message};
+}
+
+std::optional<int> StopRequested() {
+    return Stop().code;
 }
 
 } // namespace engine

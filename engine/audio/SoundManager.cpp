@@ -14,6 +14,8 @@
 namespace engine {
 
 namespace {
+// Plays kept for Played(): the latest, at least half this many.
+constexpr std::size_t kPlayedKept = 1024;
 
 constexpr int ChannelCount = 16;
 
@@ -30,7 +32,6 @@ struct State {
     std::set<std::string> warnedClips;
     Channel channels[ChannelCount];
     std::vector<SoundManager::PlayRecord> played;
-    std::map<std::string, std::string, std::less<>> paths; // clip name -> file
 };
 
 State& S() {
@@ -38,15 +39,16 @@ State& S() {
     return state;
 }
 
-// Made once: every clip played reads its track's volume.
+// Made once: every Play reads two volumes.
 const std::string& VolumeKey(SoundTrack track) {
     static const std::string keys[] = {std::string("Sound.Volume.") + SoundTrackName(SoundTrack::Master),
                                        std::string("Sound.Volume.") + SoundTrackName(SoundTrack::UI),
                                        std::string("Sound.Volume.") +
                                            SoundTrackName(SoundTrack::SoundEffects)};
-    return keys[static_cast<int>(track)];
+    auto i = static_cast<std::size_t>(track);
+    return i < std::size(keys) ? keys[i] : keys[0];
 }
-const std::string MutedKey = "Sound.MasterMuted";
+const std::string MutedKey = "Sound.MasterMuted"; // a string once, not at every Play
 
 float Clamp01(float v) {
     if (!(v > 0)) // also NaN
@@ -141,7 +143,6 @@ void SoundManager::Shutdown() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     s.chunks.clear();
-    s.paths.clear();
     s.warnedClips.clear();
     s.open = false;
     s.paused = false;
@@ -155,20 +156,16 @@ bool SoundManager::IsOpen() {
 
 void SoundManager::Play(const std::string& clipName, float volume, SoundTrack track) {
     State& s = S();
-    // Looked up once per clip: battles play clips every few frames.
-    auto known = s.paths.find(clipName);
-    if (known == s.paths.end()) {
-        std::string found = AssetDatabase::PathOf(AssetKind::Sound, clipName);
-        if (!found.empty())
-            known = s.paths.emplace(clipName, std::move(found)).first;
-    }
-    const std::string& path = known != s.paths.end() ? known->second : clipName;
-    if (known == s.paths.end()) {
+    const std::string& path = AssetDatabase::PathOf(AssetKind::Sound, clipName);
+    if (path.empty()) {
         WarnClip("name:" + clipName, "No sound named \"" + clipName + "\" in assets/sounds");
         return;
     }
     volume = Clamp01(volume);
     float effective = Effective(track, volume);
+    // The record keeps the latest plays only: a long session must not grow it without end.
+    if (s.played.size() >= kPlayedKept)
+        s.played.erase(s.played.begin(), s.played.begin() + kPlayedKept / 2);
     s.played.push_back({clipName, volume, track, effective});
     if (!s.open || s.paused || effective <= 0)
         return;

@@ -27,7 +27,7 @@ template <> struct EnumNames<SoundTrack> {
 class SoundManager {
 public:
     // A Play call as the game made it, kept for tests (whether or not a device
-    // is open). effectiveVolume is what the listener gets: volume x track x
+    // is open; the latest 512 at least). effectiveVolume is what the listener gets: volume x track x
     // master, 0 while muted.
     struct PlayRecord {
         std::string clip;

@@ -11,6 +11,7 @@ struct LogState {
     std::vector<std::pair<int, Log::Sink>> sinks;
     int nextId = 1;
     bool console = true;
+    LogLevel consoleLevel = LogLevel::Warning;
     std::unique_ptr<std::ofstream> file;
 };
 LogState& State() {
@@ -33,7 +34,7 @@ const char* LogLevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
     auto& s = State();
-    if (s.console) {
+    if (s.console && level >= s.consoleLevel) {
         std::FILE* out = level == LogLevel::Info ? stdout : stderr;
         std::fprintf(out, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
                      message.data());
@@ -64,6 +65,12 @@ void Log::SetConsoleEnabled(bool enabled) {
 }
 bool Log::ConsoleEnabled() {
     return State().console;
+}
+void Log::SetConsoleLevel(LogLevel level) {
+    State().consoleLevel = level;
+}
+LogLevel Log::ConsoleLevel() {
+    return State().consoleLevel;
 }
 
 bool Log::OpenFile(const std::string& path) {

@@ -1,7 +1,9 @@
 #pragma once
 // The debug log: information, warning and error lines, fanned out to sinks.
-// The console sink is on by default; a file sink and a capturing sink (for
-// tests that assert exact lines) can be added.
+// The console sink is on by default and shows warnings and errors (the
+// board's and the services' information lines are debug lines; --verbose
+// shows them too); a file sink and a capturing sink (for tests that assert
+// exact lines) can be added.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,6 +30,9 @@ public:
     static void RemoveSink(int id);
     static void SetConsoleEnabled(bool enabled);
     static bool ConsoleEnabled();
+    // The least level the console shows; Warning unless set.
+    static void SetConsoleLevel(LogLevel level);
+    static LogLevel ConsoleLevel();
     // Appends every line to a file; returns false when the file cannot be opened.
     static bool OpenFile(const std::string& path);
     static void CloseFile();

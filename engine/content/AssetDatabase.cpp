@@ -114,10 +114,11 @@ bool AssetDatabase::Has(AssetKind kind, const std::string& name) {
     return FilesOf(kind).count(name) > 0;
 }
 
-std::string AssetDatabase::PathOf(AssetKind kind, const std::string& name) {
+const std::string& AssetDatabase::PathOf(AssetKind kind, const std::string& name) {
+    static const std::string none;
     auto& files = FilesOf(kind);
     auto it = files.find(name);
-    return it == files.end() ? std::string() : it->second;
+    return it == files.end() ? none : it->second;
 }
 
 std::vector<std::string> AssetDatabase::Names(AssetKind kind) {

@@ -24,8 +24,9 @@ const char* AssetKindName(AssetKind kind);
 class AssetDatabase {
 public:
     static bool Has(AssetKind kind, const std::string& name);
-    // The full path of the file, or "" when there is no such asset.
-    static std::string PathOf(AssetKind kind, const std::string& name);
+    // The full path of the file, or "" when there is no such asset (valid
+    // until the next Rescan; a lookup allocates nothing).
+    static const std::string& PathOf(AssetKind kind, const std::string& name);
     // Every name of that kind, sorted.
     static std::vector<std::string> Names(AssetKind kind);
     // The kind's folder relative to the asset root ("art", "sounds", ...).

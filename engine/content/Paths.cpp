@@ -88,11 +88,12 @@ bool UseDataDir(const std::string& value) {
     if (!ec && !fs::exists(folder, ec))
         fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder, ec)) {
-        Log::Error("--data-dir " + value + " is not a usable folder; keeping " + Paths::PersistentDataPath());
+        Log::Error("--data-dir " + value +
+                   " is not a usable folder: " + (ec ? ec.message() : std::string("it is a file")));
         return false;
     }
     Paths::SetPersistentDataPath(folder.string());
-    Log::Info("Data folder: " + Paths::PersistentDataPath());
+    Log::Info("Data folder: " + folder.string());
     return true;
 }
 } // namespace

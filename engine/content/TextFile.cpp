@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -54,10 +56,11 @@ bool ReadSmallFile(const std::string& path, std::string& out, std::size_t maxByt
 }
 
 bool WriteFileDurably(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
-    std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string temporary = path + ".tmp-XXXXXX";
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return Failed(error, "Could not create " + temporary, errno);
+        return Failed(error, "Could not create a temporary file beside " + path, errno);
+    ::fchmod(fd, 0644); // mkostemp makes it private; the file it replaces was not
     auto abandon = [&](const std::string& what) {
         int code = errno;
         ::close(fd);
@@ -99,6 +102,30 @@ bool WriteFileAtomically(const std::string& path, const std::string& text) {
     MakeParent(path);
     std::string error;
     return WriteFileDurably(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, error);
+}
+
+std::string KeepAside(const std::string& path, const std::string& tag, std::string& error) {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    std::string base = path + "." + tag + "-" + stamp;
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec) && n < 1000; ++n)
+        target = base + "-" + std::to_string(n);
+    if (fs::exists(target, ec)) {
+        error = "Could not keep " + path + ": every name beside it is taken";
+        return "";
+    }
+    fs::rename(path, target, ec);
+    if (ec) {
+        error = "Could not keep " + path + ": " + ec.message();
+        return "";
+    }
+    KeepInBrowserStorage();
+    return target;
 }
 
 bool AppendLine(const std::string& path, const std::string& line) {

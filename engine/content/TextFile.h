@@ -12,14 +12,20 @@ namespace engine {
 // maxBytes (a record or settings file that large is not ours).
 bool ReadSmallFile(const std::string& path, std::string& out, std::size_t maxBytes = 16u << 20);
 
-// Writes bytes to path + ".tmp" in the same folder, flushes them to disk,
-// renames the file over path and flushes the folder: a crash or power loss
-// at any moment leaves the old file or the new one, never a torn one.
-// On failure error holds one readable line and the old file is untouched.
+// Writes bytes to a temporary file of its own beside path (path +
+// ".tmp-XXXXXX", so that two writers never share one), flushes it to disk,
+// renames it over path and flushes the folder: a crash or power loss at any
+// moment leaves the old file or the new one, never a torn one. On failure
+// error holds one readable line and the old file is untouched.
 bool WriteFileDurably(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
 
 // WriteFileDurably for text, creating missing parent folders.
 bool WriteFileAtomically(const std::string& path, const std::string& text);
+
+// Renames a file that cannot be used beside itself, as path + "." + tag +
+// "-<UTC time>" (with a counter if that name is taken), so that every broken
+// copy is kept; returns the new path, or "" and error.
+std::string KeepAside(const std::string& path, const std::string& tag, std::string& error);
 
 // Appends one line (a '\n' is added). Creates missing parent folders.
 bool AppendLine(const std::string& path, const std::string& line);

@@ -97,17 +97,26 @@ void EventSystem::PointerUp(int pointerId, Vector2 screen) {
     _queue.push_back({Kind::Up, pointerId, screen});
 }
 
-void EventSystem::ReleaseAll() {
+void EventSystem::CancelAll() {
+    _queue.clear();
     for (auto& [id, p] : _pointers)
         if (p.down)
-            _queue.push_back({Kind::Up, id, p.data.position});
+            _queue.push_back({Kind::Cancel, id, p.data.position});
     Process();
 }
 
 void EventSystem::Process() {
-    // Handlers may inject further events; those wait for the next frame.
-    std::vector<Queued> batch;
+    // Handlers may inject further events; those wait for the next frame. The
+    // two lists trade places and keep their capacity: no allocation a frame.
+    // (A handler that makes it process again, through ReleaseAll, gets a
+    // list of its own.)
+    if (_queue.empty())
+        return;
+    std::vector<Queued> own;
+    std::vector<Queued>& batch = _processingDepth == 0 ? _processing : own;
+    batch.clear();
     batch.swap(_queue);
+    ++_processingDepth;
     for (const Queued& q : batch) {
         switch (q.kind) {
         case Kind::Down:
@@ -119,8 +128,33 @@ void EventSystem::Process() {
         case Kind::Up:
             HandleUp(q.id, q.position);
             break;
+        case Kind::Cancel:
+            HandleUp(q.id, q.position, true);
+            break;
+        case Kind::Back: {
+            // Newest first; a handler may add or remove handlers.
+            auto handlers = _backHandlers;
+            for (auto it = handlers.rbegin(); it != handlers.rend(); ++it)
+                if (it->second())
+                    break;
+            break;
+        }
         }
     }
+    --_processingDepth;
+}
+
+void EventSystem::Back() {
+    _queue.push_back({Kind::Back, 0, {}});
+}
+
+int EventSystem::AddBackHandler(std::function<bool()> handler) {
+    _backHandlers.emplace_back(_nextBackHandler, std::move(handler));
+    return _nextBackHandler++;
+}
+
+void EventSystem::RemoveBackHandler(int id) {
+    std::erase_if(_backHandlers, [id](const auto& h) { return h.first == id; });
 }
 
 float EventSystem::DragThresholdPixels() const {
@@ -137,7 +171,8 @@ EventSystem::Hit EventSystem::RaycastAt(Vector2 screen) const {
     Collider2D* best = nullptr;
     int bestLayer = 0, bestOrder = 0;
     // Colliders come nearest first; a later one wins only by sorting above.
-    for (Collider2D* c : Physics2D::OverlapPointAll(world, _worldMask)) {
+    Physics2D::OverlapPointAll(world, _hits, _worldMask);
+    for (Collider2D* c : _hits) {
         int layer = 0, order = 0;
         if (auto* r = c->GetGameObject().GetComponent<Renderable>()) {
             layer = SortingLayer::GetLayerValueFromID(r->SortingLayerID());
@@ -226,7 +261,7 @@ void EventSystem::HandleMove(int id, Vector2 position) {
     }
 }
 
-void EventSystem::HandleUp(int id, Vector2 position) {
+void EventSystem::HandleUp(int id, Vector2 position, bool canceled) {
     auto it = _pointers.find(id);
     if (it == _pointers.end() || !it->second.down)
         return;
@@ -236,20 +271,22 @@ void EventSystem::HandleUp(int id, Vector2 position) {
     PointerEventData& e = p.data;
     p.down = false;
     e.delta = {};
+    e.canceled = canceled;
     UpdateRaycast(e);
     GameObject* pressed = e.pointerPress.Get();
     Send<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
     GameObject* clickTarget = HandlerObject<IPointerClickHandler>(e.pointerCurrentRaycast.Get());
-    if (e.eligibleForClick && pressed && clickTarget == pressed)
+    if (!canceled && e.eligibleForClick && pressed && clickTarget == pressed)
         Send<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
     if (e.dragging)
         Send<IEndDragHandler>(e.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(e); });
     e.dragging = false;
     e.eligibleForClick = false;
+    e.canceled = false;
     e.pointerPress = nullptr;
     e.pointerDrag = nullptr;
     if (id != kMousePointer)
-        _pointers.erase(id);
+        p = Pointer{}; // the next finger on this number starts afresh; the entry stays, no allocation
 }
 
 int Input::TouchCount() {

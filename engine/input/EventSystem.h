@@ -20,11 +20,13 @@
 #include "engine/base/Vector.h"
 #include "engine/input/PointerEvents.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
 namespace engine {
 
+class Collider2D;
 class Engine;
 class GameObject;
 
@@ -43,11 +45,20 @@ public:
     void PointerDown(int pointerId, Vector2 screen);
     void PointerMove(int pointerId, Vector2 screen);
     void PointerUp(int pointerId, Vector2 screen);
-    // Releases every pressed pointer where it is and dispatches at once, so
-    // that drags end cleanly when the window loses focus.
-    void ReleaseAll();
+    // Calls off every pressed pointer and dispatches at once (the window lost
+    // focus): each gets its release and end of drag marked canceled, and no
+    // click. Queued events are dropped: they belong to the gesture called off.
+    void CancelAll();
     // Dispatches the queue now (the Input phase does this every frame).
     void Process();
+
+    // The back key (Escape on a keyboard, Android's back button): queued
+    // like the pointers and offered in the Input phase to the back handlers,
+    // newest first, until one returns true (it took the key: a panel that
+    // closed). An open panel adds a handler and removes it when it closes.
+    void Back();
+    int AddBackHandler(std::function<bool()> handler);
+    void RemoveBackHandler(int id);
 
     // Movement, in pixels of the reference 1920-pixel-high screen, that
     // turns a press into a drag; scaled to the actual screen.
@@ -74,7 +85,7 @@ public:
     bool IsPointerDown(int pointerId = kMousePointer) const;
 
 private:
-    enum class Kind { Down, Move, Up };
+    enum class Kind { Down, Move, Up, Cancel, Back };
     struct Queued {
         Kind kind;
         int id;
@@ -86,13 +97,18 @@ private:
     };
     void HandleDown(int id, Vector2 position);
     void HandleMove(int id, Vector2 position);
-    void HandleUp(int id, Vector2 position);
+    void HandleUp(int id, Vector2 position, bool canceled = false);
     void UpdateRaycast(PointerEventData& data) const;
 
     Engine* _engine;
     int _hook;
     std::vector<Queued> _queue;
+    std::vector<Queued> _processing; // the batch being handled
+    mutable std::vector<Collider2D*> _hits; // the pointer's world query, reused
+    int _processingDepth = 0;
     std::map<int, Pointer> _pointers;
+    std::vector<std::pair<int, std::function<bool()>>> _backHandlers;
+    int _nextBackHandler = 1;
     float _dragThreshold = 10;
     int _worldMask = ~0;
 };

@@ -24,6 +24,9 @@ struct PointerEventData {
     Vector2 delta;
     bool dragging = false;
     bool eligibleForClick = false;
+    // The gesture was called off rather than released (the window lost
+    // focus): no click follows, and a drag that ends so is no drop.
+    bool canceled = false;
     // What the pointer was over when the event was raised: the object hit
     // (UI element or collider) and, for a world hit, the world point.
     Ref<GameObject> pointerCurrentRaycast;

@@ -615,9 +615,14 @@ bool Nearer(const Collider2D* a, const Collider2D* b) {
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask) {
     std::vector<Collider2D*> hits;
-    QueryPoint(point, layerMask, [&](Collider2D* c) { hits.push_back(c); });
-    std::sort(hits.begin(), hits.end(), Nearer);
+    OverlapPointAll(point, hits, layerMask);
     return hits;
+}
+
+void Physics2D::OverlapPointAll(Vector2 point, std::vector<Collider2D*>& results, int layerMask) {
+    results.clear();
+    QueryPoint(point, layerMask, [&](Collider2D* c) { results.push_back(c); });
+    std::sort(results.begin(), results.end(), Nearer);
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {

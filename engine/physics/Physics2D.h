@@ -201,6 +201,9 @@ public:
     // Every collider containing point, triggers included, sorted by
     // increasing world z (nearest the camera first), then by creation order.
     static std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask = AllLayers);
+    // The same into results (emptied first), which keeps its capacity from
+    // call to call: for per-frame queries such as the pointer's.
+    static void OverlapPointAll(Vector2 point, std::vector<Collider2D*>& results, int layerMask = AllLayers);
     // The first collider along the ray. A collider containing origin is hit
     // at distance 0; distance 0 is thus a point test at origin.
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask = AllLayers);

@@ -53,8 +53,16 @@ int SoftwareCuts(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, 
     return product < kLimit ? 1 : static_cast<int>(std::ceil(std::sqrt(product / kLimit)));
 }
 
-SDL_Vertex Between(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float s, float t) {
-    auto mix = [&](float va, float vb, float vc) { return va + (vb - va) * s + (vc - va) * t; };
+// The point p/n of the way along a->b and q/n along a->c.
+SDL_Vertex Between(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int p, int q, int n) {
+    float s = static_cast<float>(p) / static_cast<float>(n),
+          t = static_cast<float>(q) / static_cast<float>(n);
+    // A point on the edge b-c is mixed from b and c alone, as the same point
+    // on an edge of the neighbouring triangle is, so the two match to the bit.
+    bool onBc = p + q == n;
+    auto mix = [&](float va, float vb, float vc) {
+        return onBc ? vb + (vc - vb) * t : va + (vb - va) * s + (vc - va) * t;
+    };
     auto byte = [&](Uint8 va, Uint8 vb, Uint8 vc) {
         return static_cast<Uint8>(std::lround(std::clamp(mix(va, vb, vc), 0.0f, 255.0f)));
     };
@@ -71,6 +79,47 @@ SDL_Vertex Between(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c
     return v;
 }
 
+bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.color.r == b.color.r &&
+           a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a &&
+           a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
+}
+
+// Whether the triangles at i and i + 3 make a rectangle SDL's software
+// renderer draws as one blit (which has no size limit): they share two
+// vertices, all four corners have one colour, and the corners sit on two
+// xs and two ys. A rectangle cut into parts would come out as blits and
+// triangles side by side, which leave a seam between them.
+bool SoftwareBlits(const SDL_Vertex* vertices, const int* indices, int i, int count) {
+    if (i + 5 >= count)
+        return false;
+    const SDL_Vertex* t[6];
+    for (int k = 0; k < 6; ++k)
+        t[k] = &vertices[indices[i + k]];
+    int shared = 0;
+    for (int k = 3; k < 6; ++k)
+        shared += SameVertex(*t[k], *t[0]) || SameVertex(*t[k], *t[1]) || SameVertex(*t[k], *t[2]);
+    if (shared != 2)
+        return false;
+    const SDL_FPoint corner = t[0]->position;
+    const SDL_Color colour = t[0]->color;
+    float otherX = corner.x, otherY = corner.y;
+    for (const SDL_Vertex* v : t) {
+        if (v->color.r != colour.r || v->color.g != colour.g || v->color.b != colour.b ||
+            v->color.a != colour.a)
+            return false;
+        if (v->position.x != corner.x)
+            otherX = v->position.x;
+        if (v->position.y != corner.y)
+            otherY = v->position.y;
+    }
+    for (const SDL_Vertex* v : t)
+        if ((v->position.x != corner.x && v->position.x != otherX) ||
+            (v->position.y != corner.y && v->position.y != otherY))
+            return false;
+    return otherX != corner.x && otherY != corner.y;
+}
+
 // The batch's triangles as a plain list with the oversized ones cut; empty
 // when none needs cutting.
 std::vector<SDL_Vertex> CutForSoftware(const SDL_Vertex* vertices, const int* indices, int count,
@@ -80,18 +129,25 @@ std::vector<SDL_Vertex> CutForSoftware(const SDL_Vertex* vertices, const int* in
         return SoftwareCuts(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]], texels);
     };
     bool any = false;
-    for (int i = 0; i + 2 < count && !any; i += 3)
-        any = cuts(i) > 1;
+    for (int i = 0; i + 2 < count && !any; i += 3) {
+        if (SoftwareBlits(vertices, indices, i, count))
+            i += 3; // with its partner
+        else
+            any = cuts(i) > 1;
+    }
     if (!any)
         return out;
     for (int i = 0; i + 2 < count; i += 3) {
+        if (SoftwareBlits(vertices, indices, i, count)) {
+            for (int k = 0; k < 6; ++k)
+                out.push_back(vertices[indices[i + k]]);
+            i += 3;
+            continue;
+        }
         const SDL_Vertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]],
                          &c = vertices[indices[i + 2]];
         int n = cuts(i);
-        float step = 1.0f / static_cast<float>(n);
-        auto at = [&](int p, int q) {
-            return Between(a, b, c, static_cast<float>(p) * step, static_cast<float>(q) * step);
-        };
+        auto at = [&](int p, int q) { return Between(a, b, c, p, q, n); };
         for (int p = 0; p < n; ++p)
             for (int q = 0; p + q < n; ++q) {
                 out.insert(out.end(), {at(p, q), at(p + 1, q), at(p, q + 1)});
@@ -265,6 +321,7 @@ float Display::PixelScale() const {
 void Display::Refresh() {
     if (Current() != this)
         return;
+    _needsRedraw = true;
     Vector2Int size = PixelSize();
     Screen::SetSize(size.x, size.y);
 }
@@ -277,7 +334,20 @@ void Display::Clear(Color color) {
 }
 
 void Display::Submit(const DrawList& list) {
-    const auto& vertices = list.Vertices();
+    const std::vector<DrawVertex>* source = &list.Vertices();
+    if (!_accelerated) {
+        // SDL's software renderer blits a rectangle with its x and its width
+        // each cut to whole pixels, which can leave a column of background
+        // between neighbouring rectangles; corners on whole pixels make every
+        // edge exact. (A reused list: no allocation a frame.)
+        _snapped.assign(source->begin(), source->end());
+        for (DrawVertex& v : _snapped) {
+            v.x = std::round(v.x);
+            v.y = std::round(v.y);
+        }
+        source = &_snapped;
+    }
+    const auto& vertices = *source;
     const auto& indices = list.Indices();
     auto* sdlVertices = reinterpret_cast<const SDL_Vertex*>(vertices.data());
     bool clipped = false;
@@ -319,6 +389,7 @@ void Display::Submit(const DrawList& list) {
 
 void Display::Present() {
     SDL_RenderPresent(Ren(_renderer));
+    _needsRedraw = false;
 }
 
 std::vector<uint8_t> Display::ReadPixels() const {

@@ -67,6 +67,10 @@ public:
     // Draws every batch of the list, one SDL_RenderGeometry call per batch.
     void Submit(const DrawList& list);
     void Present();
+    // Whether the window may no longer show the last frame presented: none
+    // was yet, the window changed size or was uncovered. Present clears it.
+    bool NeedsRedraw() const { return _needsRedraw; }
+    void SetNeedsRedraw() { _needsRedraw = true; }
     int DrawCallsSinceClear() const { return _drawCalls; }
     // The SDL_Renderer, for engine code that draws directly.
     void* NativeRenderer() const { return _renderer; }
@@ -89,6 +93,8 @@ private:
     bool _accelerated = false;
     uint64_t _id = 0;
     int _drawCalls = 0;
+    bool _needsRedraw = true;
+    std::vector<DrawVertex> _snapped; // the software renderer's vertices, on whole pixels
 };
 
 } // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/render/DrawList.h"
 
+#include "engine/render/Texture.h"
+
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
@@ -26,7 +29,8 @@ DrawVertex DrawList::Map(Vector2 p, Vector2 uv, const uint8_t rgba[4]) const {
 DrawList::Batch& DrawList::BatchFor(const Texture* texture) {
     if (_batches.empty() || _batches.back().texture != texture || _batches.back().clipped != _clipping ||
         (_clipping && !(_batches.back().clip == _clip)))
-        _batches.push_back({texture, static_cast<int>(_indices.size()), 0, _clipping, _clip});
+        _batches.push_back(
+            {texture, static_cast<int>(_indices.size()), 0, texture ? texture->Serial() : 0, _clipping, _clip});
     return _batches.back();
 }
 
@@ -49,7 +53,10 @@ void DrawList::AddQuad(const Texture* texture, const Vector2 corners[4], Rect uv
     Batch& batch = BatchFor(texture);
     int base = static_cast<int>(_vertices.size());
     _vertices.insert(_vertices.end(), v, v + 4);
-    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    // The two triangles share the bottom-right to top-left diagonal: SDL's
+    // software renderer draws such an axis-aligned pair as one fast blit, and
+    // rasterises any other pair triangle by triangle (3-10 times slower).
+    const int quad[6] = {0, 1, 3, 1, 2, 3};
     for (int i : quad)
         _indices.push_back(base + i);
     batch.indexCount += 6;
@@ -74,6 +81,21 @@ void DrawList::AddTriangles(const Texture* texture, std::span<const Vertex> vert
     for (int i : indices)
         _indices.push_back(base + i);
     batch.indexCount += static_cast<int>(indices.size());
+}
+
+bool DrawList::SameDrawingAs(const DrawList& other) const {
+    static_assert(sizeof(DrawVertex) == 5 * 4, "vertices compare byte for byte: no padding");
+    if (_vertices.size() != other._vertices.size() || _indices != other._indices ||
+        _batches.size() != other._batches.size())
+        return false;
+    for (std::size_t i = 0; i < _batches.size(); ++i) {
+        const Batch &a = _batches[i], &b = other._batches[i];
+        if (a.textureSerial != b.textureSerial || a.firstIndex != b.firstIndex ||
+            a.indexCount != b.indexCount || a.clipped != b.clipped || (a.clipped && !(a.clip == b.clip)))
+            return false;
+    }
+    return _vertices.empty() ||
+           std::memcmp(_vertices.data(), other._vertices.data(), _vertices.size() * sizeof(DrawVertex)) == 0;
 }
 
 void DrawList::Clear() {

@@ -40,6 +40,7 @@ public:
         const Texture* texture = nullptr;
         int firstIndex = 0;
         int indexCount = 0;
+        uint64_t textureSerial = 0; // 0 untextured
         bool clipped = false;
         Rect clip;
     };
@@ -93,6 +94,9 @@ public:
     const std::vector<DrawVertex>& Vertices() const { return _vertices; }
     const std::vector<int>& Indices() const { return _indices; }
     const std::vector<Batch>& Batches() const { return _batches; }
+    // Whether two lists draw the same picture: the same triangles, colours and
+    // texture coordinates from the same textures in the same order.
+    bool SameDrawingAs(const DrawList& other) const;
 
 private:
     Batch& BatchFor(const Texture* texture);

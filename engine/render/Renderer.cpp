@@ -73,16 +73,46 @@ void Renderer::BuildFrame(DrawList& list, Vector2Int pixelSize) {
     Canvas::DrawAll(list);
 }
 
-Renderer::Stats Renderer::RenderFrame(Display& display) {
-    static DrawList list; // keeps its capacity between frames
+namespace {
+Color Background() {
     Camera* camera = Camera::Main();
-    display.Clear(camera ? camera->BackgroundColor() : Color(0, 0, 0, 1));
-    BuildFrame(list, display.PixelSize());
+    return camera ? camera->BackgroundColor() : Color(0, 0, 0, 1);
+}
+
+Renderer::Stats Draw(Display& display, const DrawList& list, Color background) {
+    display.Clear(background);
     display.Submit(list);
-    Stats stats;
+    Renderer::Stats stats;
     stats.batches = list.Batches().size();
     stats.vertices = list.Vertices().size();
     return stats;
+}
+} // namespace
+
+Renderer::Stats Renderer::RenderFrame(Display& display) {
+    static DrawList list; // keeps its capacity between frames
+    BuildFrame(list, display.PixelSize());
+    return Draw(display, list, Background());
+}
+
+bool Renderer::RenderFrameIfChanged(Display& display) {
+    // The frame last drawn and the one being built; swapped, never copied,
+    // so both keep their capacity.
+    static DrawList lists[2];
+    static int drawn = 0;
+    static uint64_t drawnOn = 0;
+    static Color drawnBackground;
+    DrawList& building = lists[1 - drawn];
+    Color background = Background();
+    BuildFrame(building, display.PixelSize());
+    if (!display.NeedsRedraw() && drawnOn == display.Id() && background == drawnBackground &&
+        building.SameDrawingAs(lists[drawn]))
+        return false;
+    Draw(display, building, background);
+    drawn = 1 - drawn;
+    drawnOn = display.Id();
+    drawnBackground = background;
+    return true;
 }
 
 int Renderer::Install(Engine& engine, Display& display, bool present) {

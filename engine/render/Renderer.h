@@ -27,6 +27,12 @@ public:
     // Clears to the main camera's background, builds and submits the frame
     // (present is the caller's, so a test can read the pixels first).
     static Stats RenderFrame(Display& display);
+    // Builds the frame and draws it only when it differs from the frame last
+    // drawn here into display, or the display needs a redraw; returns whether
+    // it drew (and so whether there is anything new to present). The game
+    // loop draws through this: an unchanged frame costs no drawing and no
+    // present, while the game still steps every frame.
+    static bool RenderFrameIfChanged(Display& display);
 
     // Registers a Draw hook on engine that renders into display each frame
     // (and presents when present is true); returns the hook id.

@@ -1,6 +1,7 @@
 #include "engine/render/Sprite.h"
 
 #include "engine/base/Log.h"
+#include "engine/content/AssetCache.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/Paths.h"
 #include "engine/render/GraphicsInternal.h"
@@ -26,8 +27,8 @@ namespace engine {
 namespace {
 constexpr int kMaxRasterSide = 4096;
 
-std::map<std::string, std::shared_ptr<Sprite>>& Cache() {
-    static std::map<std::string, std::shared_ptr<Sprite>> cache;
+AssetCache<Sprite>& Cache() {
+    static AssetCache<Sprite> cache;
     return cache;
 }
 
@@ -114,10 +115,8 @@ Sprite::~Sprite() = default;
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& name) {
     auto& cache = Cache();
-    // Keyed by asset root too, so that a test pointing elsewhere is not served stale art.
-    std::string key = Paths::AssetRoot() + "|" + name;
-    if (auto it = cache.find(key); it != cache.end())
-        return it->second;
+    if (const auto* known = cache.Find(Paths::AssetRoot(), name))
+        return *known;
     std::shared_ptr<Sprite> sprite;
     std::string path = AssetDatabase::PathOf(AssetKind::Sprite, name);
     if (!path.empty()) {
@@ -145,7 +144,7 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& name) {
     }
     if (!sprite)
         Log::Warning("Sprite \"" + name + "\" could not be loaded.");
-    cache[key] = sprite; // a missing sprite is reported once
+    cache.Put(Paths::AssetRoot(), name, sprite); // a missing sprite is reported once
     return sprite;
 }
 
@@ -185,7 +184,7 @@ std::shared_ptr<Sprite> Sprite::FromSvg(std::string name, std::string svg, Vecto
 }
 
 void Sprite::ClearCache() {
-    Cache().clear();
+    Cache().Clear();
 }
 
 Rect Sprite::Bounds() const {

@@ -16,6 +16,11 @@ std::vector<Texture*>& Live() {
 }
 } // namespace
 
+Texture::Texture() {
+    static uint64_t next = 1;
+    _serial = next++;
+}
+
 Texture::~Texture() {
     if (_native)
         SDL_DestroyTexture(static_cast<SDL_Texture*>(_native));

@@ -306,40 +306,31 @@ static void Subtree(GameObject& root, std::vector<GameObject*>& out, bool active
     }
 }
 
-Engine::ActivationScratch& Engine::EnterActivation() {
-    if (_activationDepth == _activationScratch.size())
-        _activationScratch.emplace_back();
-    ActivationScratch& scratch = _activationScratch[_activationDepth++];
-    scratch.objects.clear();
-    scratch.components.clear();
-    return scratch;
-}
-
 void Engine::Activate(GameObject& root) {
     Busy busy(*this);
-    ActivationScratch& scratch = EnterActivation();
-    Subtree(root, scratch.objects, true);
-    for (GameObject* go : scratch.objects)
+    auto objects = _objectLists.Take();
+    Subtree(root, *objects, true);
+    auto comps = _componentLists.Take();
+    for (GameObject* go : *objects)
         for (auto& c : go->_components)
             if (!c->_awakeQueued)
-                scratch.components.emplace_back(c.get());
-    for (auto& ref : scratch.components)
+                comps->emplace_back(c.get());
+    for (auto& ref : *comps)
         if (Component* c = ref.Get(); c && !c->_destroying && c->_gameObject->ActiveInHierarchy())
             AwakeAndEnable(*c);
-    LeaveActivation();
 }
 
 void Engine::Deactivate(GameObject& root) {
     Busy busy(*this);
-    ActivationScratch& scratch = EnterActivation();
-    Subtree(root, scratch.objects, true);
-    for (GameObject* go : scratch.objects)
+    auto objects = _objectLists.Take();
+    Subtree(root, *objects, true);
+    auto comps = _componentLists.Take();
+    for (GameObject* go : *objects)
         for (auto& c : go->_components)
-            scratch.components.emplace_back(c.get());
-    for (auto& ref : scratch.components)
+            comps->emplace_back(c.get());
+    for (auto& ref : *comps)
         if (Component* c = ref.Get())
             Disable(*c);
-    LeaveActivation();
 }
 
 void Engine::ComponentEnabledChanged(Component& c) {
@@ -379,9 +370,9 @@ void Engine::FlushDestroys() {
     Busy busy(*this);
     // OnDestroy may destroy more; run until nothing is left.
     while (!_pendingDestroys.empty()) {
-        auto pending = std::move(_pendingDestroys);
-        _pendingDestroys.clear();
-        for (auto& ref : pending) {
+        auto pending = _destroyLists.Take();
+        pending->swap(_pendingDestroys); // both keep their capacity
+        for (auto& ref : *pending) {
             Object* o = ref.Get();
             if (!o)
                 continue;
@@ -415,14 +406,16 @@ void Engine::DestroyComponentNow(Component& c) {
 void Engine::DestroyNow(GameObject& object) {
     if (object._dead || object._tearingDown)
         return;
-    std::vector<GameObject*> objects;
+    auto subtree = _objectLists.Take();
+    std::vector<GameObject*>& objects = *subtree;
     Subtree(object, objects, false);
     for (GameObject* go : objects)
         go->_destroying = go->_tearingDown = true;
     // Disable what was live, then OnDestroy for what woke, then drop it all.
     // The calls may add, remove or destroy components: walk a copy, and skip
     // what a call has already destroyed (nothing is freed meanwhile).
-    std::vector<Component*> comps;
+    auto compsLease = _plainComponentLists.Take();
+    std::vector<Component*>& comps = *compsLease;
     for (GameObject* go : objects)
         for (auto& c : go->_components)
             comps.push_back(c.get());
@@ -468,7 +461,8 @@ void Engine::Compact() {
     for (std::size_t i = 0; i < _components.size(); ++i)
         _components[i]->_updateIndex = i;
     // Delete dead objects; their Refs read as empty from here on.
-    std::vector<std::unique_ptr<GameObject>> dead;
+    auto deadLease = _deadLists.Take();
+    std::vector<std::unique_ptr<GameObject>>& dead = *deadLease;
     for (auto& o : _objects)
         if (o->_dead)
             dead.push_back(std::move(o));

@@ -33,6 +33,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScratchLists.h"
 
 #include <cstdint>
 #include <deque>
@@ -181,18 +182,15 @@ private:
     std::vector<Component*> _components; // every live component, in creation order (null when gone)
     std::vector<Ref<Component>> _pendingStarts;
     std::vector<Ref<Component>> _startScratch;
-    // The objects and components an activation or deactivation walks, one
-    // pair of lists per nesting level (an OnEnable may activate another
-    // object), kept so that pooled objects going in and out allocate nothing.
-    struct ActivationScratch {
-        std::vector<GameObject*> objects;
-        std::vector<Ref<Component>> components;
-    };
-    std::deque<ActivationScratch> _activationScratch;
-    std::size_t _activationDepth = 0;
-    ActivationScratch& EnterActivation();
-    void LeaveActivation() { --_activationDepth; }
     std::vector<Ref<Object>> _pendingDestroys;
+    // Working lists of activation, destruction and compaction, one per
+    // nesting level (an OnEnable may activate another object), kept so that
+    // pooled objects going in and out allocate nothing.
+    ScratchLists<GameObject*> _objectLists;
+    ScratchLists<Ref<Component>> _componentLists;
+    ScratchLists<Component*> _plainComponentLists;
+    ScratchLists<Ref<Object>> _destroyLists;
+    ScratchLists<std::unique_ptr<GameObject>> _deadLists;
     std::vector<std::vector<Component*>> _batches;
     // Hooks live in a deque so a running hook stays put while others are added;
     // removal only marks, and the list is compacted when no hook is running.
@@ -207,7 +205,6 @@ private:
     int _runningHooks = 0;
     bool _hooksDirty = false;
     bool _needsCompaction = false;
-
 
     RoutineRunner _routines;
     std::unique_ptr<MainThreadScheduler> _scheduler;

@@ -49,6 +49,13 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
 bool SceneManager::IsRegistered(const std::string& name) {
     return Builders().count(name) > 0;
 }
+std::vector<std::string> SceneManager::RegisteredNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : Builders())
+        names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
 const SceneManager::Builder* SceneManager::FindBuilder(const std::string& name) {
     auto it = Builders().find(name);
     return it == Builders().end() ? nullptr : &it->second;

@@ -55,6 +55,8 @@ public:
     static bool IsRegistered(const std::string& name);
     // The builder registered under name, or null.
     static const Builder* FindBuilder(const std::string& name);
+    // The registered scene names, in alphabetical order.
+    static std::vector<std::string> RegisteredNames();
     // Loads at the start of the next frame, as the engine does between frames.
     static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     // Loads now: unloads (Single), builds the scene, then raises SceneLoaded.

@@ -97,13 +97,24 @@ void Analytics::CustomEvent(const std::string& name, const Properties& propertie
     Record(std::move(e));
 }
 
-void Analytics::SetRecording(bool recording) {
+bool Analytics::SetRecording(bool recording) {
     Preferences::SetInt(RecordingKey, recording ? 1 : 0);
-    Preferences::Save();
+    return Preferences::Save();
 }
 
 bool Analytics::IsRecording() {
-    return Preferences::GetInt(RecordingKey, 1) != 0;
+    if (Preferences::HasInt(RecordingKey))
+        return Preferences::GetInt(RecordingKey) != 0;
+    if (!Preferences::HasKey(RecordingKey) && !Preferences::FileWasUnreadable())
+        return true; // never asked: on, as the privacy screen says
+    // The player's choice is lost (a broken file) or unreadable (a value of
+    // another kind): it may have been "off", so recording stays off until the
+    // player turns it on again.
+    (void)Preferences::GetInt(RecordingKey); // warns about a value of another kind
+    Log::Warning("The privacy choice could not be read; recording is off until the player turns it on");
+    Preferences::SetInt(RecordingKey, 0);
+    Preferences::Save();
+    return false;
 }
 
 std::string Analytics::FilePath() {
@@ -119,23 +130,20 @@ bool Analytics::DeleteRecordedFile() {
 std::string Analytics::PrivacyStatement() {
     return "What this game records\n"
            "\n"
-           "While recording is on, the game writes a line for each of these moments: a play starts; a play "
-           "ends, "
-           "with the number of moves and the play time in seconds; and game moments such as a wave starting, "
-           "an "
-           "upgrade bought or the music switched off, each with a few whole numbers (the wave, the loop, the "
-           "coins spent). Each line also holds the time it was written.\n"
+           "While recording is on, the game writes a line, with its time, when a play starts, when it "
+           "ends (with the moves made and the play time in seconds) and at moments such as a wave "
+           "starting, an upgrade bought or the music switched off (with a few whole numbers: the wave, the "
+           "loop, the coins spent).\n"
            "\n"
-           "Nothing about you or your device is recorded, and nothing is sent anywhere. The lines stay in "
-           "this "
-           "file on this device:\n" +
+           "Nothing about you or your device is recorded and nothing is sent anywhere. The lines stay on "
+           "this device, in:\n" +
            FilePath() +
            "\n"
            "\n" +
-           (IsRecording()
-                ? "Recording is on. Switch it off here to stop it; the file can be deleted at any time."
-                : "Recording is off. Nothing is written or kept; switch it on here to help us improve "
-                  "the game; the file can be deleted at any time.");
+           (IsRecording() ? "Recording is on: switch it off to stop it."
+                          : "Recording is off: nothing new is written. Switch it on to help us improve the "
+                            "game.") +
+           " Lines already written stay until you delete them.";
 }
 
 const std::vector<AnalyticsEvent>& Analytics::Recorded() {

@@ -33,8 +33,12 @@ public:
     static void GameFinished(bool levelCompleted, float score, const Properties& properties = {});
     static void CustomEvent(const std::string& name, const Properties& properties = {});
 
-    // Consent switch; saved to disk at once. On until the player turns it off.
-    static void SetRecording(bool recording);
+    // Consent switch; saved to disk at once. Returns false when the choice
+    // could not be saved (it holds for this run only).
+    static bool SetRecording(bool recording);
+    // On until the player turns it off. A choice that cannot be read (a
+    // broken preferences file, a value of another kind) turns it off until
+    // the player turns it on, with a warning.
     static bool IsRecording();
 
     // The file events are appended to.

@@ -4,6 +4,7 @@
 #include "engine/content/Paths.h"
 #include "engine/content/TextFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +27,8 @@ struct Store {
     std::string folder; // the data folder the values belong to; "" before first use
     json values = json::object();
     bool dirty = false;
+    bool unreadable = false;             // the folder's file was set aside when read
+    std::vector<std::string> warnedKeys; // keys of the wrong kind, warned about once
 };
 
 Store& State() {
@@ -46,25 +50,27 @@ bool WriteTo(const std::string& folder, const json& values) {
 }
 
 // A file that cannot be read as a JSON object is moved aside, not lost: the
-// player (or a bug report) may still need it.
+// player (or a bug report) may still need it. Each broken copy keeps a name
+// of its own.
 void SetAside(const std::string& path, const std::string& reason) {
-    std::string aside = path + ".broken";
-    std::error_code ec;
-    fs::remove(aside, ec);
-    fs::rename(path, aside, ec);
-    if (ec)
+    std::string error;
+    std::string aside = KeepAside(path, "broken", error);
+    if (aside.empty())
         Log::Warning("Preferences file " + path + " is unreadable (" + reason +
-                     "); starting with empty preferences");
+                     "); starting with empty preferences (" + error + ")");
     else
         Log::Warning("Preferences file " + path + " is unreadable (" + reason + "); kept it as " + aside +
                      " and started with empty preferences");
 }
 
-json ReadFrom(const std::string& folder) {
+// The folder's values; unreadable is set when its file had to be set aside.
+json ReadFrom(const std::string& folder, bool& unreadable) {
+    unreadable = false;
     std::string path = FileIn(folder);
     std::error_code ec;
     if (!fs::exists(path, ec))
         return json::object();
+    unreadable = true;
     std::string text;
     if (!ReadSmallFile(path, text)) {
         SetAside(path, "cannot be read or is too large");
@@ -79,6 +85,7 @@ json ReadFrom(const std::string& folder) {
         SetAside(path, "not a JSON object");
         return json::object();
     }
+    unreadable = false;
     return parsed;
 }
 
@@ -93,8 +100,9 @@ Store& Current() {
         if (s.dirty && !s.folder.empty() && std::filesystem::is_directory(s.folder, ec))
             WriteTo(s.folder, s.values);
         s.folder = folder;
-        s.values = ReadFrom(folder);
+        s.values = ReadFrom(folder, s.unreadable);
         s.dirty = false;
+        s.warnedKeys.clear();
     }
     return s;
 }
@@ -103,6 +111,33 @@ const json* Find(const std::string& key) {
     auto& values = Current().values;
     auto it = values.find(key);
     return it == values.end() ? nullptr : &*it;
+}
+
+// The value of key if it is of the kind asked for; a value of another kind
+// is warned about (once per key) and reads as absent.
+const json* FindOfKind(const std::string& key, bool (*fits)(const json&), const char* kind) {
+    const json* v = Find(key);
+    if (!v || fits(*v))
+        return v;
+    Store& s = Current();
+    if (std::find(s.warnedKeys.begin(), s.warnedKeys.end(), key) == s.warnedKeys.end()) {
+        s.warnedKeys.push_back(key);
+        Log::Warning("Preferences: \"" + key + "\" holds " + v->dump() + ", not " + kind +
+                     "; its default is used");
+    }
+    return nullptr;
+}
+bool IsInt(const json& v) {
+    if (!v.is_number_integer())
+        return false;
+    long long n = v.get<long long>();
+    return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+}
+bool IsNumber(const json& v) {
+    return v.is_number();
+}
+bool IsString(const json& v) {
+    return v.is_string();
 }
 
 void Put(const std::string& key, json value) {
@@ -136,13 +171,17 @@ double ShortestWidened(float value) {
 } // namespace
 
 int Preferences::GetInt(const std::string& key, int fallback) {
+    const json* v = FindOfKind(key, IsInt, "a whole number");
+    return v ? static_cast<int>(v->get<long long>()) : fallback;
+}
+
+bool Preferences::HasInt(const std::string& key) {
     const json* v = Find(key);
-    if (!v || !v->is_number_integer())
-        return fallback;
-    long long n = v->get<long long>();
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-        return fallback;
-    return static_cast<int>(n);
+    return v && IsInt(*v);
+}
+
+bool Preferences::FileWasUnreadable() {
+    return Current().unreadable;
 }
 
 void Preferences::SetInt(const std::string& key, int value) {
@@ -150,8 +189,8 @@ void Preferences::SetInt(const std::string& key, int value) {
 }
 
 float Preferences::GetFloat(const std::string& key, float fallback) {
-    const json* v = Find(key);
-    return v && v->is_number() ? v->get<float>() : fallback;
+    const json* v = FindOfKind(key, IsNumber, "a number");
+    return v ? v->get<float>() : fallback;
 }
 
 void Preferences::SetFloat(const std::string& key, float value) {
@@ -164,8 +203,8 @@ void Preferences::SetFloat(const std::string& key, float value) {
 }
 
 std::string Preferences::GetString(const std::string& key, const std::string& fallback) {
-    const json* v = Find(key);
-    return v && v->is_string() ? v->get<std::string>() : fallback;
+    const json* v = FindOfKind(key, IsString, "a text");
+    return v ? v->get<std::string>() : fallback;
 }
 
 void Preferences::SetString(const std::string& key, const std::string& value) {

@@ -4,8 +4,9 @@
 // temporary file first, then renamed over the old one). The file is read on
 // first use and again whenever the persistent data path changes (unsaved
 // changes for the old folder are saved there first). A broken file is kept
-// aside as prefs.json.broken, with one warning line, and the store starts
-// empty; nothing throws.
+// aside as prefs.json.broken-<UTC time>, with one warning line, and the store
+// starts empty (FileWasUnreadable tells); nothing throws. A value of another
+// kind than asked for reads as the fallback, with one warning per key.
 #include <string>
 
 namespace engine {
@@ -21,6 +22,11 @@ public:
     static void SetString(const std::string& key, const std::string& value);
 
     static bool HasKey(const std::string& key);
+    // The key holds a whole number that fits an int.
+    static bool HasInt(const std::string& key);
+    // The data folder's file existed but could not be read, so its values
+    // are lost for this run (the file was kept aside).
+    static bool FileWasUnreadable();
     static void DeleteKey(const std::string& key);
     // Clears every key and writes the empty store at once.
     static void DeleteAll();

@@ -26,8 +26,10 @@ void Walk(const GameObject& go, const Affine2& toCanvas, const Rect& rect, float
         alpha *= group->Alpha();
         blocks = blocks && group->BlocksRaycasts();
     }
-    for (Graphic* g : go.GetComponents<Graphic>())
-        if (g->Enabled())
+    // By index, and with no list made: this runs for every element every frame.
+    const auto& components = go.Components();
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (auto* g = dynamic_cast<Graphic*>(components[i].get()); g && !g->IsDestroying() && g->Enabled())
             visit(*g, rect, toCanvas, alpha, blocks);
     for (Transform* child : go.GetTransform().Children()) {
         const GameObject& c = child->GetGameObject();
@@ -40,8 +42,12 @@ void Walk(const GameObject& go, const Affine2& toCanvas, const Rect& rect, float
     }
 }
 
-std::vector<Canvas*> RootCanvasesInOrder() {
-    std::vector<Canvas*> roots;
+// The root canvases in SortingOrder, creation order among equals. Refilled
+// on each call (drawing, each pointer's raycast) into one list that keeps its
+// capacity; the caller is done with it before the next call.
+const std::vector<Canvas*>& RootCanvasesInOrder() {
+    static std::vector<Canvas*> roots;
+    roots.clear();
     for (Canvas* c : Canvases()) {
         if (!c->IsActiveAndEnabled())
             continue;
@@ -50,8 +56,10 @@ std::vector<Canvas*> RootCanvasesInOrder() {
             continue; // nested: drawn as part of its root
         roots.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    // An insertion sort: stable without stable_sort's buffer, and a handful of canvases.
+    for (std::size_t i = 1; i < roots.size(); ++i)
+        for (std::size_t k = i; k > 0 && roots[k]->SortingOrder() < roots[k - 1]->SortingOrder(); --k)
+            std::swap(roots[k], roots[k - 1]);
     return roots;
 }
 } // namespace
@@ -129,7 +137,7 @@ void Canvas::DrawAll(DrawList& list) {
 }
 
 Graphic* Canvas::RaycastAll(Vector2 screen) {
-    auto roots = RootCanvasesInOrder();
+    const auto& roots = RootCanvasesInOrder();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
         if (Graphic* g = (*it)->Raycast(screen))
             return g;

@@ -1,6 +1,7 @@
 #include "engine/ui/Font.h"
 
 #include "engine/base/Log.h"
+#include "engine/content/AssetCache.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/Paths.h"
 #include "engine/render/GraphicsInternal.h"
@@ -16,8 +17,8 @@ namespace engine {
 namespace {
 constexpr int kOpenSize = 32;
 
-std::map<std::string, std::shared_ptr<FontAsset>>& Cache() {
-    static std::map<std::string, std::shared_ptr<FontAsset>> cache;
+AssetCache<FontAsset>& Cache() {
+    static AssetCache<FontAsset> cache;
     return cache;
 }
 
@@ -31,10 +32,8 @@ int TextWidth(TTF_Font* face, const std::string& s) {
 
 std::shared_ptr<FontAsset> FontAsset::Load(const std::string& name) {
     auto& cache = Cache();
-    // Keyed by asset root too, so that a test pointing elsewhere is not served stale art.
-    std::string key = Paths::AssetRoot() + "|" + name;
-    if (auto it = cache.find(key); it != cache.end())
-        return it->second;
+    if (const auto* known = cache.Find(Paths::AssetRoot(), name))
+        return *known;
     std::shared_ptr<FontAsset> font;
     if (!TTF_WasInit() && TTF_Init() != 0)
         Log::Error(std::string("Cannot start the font renderer: ") + TTF_GetError());
@@ -49,7 +48,7 @@ std::shared_ptr<FontAsset> FontAsset::Load(const std::string& name) {
     }
     if (!font)
         Log::Warning("Font \"" + name + "\" could not be loaded.");
-    cache[key] = font;
+    cache.Put(Paths::AssetRoot(), name, font);
     return font;
 }
 

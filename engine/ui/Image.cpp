@@ -3,7 +3,9 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -30,22 +32,30 @@ void AddRadial(DrawList& list, const Texture* texture, Rect rect, Rect uv, float
     float end = amount * kTau;
     // The corners' angles split the sweep so that every edge stays straight.
     float cornerAngle = std::atan2(hw, hh);
-    std::vector<float> angles{0};
+    // At most six angles (start, four corners, end): fixed arrays, as this
+    // runs for every dial every frame.
+    std::array<float, 6> angles{};
+    std::size_t angleCount = 0;
+    angles[angleCount++] = 0;
     for (float a : {cornerAngle, kTau / 2 - cornerAngle, kTau / 2 + cornerAngle, kTau - cornerAngle})
         if (a < end)
-            angles.push_back(a);
-    angles.push_back(end);
+            angles[angleCount++] = a;
+    angles[angleCount++] = end;
     auto vertex = [&](Vector2 p) {
         Vector2 f{(p.x - rect.x) / rect.width, (p.y - rect.y) / rect.height};
         return DrawList::Vertex{m.Apply(p), color, {uv.x + f.x * uv.width, uv.y + (1 - f.y) * uv.height}};
     };
-    std::vector<DrawList::Vertex> vertices{vertex(c)};
-    std::vector<int> indices;
-    for (float a : angles)
-        vertices.push_back(vertex(boundary(a)));
-    for (int i = 1; i + 1 < static_cast<int>(vertices.size()); ++i)
-        indices.insert(indices.end(), {0, i, i + 1});
-    list.AddTriangles(texture, vertices, indices);
+    std::array<DrawList::Vertex, 7> vertices;
+    std::array<int, 15> indices{};
+    std::size_t vertexCount = 0, indexCount = 0;
+    vertices[vertexCount++] = vertex(c);
+    for (std::size_t i = 0; i < angleCount; ++i)
+        vertices[vertexCount++] = vertex(boundary(angles[i]));
+    for (int i = 1; i + 1 < static_cast<int>(vertexCount); ++i)
+        for (int k : {0, i, i + 1})
+            indices[indexCount++] = k;
+    list.AddTriangles(texture, std::span(vertices.data(), vertexCount),
+                      std::span(indices.data(), indexCount));
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/ui/PrivacyScreen.h"
 
 #include "engine/base/Log.h"
+#include "engine/input/EventSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Engine.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +38,9 @@ constexpr float kPadding = 56;
 constexpr float kTitleHeight = 150;
 constexpr float kButtonHeight = 140, kButtonGap = 28;
 constexpr float kStatementMinSize = 24, kStatementMaxSize = 44;
+constexpr float kTitleSize = 96, kButtonTextSize = 54;
+// The card's height on the 1080 x 1920 reference screen.
+constexpr float kReferenceCardHeight = 1920 - 2 * kCardMarginY;
 
 constexpr Color kBackdrop{0, 0, 0, 0.72f};
 constexpr Color kCard{0.97f, 0.96f, 0.93f, 1};
@@ -80,24 +85,21 @@ Text* AddText(RectTransform* rt, const std::string& text, float maxSize, TextAli
     return t;
 }
 
-// A full-width button along the card's bottom, its bottom edge `bottom`
-// units above the card's; label is its caption's Text.
-Button* AddButton(RectTransform* card, const std::string& name, const std::string& caption, float bottom,
-                  Color face, Color ink, Text** label = nullptr) {
+// A full-width button along the card's bottom (Layout places it); label is
+// its caption's Text.
+Button* AddButton(RectTransform* card, const std::string& name, const std::string& caption, Color face,
+                  Color ink, Text** label) {
     RectTransform* rt = CreateUIObject(name, card);
     rt->SetAnchors({0, 0}, {1, 0});
     rt->SetPivot({0.5f, 0});
-    rt->SetOffsetMin({kPadding, bottom});
-    rt->SetOffsetMax({-kPadding, bottom + kButtonHeight});
     AddBox(rt, face);
     auto* button = rt->GetGameObject().AddComponent<Button>();
     RectTransform* labelRect = CreateUIObject("Label", rt);
     labelRect->SetInsets(30, 10, 30, 10);
-    Text* text = AddText(labelRect, caption, 54, TextAlignment::Center, ink);
+    Text* text = AddText(labelRect, caption, kButtonTextSize, TextAlignment::Center, ink);
     text->SetFont(FontAsset::Load("DejaVuSans-Bold"));
     text->SetWordWrap(false);
-    if (label)
-        *label = text;
+    *label = text;
     return button;
 }
 
@@ -147,27 +149,32 @@ void PrivacyScreen::Build() {
     _card->SetInsets(kCardMarginX, kCardMarginY, kCardMarginX, kCardMarginY);
     AddBox(_card, kCard, 1.4f);
 
-    RectTransform* title = CreateUIObject("Title", _card);
-    title->SetAnchors({0, 1}, {1, 1});
-    title->SetPivot({0.5f, 1});
-    title->SetOffsetMin({kPadding, -kPadding - kTitleHeight});
-    title->SetOffsetMax({-kPadding, -kPadding});
-    AddText(title, "Privacy", 96, TextAlignment::Center, kInk)->SetFont(FontAsset::Load("DejaVuSans-Bold"));
+    _titleRect = CreateUIObject("Title", _card);
+    _titleRect->SetAnchors({0, 1}, {1, 1});
+    _titleRect->SetPivot({0.5f, 1});
+    _title = AddText(_titleRect, "Privacy", kTitleSize, TextAlignment::Center, kInk);
+    _title->SetFont(FontAsset::Load("DejaVuSans-Bold"));
 
     // From the bottom: Close, Delete, the switch, then the statement above them.
-    float bottom = kPadding;
-    _close = AddButton(_card, "Close", "Close", bottom, kCloseFace, Color::White());
-    bottom += kButtonHeight + kButtonGap;
-    _delete = AddButton(_card, "Delete", "Delete recorded data", bottom, kQuiet, kInk, &_deleteLabel);
-    bottom += kButtonHeight + kButtonGap;
+    _close = AddButton(_card, "Close", "Close", kCloseFace, Color::White(), &_closeLabel);
+    _delete = AddButton(_card, "Delete", "Delete recorded data", kQuiet, kInk, &_deleteLabel);
     // Its caption and colour follow the recording state.
-    _switch = AddButton(_card, "Recording Switch", "", bottom, kOn, Color::White(), &_switchLabel);
-    bottom += kButtonHeight + kButtonGap;
+    _switch = AddButton(_card, "Recording Switch", "", kOn, Color::White(), &_switchLabel);
 
-    RectTransform* statement = CreateUIObject("Statement", _card);
-    statement->SetInsets(kPadding + 8, bottom + 16, kPadding + 8, kPadding + kTitleHeight + 24);
-    _statement = AddText(statement, "", kStatementMaxSize, TextAlignment::TopLeft, kInk);
-    _statement->SetFontSizeMin(kStatementMinSize);
+    _statementRect = CreateUIObject("Statement", _card);
+    _statement = AddText(_statementRect, "", kStatementMaxSize, TextAlignment::TopLeft, kInk);
+    Layout(1);
+
+    // The back key closes the screen while it is the newest panel.
+    if (EventSystem* events = EventSystem::Current()) {
+        _events = events;
+        _backHandler = events->AddBackHandler([this] {
+            if (_closing)
+                return false;
+            Close();
+            return true;
+        });
+    }
 
     _switch->OnClick().Add([this] { ToggleRecording(); });
     _delete->OnClick().Add([this] { DeleteData(); });
@@ -178,6 +185,46 @@ void PrivacyScreen::Build() {
 void PrivacyScreen::OnDestroy() {
     if (OpenScreen() == this)
         OpenScreen().Reset();
+    ReleaseBackKey();
+}
+
+void PrivacyScreen::ReleaseBackKey() {
+    if (_events && EventSystem::Current() == _events)
+        _events->RemoveBackHandler(_backHandler);
+    _events = nullptr;
+}
+
+void PrivacyScreen::Update() {
+    // A card shorter than a phone's (a 3:4 tablet) shrinks its title, buttons
+    // and text together; otherwise the statement alone would shrink to small
+    // print under a phone-sized title.
+    const float scale = std::clamp(_card->Size().y / kReferenceCardHeight, 0.5f, 1.0f);
+    if (scale != _layoutScale)
+        Layout(scale);
+}
+
+void PrivacyScreen::Layout(float scale) {
+    _layoutScale = scale;
+    const float padding = kPadding * scale, title = kTitleHeight * scale;
+    const float button = kButtonHeight * scale, gap = kButtonGap * scale;
+    _titleRect->SetOffsetMin({kPadding, -padding - title});
+    _titleRect->SetOffsetMax({-kPadding, -padding});
+    _title->SetFontSizeMax(kTitleSize * scale);
+    _title->SetFontSize(kTitleSize * scale);
+    float bottom = padding;
+    for (auto [b, label] :
+         {std::pair{_close, _closeLabel}, {_delete, _deleteLabel}, {_switch, _switchLabel}}) {
+        auto* rt = b->GetComponent<RectTransform>();
+        rt->SetOffsetMin({kPadding, bottom});
+        rt->SetOffsetMax({-kPadding, bottom + button});
+        label->SetFontSizeMax(kButtonTextSize * scale);
+        label->SetFontSize(kButtonTextSize * scale);
+        bottom += button + gap;
+    }
+    _statementRect->SetInsets(kPadding + 8, bottom + 16 * scale, kPadding + 8, padding + title + 24 * scale);
+    _statement->SetFontSizeMax(kStatementMaxSize * scale);
+    _statement->SetFontSize(kStatementMaxSize * scale);
+    _statement->SetFontSizeMin(kStatementMinSize * scale);
 }
 
 void PrivacyScreen::ShowRecordingState() {
@@ -186,11 +233,15 @@ void PrivacyScreen::ShowRecordingState() {
     if (auto* face = _switch->GetComponent<Image>())
         face->SetColor(recording ? kOn : kOff);
     // The file's path is one long word; the text layout breaks it before a '/'.
-    _statement->SetText(Analytics::PrivacyStatement());
+    std::string text = Analytics::PrivacyStatement();
+    if (_choiceUnsaved)
+        text += "\n\nThis choice could not be saved (the data folder cannot be written): it holds until "
+                "the game closes.";
+    _statement->SetText(text);
 }
 
 void PrivacyScreen::ToggleRecording() {
-    Analytics::SetRecording(!Analytics::IsRecording());
+    _choiceUnsaved = !Analytics::SetRecording(!Analytics::IsRecording());
     ShowRecordingState();
 }
 
@@ -205,6 +256,7 @@ void PrivacyScreen::DeleteData() {
 
 void PrivacyScreen::BeginClose() {
     _closing = true;
+    ReleaseBackKey();
     OpenScreen().Reset();
     // Lets pointers through at once; the picture fades on unscaled time.
     _group->SetInteractable(false);

@@ -17,6 +17,7 @@
 namespace engine {
 
 class Button;
+class EventSystem;
 class CanvasGroup;
 class RectTransform;
 class Text;
@@ -52,6 +53,7 @@ public:
 
 protected:
     void OnDestroy() override;
+    void Update() override;
 
 private:
     void Build();
@@ -59,9 +61,20 @@ private:
     void ToggleRecording();
     void DeleteData();
     void BeginClose();
+    void ReleaseBackKey();
+    // Places the title, the buttons and the statement, scale times their phone sizes.
+    void Layout(float scale);
 
     Event<> _onClosed;
     bool _closing = false;
+    bool _choiceUnsaved = false; // the last switch could not be written to disk
+    float _layoutScale = 1;
+    RectTransform* _titleRect = nullptr;
+    Text* _title = nullptr;
+    RectTransform* _statementRect = nullptr;
+    Text* _closeLabel = nullptr;
+    EventSystem* _events = nullptr; // the one whose back key closes the screen
+    int _backHandler = 0;
     Tween _fade;
     // On this object or its children: they live exactly as long as it does.
     CanvasGroup* _group = nullptr;

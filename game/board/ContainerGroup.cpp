@@ -222,8 +222,13 @@ void ContainerGroup::OnDrag(engine::PointerEventData& eventData) {
 }
 
 void ContainerGroup::OnEndDrag(engine::PointerEventData& eventData) {
-    if (!_lockMovement && HasContainer() && !TryPlaceBlocks())
+    // A drag called off (the window lost focus) is no drop: the nest goes home.
+    if (eventData.canceled && _containers) {
+        ResetPosition();
         SetNestOrders(0);
+    } else if (!_lockMovement && HasContainer() && !TryPlaceBlocks()) {
+        SetNestOrders(0);
+    }
     Draggable::OnEndDrag(eventData);
 }
 
@@ -272,16 +277,10 @@ bool ContainerGroup::TryPlaceBlocks() {
     _lockMovement = true;
     engine::Log::Info("Placing my blocks");
     // 9.
-    for (int y = 0; y < nests.Height(); ++y)
-        for (int x = 0; x < nests.Width(); ++x) {
-            SortContainer* nest = nests(x, y);
-            if (!nest)
-                continue;
-            Tile* target = GridManager::GetTile(anchor.x + x, anchor.y + y);
-            target->Place(nest);
-            if (!placeEffectRef.Empty())
-                placeEffectRef.Instantiate(&target->GetTransform());
-        }
+    GridManager::PlaceAll(nests, anchor, [this](Tile& target) {
+        if (!placeEffectRef.Empty())
+            placeEffectRef.Instantiate(&target.GetTransform());
+    });
     // 10.
     if (placeHaptic)
         placeHaptic();

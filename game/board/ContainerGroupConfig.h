@@ -1,8 +1,8 @@
 #pragma once
 // The authored record of one container group: its nest template, layout,
 // grab point, the luck weights of the three egg kinds and the refill delay.
-#include "game/board/SizedTemplate.h"
 #include "engine/base/Vector.h"
+#include "game/board/SizedTemplate.h"
 
 #include <string>
 

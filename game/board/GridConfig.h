@@ -2,8 +2,8 @@
 // The authored record of the board: the tile template, the grid's size, the
 // spacing and border of the tiles, where on the screen the board sits and
 // the two checkerboard backgrounds.
-#include "game/board/SizedTemplate.h"
 #include "engine/base/Vector.h"
+#include "game/board/SizedTemplate.h"
 
 #include <string>
 

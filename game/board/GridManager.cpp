@@ -93,6 +93,20 @@ void GridManager::EnqueueNestPlacedTile(Tile* tile) {
         grid->_sortTask.push_back({tile, GridSorter::Sort({tile})});
 }
 
+void GridManager::PlaceAll(const Matrix<SortContainer*>& nests, engine::Vector2Int anchor,
+                           const std::function<void(Tile&)>& placed) {
+    for (int y = 0; y < nests.Height(); ++y)
+        for (int x = 0; x < nests.Width(); ++x) {
+            SortContainer* nest = nests(x, y);
+            Tile* target = nest ? GetTile(anchor.x + x, anchor.y + y) : nullptr;
+            if (!target)
+                continue;
+            target->Place(nest);
+            if (placed)
+                placed(*target);
+        }
+}
+
 void GridManager::ClearGrid() {
     for (int x = 0; x < _tiles.Width(); ++x)
         for (int y = 0; y < _tiles.Height(); ++y)

@@ -11,6 +11,7 @@
 #include "game/board/GridConfig.h"
 
 #include <deque>
+#include <functional>
 
 namespace engine {
 class SpriteRenderer;
@@ -51,6 +52,13 @@ public:
     static bool CanPlace(const Matrix<SortContainer*>& nests);
     // Queues the sort task of a tile that has just received a nest.
     static void EnqueueNestPlacedTile(Tile* tile);
+    // One move of a group of nests (checked with CanPlace first): each nest of
+    // nests, row by row and within a row column by column, is placed on tile
+    // (anchor.x + x, anchor.y + y), which queues its sort task; the tasks then
+    // run back to back and the batch ends with one out-of-moves check.
+    // placed is called with each receiving tile.
+    static void PlaceAll(const Matrix<SortContainer*>& nests, engine::Vector2Int anchor,
+                         const std::function<void(Tile&)>& placed = {});
 
     // Clears every tile without completion: nothing is summoned.
     void ClearGrid();

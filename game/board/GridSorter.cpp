@@ -1,11 +1,11 @@
 #include "game/board/GridSorter.h"
 
-#include "game/board/ElementType.h"
-#include "game/board/SortContainer.h"
-#include "game/board/Tile.h"
 #include "core/FrameRoutineHelper.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
+#include "game/board/ElementType.h"
+#include "game/board/SortContainer.h"
+#include "game/board/Tile.h"
 
 #include <algorithm>
 #include <string>
@@ -27,7 +27,7 @@ int EggsIn(const Tile* tile) {
     return tile->IsEmpty() ? 0 : tile->Slot()->ElementCount();
 }
 int KindsIn(const Tile* tile) {
-    return tile->IsEmpty() ? 0 : static_cast<int>(tile->Slot()->ElementTypes().size());
+    return tile->IsEmpty() ? 0 : tile->Slot()->KindCount();
 }
 int FreeSlotsOf(const Tile* tile) {
     return SortContainer::MaxElementCount - EggsIn(tile);
@@ -58,7 +58,7 @@ bool Contains(const std::vector<Tile*>& tiles, const Tile* tile) {
 std::vector<Tile*> CollectRegion(Tile* placed, const ElementType* kind) {
     std::vector<Tile*> region{placed};
     for (std::size_t i = 0; i < region.size(); ++i)
-        for (Tile* neighbour : region[i]->NeighboursHas({kind}))
+        for (Tile* neighbour : region[i]->NeighboursHolding(kind))
             if (!Contains(region, neighbour))
                 region.push_back(neighbour);
     return region;
@@ -95,11 +95,30 @@ public:
     std::vector<Tile*> Read() const {
         std::vector<Tile*> tiles;
         for (Tile* tile : _region)
-            if (tile && !tile->IsEmpty() && !Contains(_dropped, tile))
+            if (Readable(tile))
                 tiles.push_back(tile);
         return tiles;
     }
-    bool Any() const { return !Read().empty(); }
+    bool Readable(Tile* tile) const { return tile && !tile->IsEmpty() && !Contains(_dropped, tile); }
+    bool Any() const {
+        return std::any_of(_region.begin(), _region.end(), [this](Tile* t) { return Readable(t); });
+    }
+    // OrderByPriority(Read(), ...).front() without the lists: the first
+    // candidate with the smallest key.
+    Tile* First(const Tile* priorityTile, const ElementType* priorityElement) const {
+        Tile* best = nullptr;
+        std::tuple<int, int, int> bestKey;
+        for (Tile* tile : _region) {
+            if (!Readable(tile))
+                continue;
+            auto key = GridSorter::PriorityKey(tile, priorityTile, priorityElement);
+            if (!best || key < bestKey) {
+                best = tile;
+                bestKey = key;
+            }
+        }
+        return best;
+    }
     // Empty tiles need no dropping: every read leaves them out.
     void Drop(Tile* tile) { _dropped.push_back(tile); }
 
@@ -127,7 +146,7 @@ Routine GridSorter::Sort(Tile* P, ComboCounter* comboCounter) {
     // 2. The region of each kind of P that a neighbour shares.
     std::vector<KindRegion> tilesWillProcess;
     for (const ElementType* K : P->Slot()->ElementTypes()) {
-        if (P->NeighboursHas({K}).empty())
+        if (P->NeighboursHolding(K).empty())
             continue;
         tilesWillProcess.push_back({K, CollectRegion(P, K)});
     }
@@ -143,11 +162,16 @@ Routine GridSorter::Sort(Tile* P, ComboCounter* comboCounter) {
         if (!candidates.Any())
             continue;
         do {
-            Tile* T = OrderByPriority(candidates.Read(), P, K).front();
+            Tile* T = candidates.First(P, K);
             co_await FillTile(T, K, comboCounter);
             candidates.Drop(T);
         } while (candidates.Any() && !P->IsEmpty());
     }
+}
+
+std::tuple<int, int, int> GridSorter::PriorityKey(const Tile* tile, const Tile* priorityTile,
+                                                  const ElementType* priorityElement) {
+    return {KindsIn(tile), tile == priorityTile ? 0 : 1, -CountIn(tile, priorityElement)};
 }
 
 std::vector<Tile*> GridSorter::OrderByPriority(std::vector<Tile*> tiles, const Tile* priorityTile,
@@ -159,8 +183,7 @@ std::vector<Tile*> GridSorter::OrderByPriority(std::vector<Tile*> tiles, const T
     std::vector<Keyed> keyed;
     keyed.reserve(tiles.size());
     for (Tile* tile : tiles)
-        keyed.push_back(
-            {{KindsIn(tile), tile == priorityTile ? 0 : 1, -CountIn(tile, priorityElement)}, tile});
+        keyed.push_back({PriorityKey(tile, priorityTile, priorityElement), tile});
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
     for (std::size_t i = 0; i < keyed.size(); ++i)
@@ -205,9 +228,11 @@ Routine GridSorter::RequestEgg(Tile* requester, const ElementType* K, int count,
 
     // 2. Ask the neighbours, those with the fewest eggs of the kind first.
     if (requestCount > 0) {
-        std::vector<Tile*> neighbours = tile->NeighboursHas({K});
-        std::stable_sort(neighbours.begin(), neighbours.end(),
-                         [K](const Tile* a, const Tile* b) { return CountIn(a, K) < CountIn(b, K); });
+        NeighbourList neighbours = tile->NeighboursHolding(K);
+        // Stable, by insertion: stable_sort would take a buffer for four tiles.
+        for (auto i = neighbours.begin() + 1; i < neighbours.end(); ++i)
+            for (auto k = i; k > neighbours.begin() && CountIn(*k, K) < CountIn(*(k - 1), K); --k)
+                std::swap(*k, *(k - 1));
         for (Tile* N : neighbours) {
             if (Contains(*visitedTiles, N))
                 continue;

@@ -5,6 +5,7 @@
 #include "engine/routine/Routine.h"
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace Clutchbound::Gameplay {
@@ -36,6 +37,9 @@ public:
     // Fewest distinct kinds first, then priorityTile, then most eggs of priorityElement.
     static std::vector<Tile*> OrderByPriority(std::vector<Tile*> tiles, const Tile* priorityTile,
                                               const ElementType* priorityElement);
+    // The key OrderByPriority sorts by, smallest first.
+    static std::tuple<int, int, int> PriorityKey(const Tile* tile, const Tile* priorityTile,
+                                                 const ElementType* priorityElement);
     // Fills one nest with one kind and completes it.
     static engine::Routine FillTile(Tile* tile, const ElementType* element, ComboCounter* comboCounter);
     // Pulls count eggs of element towards requester, through tile's neighbours.

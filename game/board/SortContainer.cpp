@@ -34,6 +34,21 @@ std::vector<const ElementType*> SortContainer::ElementTypes() const {
     return kinds;
 }
 
+int SortContainer::KindCount() const {
+    int kinds = 0;
+    for (std::size_t i = 0; i < _elements.size(); ++i) {
+        SortElement* egg = _elements[i].Get();
+        if (!egg)
+            continue;
+        bool seen = false;
+        for (std::size_t k = 0; k < i && !seen; ++k)
+            if (SortElement* earlier = _elements[k].Get())
+                seen = earlier->Type() == egg->Type();
+        kinds += seen ? 0 : 1;
+    }
+    return kinds;
+}
+
 std::vector<const ElementType*> SortContainer::OrderedElementTypes() const {
     std::vector<const ElementType*> kinds = ElementTypes();
     std::stable_sort(kinds.begin(), kinds.end(),
@@ -42,7 +57,7 @@ std::vector<const ElementType*> SortContainer::OrderedElementTypes() const {
 }
 
 bool SortContainer::IsCompleted() const {
-    return ElementTypes().size() == 1 && ElementCount() > 3;
+    return KindCount() == 1 && ElementCount() > 3;
 }
 
 int SortContainer::CountOf(const ElementType* type) const {
@@ -161,11 +176,16 @@ engine::Routine SortContainer::Align() {
             tile->Clear(false);
     }
     // 2. List order by kind name; no egg changes its slot.
-    if (ElementCount() >= 2 && ElementTypes().size() >= 2)
-        std::stable_sort(_elements.begin(), _elements.end(),
-                         [](const engine::Ref<SortElement>& a, const engine::Ref<SortElement>& b) {
-                             return a && b && ElementType::NameLess(a->Type(), b->Type());
-                         });
+    if (ElementCount() >= 2 && KindCount() >= 2) {
+        // Stable, by insertion: a nest holds a handful of eggs, and
+        // stable_sort would take a buffer every time.
+        auto less = [](const engine::Ref<SortElement>& a, const engine::Ref<SortElement>& b) {
+            return a && b && ElementType::NameLess(a->Type(), b->Type());
+        };
+        for (std::size_t i = 1; i < _elements.size(); ++i)
+            for (std::size_t k = i; k > 0 && less(_elements[k], _elements[k - 1]); --k)
+                std::swap(_elements[k], _elements[k - 1]);
+    }
     // 3. Eggs are walked as they stand now: one that leaves the nest during a
     // wait is no longer this nest's to order.
     const std::vector<engine::Ref<SortElement>> eggs = _elements;

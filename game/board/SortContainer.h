@@ -36,6 +36,8 @@ public:
 
     // Distinct kinds of the eggs that still exist, in order of first appearance.
     std::vector<const ElementType*> ElementTypes() const;
+    // ElementTypes().size() without making the list.
+    int KindCount() const;
     // ElementTypes by CountOf descending; equal counts keep their order.
     std::vector<const ElementType*> OrderedElementTypes() const;
     int ElementCount() const { return static_cast<int>(_elements.size()); }

@@ -1,8 +1,8 @@
 #include "game/board/SortElement.h"
 
-#include "game/board/ElementType.h"
 #include "engine/audio/FeedbackPlayer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/board/ElementType.h"
 
 namespace Clutchbound::Gameplay {
 

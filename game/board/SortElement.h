@@ -1,7 +1,7 @@
 #pragma once
 // An egg: a small sprite of one egg kind, sitting in a slot of a nest.
-#include "game/board/SortingLayers.h"
 #include "engine/scene/Component.h"
+#include "game/board/SortingLayers.h"
 
 #include <cstdint>
 

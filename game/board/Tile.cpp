@@ -57,6 +57,15 @@ std::vector<Tile*> Tile::NeighboursHas(const std::vector<const ElementType*>& eg
     return set;
 }
 
+NeighbourList Tile::NeighboursHolding(const ElementType* kind) const {
+    NeighbourList out;
+    for (Tile* neighbour : {Up, Down, Left, Right})
+        if (neighbour && !neighbour->IsEmpty() && neighbour->Slot()->CountOf(kind) > 0 &&
+            std::find(out.begin(), out.end(), neighbour) == out.end())
+            out.push_back(neighbour);
+    return out;
+}
+
 bool Tile::Spawn(const std::vector<const ElementType*>& eggs) {
     SortContainer* nest = PutFreshNest();
     if (nest)

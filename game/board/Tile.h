@@ -9,6 +9,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,28 @@ namespace Clutchbound::Gameplay {
 
 class ElementType;
 class SortContainer;
+
+class Tile;
+
+// Up to four neighbouring tiles, held inline: the sort asks for them at every
+// tile of a region, and a list of its own would allocate each time.
+class NeighbourList {
+public:
+    Tile* const* begin() const { return _tiles.data(); }
+    Tile* const* end() const { return _tiles.data() + _count; }
+    Tile** begin() { return _tiles.data(); }
+    Tile** end() { return _tiles.data() + _count; }
+    std::size_t size() const { return _count; }
+    bool empty() const { return _count == 0; }
+    void push_back(Tile* tile) {
+        if (_count < _tiles.size())
+            _tiles[_count++] = tile;
+    }
+
+private:
+    std::array<Tile*, 4> _tiles{};
+    std::size_t _count = 0;
+};
 
 class Tile : public engine::Component {
 public:
@@ -46,6 +69,8 @@ public:
     std::vector<Tile*> NeighboursHasItem() const;
     // Those of NeighboursHasItem whose nest holds an egg of any of eggs.
     std::vector<Tile*> NeighboursHas(const std::vector<const ElementType*>& eggs) const;
+    // NeighboursHas({kind}), in the same order, allocating nothing.
+    NeighbourList NeighboursHolding(const ElementType* kind) const;
 
     // Puts a fresh nest with eggs on an empty tile, at the template's own size;
     // no sort task follows.

@@ -195,8 +195,17 @@ private:
 } // namespace
 
 int RunBattleLab(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const char* usage = "usage: clutchbound battle-lab FILE.json\n";
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            out << usage
+                << "Runs a fight from a file on the real stage headless and prints every blow, death\n"
+                << "and the end as JSON (the file's format is described in game/lab/BattleLab.h; examples\n"
+                << "in tests/game/battle_lab).\n";
+            return 0;
+        }
     if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {
-        err << "usage: clutchbound battle-lab FILE.json\n";
+        err << usage;
         return 2;
     }
     const std::string& path = args[0];

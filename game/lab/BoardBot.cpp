@@ -1,5 +1,7 @@
 #include "game/lab/BoardBot.h"
 
+#include "engine/app/App.h"
+#include "engine/app/FrameMarks.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/content/Paths.h"
@@ -25,7 +27,10 @@
 #include "game/stage/StageManager.h"
 #include "game/stage/Unit.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -216,54 +221,74 @@ void BoardBot::Finish() {
     _phase = Phase::Settling;
 }
 
-constexpr const char* kBotUsage =
-    "Usage: clutchbound --headless --bot [options]\n"
-    "  --seconds N    game time to play (default 60)\n"
-    "  --seed S       seed of the random numbers (default 1)\n"
-    "  --bot-chaos    add random extra touches on other fingers: presses, drags and\n"
-    "                 releases at random places and times (soak runs)\n"
-    "  --quiet        print the summary alone\n"
-    "  --screenshot FILE  a PNG of the board at the end (1080 x 1920)\n"
-    "  --data-dir DIR keep the save in DIR (a throwaway folder otherwise)\n";
+std::string BoardBotOptionsUsage() {
+    return "  --seconds N           game seconds to play (default 60)\n"
+           "  --seed S              seed of the random numbers (default 1)\n"
+           "  --bot-chaos           add random extra touches on other fingers: presses, drags and\n"
+           "                        releases at random places and times (soak runs)\n"
+           "  --quiet               print the summary alone, not every move\n"
+           "  --screenshot FILE     a PNG of the board at the end (1080x1920)\n"
+           "  --draw                draw every frame offscreen as the window would (for measuring)\n"
+           "  --data-dir DIR        play on this data folder (default: a throwaway one)\n"
+           "  --verbose             print every log line too\n";
+}
 
 int RunBoardBot(std::vector<std::string> args) {
     float seconds = 60;
     uint64_t seed = 1;
     bool quiet = false;
     bool chaos = false;
+    bool draw = false; // every frame, offscreen, as the window would
     std::string screenshot;
     std::string ownData;
-    if (!engine::Paths::UseDataDirArgument(args))
+    const bool dataGiven = std::any_of(args.begin(), args.end(), [](const std::string& a) {
+        return a == "--data-dir" || a.rfind("--data-dir=", 0) == 0;
+    });
+    auto refuse = [](const std::string& why) {
+        std::fprintf(stderr, "bot: %s\n%s", why.c_str(), BoardBotOptionsUsage().c_str());
         return 2;
-    bool dataGiven = false;
+    };
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            std::printf("Usage: clutchbound --bot [options]\n%s", BoardBotOptionsUsage().c_str());
+            return 0;
+        }
+    if (!engine::TakeSharedOptions(args))
+        return 2;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto next = [&](std::string& out) {
-            if (i + 1 >= args.size())
-                return false;
-            out = args[++i];
-            return true;
-        };
         std::string value;
-        if (a == "--seconds" && next(value))
-            seconds = std::strtof(value.c_str(), nullptr);
-        else if (a == "--seed" && next(value))
-            seed = std::strtoull(value.c_str(), nullptr, 10);
-        else if (a == "--quiet")
+        const bool hasValue = i + 1 < args.size();
+        if (hasValue)
+            value = args[i + 1];
+        char* end = nullptr;
+        if (a == "--bot" || a == "--headless") { // the bot is always headless
+            continue;
+        } else if (a == "--draw") {
+            draw = true;
+        } else if (a == "--quiet") {
             quiet = true;
-        else if (a == "--bot-chaos")
+        } else if (a == "--bot-chaos") {
             chaos = true;
-        else if (a == "--help" || a == "-h") {
-            std::printf("%s", kBotUsage);
-            return 0;
-        } else if (a == "--screenshot" && next(value))
+        } else if (a == "--seconds") {
+            seconds = hasValue ? std::strtof(value.c_str(), &end) : 0;
+            if (!hasValue || value.empty() || *end != '\0' || !(seconds > 0) || !std::isfinite(seconds))
+                return refuse("--seconds needs a positive number of seconds");
+            ++i;
+        } else if (a == "--seed") {
+            errno = 0;
+            seed = hasValue ? std::strtoull(value.c_str(), &end, 10) : 0;
+            if (!hasValue || value.empty() || value[0] == '-' || *end != '\0' || errno == ERANGE)
+                return refuse("--seed needs a whole number of 0 or more");
+            ++i;
+        } else if (a == "--screenshot") {
+            if (!hasValue || value.empty())
+                return refuse("--screenshot needs a FILE");
             screenshot = value;
-        else if (a == "--data-dir" || a.rfind("--data-dir=", 0) == 0)
-            dataGiven = true;
-    }
-    if (seconds <= 0) {
-        std::fprintf(stderr, "--seconds needs a positive number of seconds\n");
-        return 2;
+            ++i;
+        } else {
+            return refuse("unknown option " + a);
+        }
     }
     if (!dataGiven) {
         // A throwaway save: the bot must not play on the player's record.
@@ -273,8 +298,6 @@ int RunBoardBot(std::vector<std::string> args) {
             engine::Paths::SetPersistentDataPath(ownData);
         }
     }
-    // The board's decisions are debug lines; the bot prints its own.
-    engine::Log::SetConsoleEnabled(false);
     const auto wallStart = std::chrono::steady_clock::now();
     BoardBot::Stats stats;
     struct {
@@ -286,7 +309,7 @@ int RunBoardBot(std::vector<std::string> args) {
     int result = 0;
     // The offscreen display exists from the start, so that the art rasterises for it.
     std::unique_ptr<engine::Display> display;
-    if (!screenshot.empty() && !(display = engine::Display::OpenOffscreen(1080, 1920)))
+    if ((draw || !screenshot.empty()) && !(display = engine::Display::OpenOffscreen(1080, 1920)))
         return 1;
     {
         engine::HeadlessRunner run(seed);
@@ -319,10 +342,18 @@ int RunBoardBot(std::vector<std::string> args) {
             });
         }
         while (run.GetEngine().GetClock().gameTime < seconds) {
-            bot.Tick();
+            bot.Tick(); // the bot's own thinking is not the game's frame
             if (fingers)
                 fingers->Tick();
+            engine::FrameMarks::Begin();
             run.Step();
+            if (draw)
+                engine::Renderer::RenderFrameIfChanged(*display);
+            engine::FrameMarks::End();
+            if (engine::StopRequested()) { // the scene could not be built
+                result = *engine::StopRequested();
+                break;
+            }
         }
         if (fingers)
             std::printf("bot: %d extra random touches\n", fingers->Gestures());
@@ -333,7 +364,7 @@ int RunBoardBot(std::vector<std::string> args) {
             battle.kingMaxHealth = stage->Player()->MaxHealth();
         }
         simulated = run.GetEngine().GetClock().gameTime;
-        if (display) {
+        if (display && !screenshot.empty()) {
             engine::Renderer::RenderFrame(*display);
             if (display->SavePng(screenshot))
                 std::printf("bot: the board as it stood at the end is in %s\n", screenshot.c_str());

@@ -74,9 +74,13 @@ private:
 // (1), `--data-dir DIR` (a throwaway folder otherwise, so the player's save
 // is left alone), `--bot-chaos` for random extra touches (PointerChaos),
 // `--quiet` for the summary alone, `--screenshot FILE` for a PNG of the board
-// at the end (1080 x 1920). The summary adds what the battle made of it:
+// at the end (1080 x 1920), `--draw` to draw every frame offscreen as the
+// window would (for measuring). The summary adds what the battle made of it:
 // allies summoned, enemies killed, coins earned, the king's health (with
-// --battle-demo for enemies to fight). Returns the exit code.
+// --battle-demo for enemies to fight). Options it does not know, and values
+// that are not numbers, are refused (exit 2); --help prints
+// BoardBotOptionsUsage (exit 0). Returns the exit code.
 int RunBoardBot(std::vector<std::string> args);
+std::string BoardBotOptionsUsage();
 
 } // namespace Clutchbound::Gameplay

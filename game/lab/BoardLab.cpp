@@ -25,6 +25,8 @@ namespace Clutchbound::Gameplay {
 
 namespace {
 
+using Brindlecap::BCHelpers::Extensions::Matrix;
+
 using Json = nlohmann::ordered_json;
 
 // A drop has this long to come to rest: far beyond any real chain of sorting.
@@ -42,11 +44,55 @@ struct LabNest {
     }
 };
 
+// One nest of a group drop: its cell in the group's matrix, indexed [x, y].
+struct LabCell {
+    engine::Vector2Int Cell;
+    std::vector<std::string> Eggs;
+    void Read(engine::RecordReader& r) {
+        Cell = r.Required<engine::Vector2Int>("Cell");
+        if (Cell.x < 0 || Cell.y < 0)
+            r.FailAt("Cell", "a cell is at (0, 0) or beyond");
+        Eggs = r.Array<std::string>("Eggs");
+        if (Eggs.size() > SortContainer::MaxElementCount)
+            r.FailAt("Eggs", "a nest holds at most " + std::to_string(SortContainer::MaxElementCount) +
+                                 " eggs, found " + std::to_string(Eggs.size()));
+    }
+};
+
+// A drop: one nest on Tile, or a group of nests whose cell (0, 0) is on Tile.
+struct LabDrop {
+    engine::Vector2Int Tile;
+    std::vector<std::string> Eggs;
+    std::vector<LabCell> Cells;
+    void Read(engine::RecordReader& r) {
+        Tile = r.Required<engine::Vector2Int>("Tile");
+        if (r.Has("Cells") == r.Has("Eggs"))
+            r.Fail("a drop names its Eggs (one nest) or its Cells (a group of nests), not both");
+        if (r.Has("Eggs")) {
+            LabNest one;
+            one.Read(r);
+            Eggs = one.Eggs;
+            return;
+        }
+        Cells = r.Array<LabCell>("Cells");
+        if (Cells.empty())
+            r.FailAt("Cells", "a group holds at least one nest");
+        for (std::size_t i = 0; i < Cells.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (Cells[i].Cell == Cells[j].Cell)
+                    r.Field("Cells").Element(i).FailAt("Cell", "the cell is given twice");
+    }
+    // The nests of the drop, one cell each.
+    std::vector<LabCell> AsCells() const {
+        return Cells.empty() ? std::vector<LabCell>{{{0, 0}, Eggs}} : Cells;
+    }
+};
+
 struct LabFile {
     engine::Vector2Int Size;
     std::optional<std::vector<std::string>> Kinds;
     std::vector<LabNest> Nests;
-    std::vector<LabNest> Drops;
+    std::vector<LabDrop> Drops;
     int Seed = 1;
     void Read(engine::RecordReader& r) {
         Size = r.Required<engine::Vector2Int>("Size");
@@ -54,7 +100,7 @@ struct LabFile {
             r.FailAt("Size", "needs at least one column and one row");
         Kinds = r.Optional("Kinds", std::optional<std::vector<std::string>>{});
         Nests = r.Optional("Nests", std::vector<LabNest>{});
-        Drops = r.Optional("Drops", std::vector<LabNest>{});
+        Drops = r.Optional("Drops", std::vector<LabDrop>{});
         Seed = r.Optional("Seed", 1);
     }
 };
@@ -90,8 +136,16 @@ public:
         std::vector<engine::Vector2Int> taken;
         if (!_file.Nests.empty())
             _nests = ResolveNests(root.Field("Nests"), _file.Nests, &taken);
-        if (!_file.Drops.empty())
-            _drops = ResolveNests(root.Field("Drops"), _file.Drops, nullptr);
+        for (std::size_t i = 0; i < _file.Drops.size(); ++i) {
+            const engine::RecordReader drop = root.Field("Drops").Element(i);
+            CheckInGrid(drop, _file.Drops[i].Tile);
+            const std::vector<LabCell> cells = _file.Drops[i].AsCells();
+            std::vector<std::vector<const ElementType*>> kinds;
+            for (std::size_t c = 0; c < cells.size(); ++c)
+                kinds.push_back(ResolveEggs(
+                    _file.Drops[i].Cells.empty() ? drop : drop.Field("Cells").Element(c), cells[c].Eggs));
+            _drops.push_back(std::move(kinds));
+        }
     }
 
     // Runs the board; false (with a line on err) when a drop does not come to rest.
@@ -110,22 +164,48 @@ public:
         for (std::size_t i = 0; i < _file.Drops.size() && rested; ++i) {
             _drop = static_cast<int>(i);
             _origin = _taskStart = Frame();
-            SortContainer* nest = content.Nest().Template.Instantiate<SortContainer>();
-            nest->SetSortingLayer(SortingLayers::ActiveNest);
-            nest->Spawn(_drops[i]);
-            Tile* tile = TileAt(_file.Drops[i].Tile);
-            const bool placed = tile->Place(nest).IsRunning();
-            if (!placed)
-                engine::Destroy(&nest->GetGameObject());
+            _firstTaskStart = -1;
+            _tasks = _batches = 0;
+            // The drop as a container group makes it: fresh nests in a matrix,
+            // placed as one move through the game's own placement.
+            const std::vector<LabCell> cells = _file.Drops[i].AsCells();
+            int width = 1, height = 1;
+            for (const LabCell& cell : cells) {
+                width = std::max(width, cell.Cell.x + 1);
+                height = std::max(height, cell.Cell.y + 1);
+            }
+            Matrix<SortContainer*> group(width, height);
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                SortContainer* nest = content.Nest().Template.Instantiate<SortContainer>();
+                nest->SetSortingLayer(SortingLayers::ActiveNest);
+                nest->Spawn(_drops[i][c]);
+                group(cells[c].Cell.x, cells[c].Cell.y) = nest;
+            }
+            const engine::Vector2Int anchor = _file.Drops[i].Tile;
+            Tile* tile = TileAt(anchor);
+            const bool placed = GridManager::CanPlace(group, anchor.x, anchor.y);
+            Json targets = Json::array();
+            if (placed)
+                GridManager::PlaceAll(group, anchor,
+                                      [&](Tile& target) { targets.push_back(NameOf(&target)); });
+            else
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x)
+                        if (SortContainer* nest = group(x, y))
+                            engine::Destroy(&nest->GetGameObject());
             _batchEnd = -1;
             rested = _run.Until([this, placed] { return (!placed || _batchEnd >= 0) && AtRest(); },
                                 kMaxFramesPerDrop);
-            drops.push_back(
-                {{"tile", NameOf(tile)},
-                 {"placed", placed},
-                 {"taskStartsAfter", placed ? Json(Seconds(_taskStart - _origin)) : Json(nullptr)},
-                 {"batchEndsAt", placed ? Json(Seconds(_batchEnd - _taskStart)) : Json(nullptr)},
-                 {"restAt", Seconds(Frame() - _taskStart)}});
+            Json entry = {{"tile", NameOf(tile)}, {"placed", placed}};
+            if (!_file.Drops[i].Cells.empty()) {
+                entry["tiles"] = targets;    // where a group's nests went, in placing order
+                entry["tasks"] = _tasks;     // run back to back; times count from the last one's start
+                entry["batches"] = _batches; // one out-of-moves check for the move
+            }
+            entry["taskStartsAfter"] = placed ? Json(Seconds(_firstTaskStart - _origin)) : Json(nullptr);
+            entry["batchEndsAt"] = placed ? Json(Seconds(_batchEnd - _taskStart)) : Json(nullptr);
+            entry["restAt"] = Seconds(Frame() - _taskStart);
+            drops.push_back(std::move(entry));
             if (!rested)
                 err << "board-lab: drop " << i << " onto " << NameOf(tile) << " did not come to rest within "
                     << kMaxFramesPerDrop / 60 << " s\n";
@@ -156,27 +236,35 @@ private:
         for (std::size_t i = 0; i < nests.size(); ++i) {
             engine::RecordReader entry = list.Element(i);
             const engine::Vector2Int at = nests[i].Tile;
-            if (at.x < 0 || at.y < 0 || at.x >= _file.Size.x || at.y >= _file.Size.y)
-                entry.FailAt("Tile",
-                             engine::Format("({0}, {1}) is outside the {2} x {3} grid",
-                                            {std::to_string(at.x), std::to_string(at.y),
-                                             std::to_string(_file.Size.x), std::to_string(_file.Size.y)}));
+            CheckInGrid(entry, at);
             if (taken) {
                 if (std::find(taken->begin(), taken->end(), at) != taken->end())
                     entry.FailAt("Tile", TileName(at) + " already has a nest");
                 taken->push_back(at);
             }
-            std::vector<const ElementType*> eggs;
-            for (std::size_t e = 0; e < nests[i].Eggs.size(); ++e) {
-                const ElementType* kind = Find(nests[i].Eggs[e]);
-                if (!kind)
-                    entry.Field("Eggs").Element(e).Fail("no kind is named \"" + nests[i].Eggs[e] +
-                                                        "\"; the kinds are " + KindList());
-                eggs.push_back(kind);
-            }
-            resolved.push_back(std::move(eggs));
+            resolved.push_back(ResolveEggs(entry, nests[i].Eggs));
         }
         return resolved;
+    }
+    void CheckInGrid(const engine::RecordReader& entry, engine::Vector2Int at) const {
+        if (at.x < 0 || at.y < 0 || at.x >= _file.Size.x || at.y >= _file.Size.y)
+            entry.FailAt("Tile",
+                         engine::Format("({0}, {1}) is outside the {2} x {3} grid",
+                                        {std::to_string(at.x), std::to_string(at.y),
+                                         std::to_string(_file.Size.x), std::to_string(_file.Size.y)}));
+    }
+    // The kinds of entry's Eggs, by name.
+    std::vector<const ElementType*> ResolveEggs(const engine::RecordReader& entry,
+                                                const std::vector<std::string>& names) const {
+        std::vector<const ElementType*> eggs;
+        for (std::size_t e = 0; e < names.size(); ++e) {
+            const ElementType* kind = Find(names[e]);
+            if (!kind)
+                entry.Field("Eggs").Element(e).Fail("no kind is named \"" + names[e] + "\"; the kinds are " +
+                                                    KindList());
+            eggs.push_back(kind);
+        }
+        return eggs;
     }
     const ElementType* Find(const std::string& name) const {
         for (const ElementType* kind : _kinds)
@@ -213,8 +301,15 @@ private:
         // The lab has no stage: completions are reported here instead.
         BoardEvents& board = BoardEvents::Current();
         _summoned = board.AllyRequested.Add([](engine::Vector3, const MinionConfig*) {});
-        _started = _grid->SortTaskStarted().Add([this](Tile&) { _taskStart = Frame(); });
-        _ended = _grid->SortBatchEnded().Add([this] { _batchEnd = Frame(); });
+        _started = _grid->SortTaskStarted().Add([this](Tile&) {
+            _taskStart = Frame();
+            if (_tasks++ == 0)
+                _firstTaskStart = _taskStart;
+        });
+        _ended = _grid->SortBatchEnded().Add([this] {
+            _batchEnd = Frame();
+            ++_batches;
+        });
         _handed =
             board.EggHandedOver.Add([this](SortContainer& from, SortContainer& to, const ElementType* kind) {
                 _handovers.push_back(Event(
@@ -271,12 +366,16 @@ private:
     engine::HeadlessRunner _run;
     std::vector<std::unique_ptr<ElementType>> _ownKinds;
     std::vector<const ElementType*> _kinds;
-    std::vector<std::vector<const ElementType*>> _nests, _drops;
+    std::vector<std::vector<const ElementType*>> _nests;
+    std::vector<std::vector<std::vector<const ElementType*>>> _drops; // per drop, per cell
     GridManager* _grid = nullptr;
     Json _handovers = Json::array(), _clears = Json::array(), _completions = Json::array();
     int _drop = -1;
     int _origin = 0;    // the frame of the current drop
-    int _taskStart = 0; // the frame its sort task started
+    int _taskStart = 0; // the frame its (latest) sort task started
+    int _firstTaskStart = -1;
+    int _tasks = 0;     // sort tasks the drop started: one per nest placed
+    int _batches = 0;   // batches of sort tasks that ended during the drop
     int _batchEnd = -1; // the frame its batch ended, the out-of-moves check
     int _handed = 0, _cleared = 0, _combo = 0, _summoned = 0, _started = 0, _ended = 0;
 };
@@ -284,8 +383,15 @@ private:
 } // namespace
 
 int RunBoardLab(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const char* usage = "usage: clutchbound board-lab FILE.json\n";
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            out << usage << "Replays a board setup and its drops headless and prints the run as JSON\n"
+                << "(the file's format is described in game/lab/BoardLab.h; examples in tests/game/lab).\n";
+            return 0;
+        }
     if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {
-        err << "usage: clutchbound board-lab FILE.json\n";
+        err << usage;
         return 2;
     }
     const std::string& path = args[0];

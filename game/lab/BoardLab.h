@@ -15,7 +15,15 @@
 //
 // Kinds is optional (the game's own kinds by default). A nest's eggs are
 // given in slot order; a drop's eggs are laid out by kind name, as a fresh
-// nest from a container group is. Times in the output count from the drop.
+// nest from a container group is. A drop may instead name a group of nests
+// with their cells, cell (0, 0) on its Tile, placed as one move through the
+// game's own group placement (GridManager::CanPlace, then PlaceAll):
+//
+//     {"Tile": {"x": 0, "y": 0}, "Cells": [{"Cell": {"x": 0, "y": 0}, "Eggs": ["A"]},
+//                                          {"Cell": {"x": 1, "y": 0}, "Eggs": ["B"]}]}
+//
+// Times in the output count from the drop (taskStartsAfter, to its first
+// sort task) and then from the start of the sort task running.
 #include <iosfwd>
 #include <string>
 #include <vector>

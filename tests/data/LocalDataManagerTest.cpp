@@ -8,7 +8,9 @@
 #include "engine/app/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/Preferences.h"
+#include "support/WriteFailure.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -73,11 +75,16 @@ TEST_F(LocalDataManagerTest, LoadsTheStoredRecordAndLeavesTheFileAlone) {
 TEST_F(LocalDataManagerTest, AnEmptyFileGivesANewRecordAndClearsThePreferences) {
     WriteBytes(folder.SaveFile(), {});
     engine::Preferences::SetInt("Music", 0);
+    engine::Analytics::SetRecording(false);
     engine::Preferences::Save();
     auto* manager = StartManager();
     ExpectNewRecord(*manager->UserData(), 1);
     ExpectNewRecord(OnDisk(), 1);
     EXPECT_FALSE(engine::Preferences::HasKey("Music"));
+    EXPECT_FALSE(engine::Analytics::IsRecording()) << "the privacy choice is no part of the record";
+    EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
+              std::vector<std::string>{"The save file " + folder.SaveFile().string() +
+                                       " was empty; a new record replaces it"});
     EXPECT_TRUE(folder.Others().empty()) << "an empty file holds nothing worth keeping";
     EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
 }
@@ -186,14 +193,16 @@ TEST_F(LocalDataManagerTest, AFailedSaveReportsFalseAndLeavesTheOldFileWhole) {
     auto* manager = StartManager();
     auto before = ReadBytes(folder.SaveFile());
     manager->UserData()->SetLoopCount(9);
-    // A folder where the temporary file must go makes the write fail.
-    fs::create_directory(folder.SaveDirectory() / "data.bcd.tmp");
-    EXPECT_FALSE(manager->Save());
+    {
+        testsupport::WritesFail full; // as a full disk
+        EXPECT_FALSE(manager->Save());
+    }
     EXPECT_EQ(ReadBytes(folder.SaveFile()), before);
     EXPECT_EQ(manager->UserData()->LoopCount(), 9);
     auto errors = log.Texts(engine::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("data.bcd.tmp"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("data.bcd.tmp-"), std::string::npos) << errors[0];
+    EXPECT_TRUE(folder.Others().empty()) << "the temporary file is removed";
 }
 
 TEST_F(LocalDataManagerTest, OverwriteCopiesTheRecordIntoPlaceAndWritesIt) {

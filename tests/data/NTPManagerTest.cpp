@@ -6,6 +6,8 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/services/Reachability.h"
 #include "engine/services/UdpClient.h"
 
 #include <atomic>
@@ -103,7 +105,8 @@ protected:
         _savedTz = tz ? std::optional<std::string>(tz) : std::nullopt;
         setenv("TZ", "UTC-2", 1); // two hours east of UTC
         tzset();
-        NTPManager::InternetReachable = {};
+        // The fake server is on loopback: the device's own reachability does not matter here.
+        NTPManager::InternetReachable = [] { return true; };
         NTPManager::DeviceClock = [this] { return deviceTime; };
         host = engine::GameObject::Create("Host")->AddComponent<Host>();
     }
@@ -192,6 +195,11 @@ TEST_F(NTPTest, DecodingKeepsWholeMillisecondsOfTheFraction) {
         {kSeconds, 0xFFFFFFFFu, Local(2024y / January / 1, 2h + 999ms)},
         {kSeconds + 86399, 4294967u, Local(2024y / January / 2, 1h + 59min + 59s)}, // just under 1 ms
         {0xFFFFFFFFu, 0, Local(2036y / February / 7, 8h + 28min + 15s)}, // the last second of era 0
+        // The next era: the seconds wrapped on 2036-02-07 06:28:16 UTC.
+        {0u, kHalfSecond, Local(2036y / February / 7, 8h + 28min + 16s + 500ms)},
+        {123010304u, 0, Local(2040y / January / 1, 2h)},
+        {0x7FFFFFFFu, 0, Local(2104y / February / 26, 11h + 42min + 23s)}, // the last one read as era 1
+        {0x80000000u, 0, Local(1968y / January / 20, 5h + 14min + 8s)},    // the first one read as era 0
     };
     for (const Row& row : rows)
         EXPECT_EQ(NTPManager::DecodeTransmitTime(ServerReply(row.seconds, row.fraction)), row.expected)
@@ -222,10 +230,20 @@ TEST_F(NTPTest, UnusableRepliesAreRefused) {
     kissOfDeath[1] = 0;
     auto short40 = ServerReply();
     short40.resize(40);
+    auto unsynchronised = ServerReply();
+    unsynchronised[0] = 0xDC; // leap indicator 3
+    auto stratum16 = ServerReply();
+    stratum16[1] = 16;
+    auto stratum255 = ServerReply();
+    stratum255[1] = 255;
     const Row rows[] = {
         {"client mode", clientMode},
         {"stratum 0", kissOfDeath},
+        {"leap indicator 3", unsynchronised},
+        {"stratum 16", stratum16},
+        {"stratum 255", stratum255},
         {"no transmit time", ServerReply(0, 0)},
+        {"no transmit seconds, a fraction", ServerReply(0, kHalfSecond)},
         {"40 bytes", short40},
     };
     for (const Row& row : rows) {
@@ -266,23 +284,81 @@ TEST_F(NTPTest, WithoutNetworkSynchronisationGivesUpAtOnce) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(NTPTest, AFailedLookupIsRetriedWhileTheNetworkIsReported) {
-    bool reachable = true;
-    NTPManager::InternetReachable = [&] { return reachable; };
+TEST_F(NTPTest, AFailedLookupIsRetriedAFewTimesWithGrowingPausesThenTheDeviceClockAnswers) {
     auto* manager =
-        engine::GameObject::Create("NTPManager")->AddComponent<NTPManager>("", 1); // never resolves
-    manager->OnSynchronizeResult.push_back([this](bool connected) { heard.push_back(connected); });
-    ASSERT_TRUE(StepUntil([&] { return heard.size() >= 3; }));
-    EXPECT_FALSE(manager->DateSynchronized());
-    EXPECT_EQ(heard, std::vector<bool>(heard.size(), true));
-    EXPECT_TRUE(log.Lines().empty()) << "a failed lookup is not logged";
-
-    reachable = false;
+        engine::GameObject::Create("NTPManager")->AddComponent<NTPManager>("", 4); // never resolves
+    std::vector<int64_t> attempts; // the frame of each attempt
+    manager->OnSynchronizeResult.push_back([&](bool connected) {
+        heard.push_back(connected);
+        attempts.push_back(engine::Time::FrameCount());
+    });
     ASSERT_TRUE(StepUntil([&] { return manager->DateSynchronized(); }));
-    EXPECT_FALSE(heard.back());
     EXPECT_FALSE(manager->NtpDate());
+    EXPECT_EQ(heard, std::vector<bool>(NTPManager::kMaxLookups, true));
+    ASSERT_EQ(attempts.size(), std::size_t(NTPManager::kMaxLookups));
+    // The pauses double from requestTimeout frames (a lookup itself takes frames of its own).
+    for (std::size_t i = 1; i < attempts.size(); ++i)
+        EXPECT_GE(attempts[i] - attempts[i - 1], int64_t(4) << (i - 1)) << "pause " << i;
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{
+                               "Couldn't resolve the NTP server  after 4 tries; using the device clock"});
+    // Given up: questions are answered at once, from the device clock.
+    DateRef now;
+    auto asked = host->StartRoutine(NTPManager::Now(now));
+    EXPECT_FALSE(asked.IsRunning());
+    EXPECT_EQ(now.date, Local(2030y / March / 5, 11h + 15min));
+}
+
+TEST_F(NTPTest, ADateAskedForWhileLookupsFailStillComes) {
+    engine::GameObject::Create("NTPManager")->AddComponent<NTPManager>("", 1);
+    runner.Step();
     DateRef now;
     Run(NTPManager::Now(now));
+    EXPECT_EQ(now.date, Local(2030y / March / 5, 11h + 15min));
+}
+
+TEST_F(NTPTest, TheDevicesReachabilityIsAnInterfaceOtherThanLoopbackThatIsUpWithAnAddressAndARoute) {
+    using engine::NetworkInterface;
+    const NetworkInterface lo{"lo", true, true, true}, eth{"eth0", true, false, true},
+        down{"eth0", false, false, true}, bare{"eth0", true, false, false};
+    struct Row {
+        const char* what;
+        std::vector<NetworkInterface> interfaces;
+        std::vector<std::string> routed;
+        bool routesKnown, reachable;
+    };
+    const Row rows[] = {
+        {"loopback alone", {lo}, {"lo"}, true, false},
+        {"an interface with a route", {lo, eth}, {"eth0"}, true, true},
+        {"no route on it", {lo, eth}, {"lo"}, true, false},
+        {"down", {lo, down}, {"eth0"}, true, false},
+        {"no address", {lo, bare}, {"eth0"}, true, false},
+        {"no route table to read", {lo, eth}, {}, false, true},
+        {"nothing", {}, {}, false, false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(engine::AnyRoutedInterface(row.interfaces, row.routed, row.routesKnown), row.reachable)
+            << row.what;
+
+    const std::string v4 = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\n"
+                           "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\n"
+                           "wlan0\t000200C0\t00000000\t0000\t0\t0\t0\t00FFFFFF\n";
+    const std::string v6 = "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
+                           "fd000000000000000000000000000001 00000400 0000000b 00000000 00000003     usb0\n"
+                           "00000000000000000000000000000001 80 00000000000000000000000000000000 00 "
+                           "00000000000000000000000000000000 00000000 00000002 00000000 80200001       lo\n";
+    EXPECT_EQ(engine::RoutedInterfaces(v4, v6), (std::vector<std::string>{"eth0", "usb0", "lo"}));
+    EXPECT_EQ(engine::RoutedInterfaces("", ""), std::vector<std::string>{});
+    // The device's own answer, whatever it is, comes without an exception.
+    (void)engine::NetworkReachable();
+}
+
+TEST_F(NTPTest, OfflineTheDeviceClockAnswersAtOnce) {
+    NTPManager::InternetReachable = [] { return false; };
+    auto* manager = AddManager(1);
+    DateRef now;
+    auto handle = host->StartRoutine(NTPManager::Now(now));
+    ASSERT_TRUE(StepUntil([&] { return !handle.IsRunning(); }));
+    EXPECT_LE(engine::Time::FrameCount(), 2 * manager->RequestTimeout() + 2);
     EXPECT_EQ(now.date, Local(2030y / March / 5, 11h + 15min));
 }
 

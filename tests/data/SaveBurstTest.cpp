@@ -75,7 +75,7 @@ TEST(SaveBurst, AKillDuringABurstOfSavesNeverLeavesAnUnreadableFile) {
         coins = restored.data->Coins();
         // At most the temporary file of the interrupted write lies beside it.
         for (const auto& other : folder.Others())
-            EXPECT_EQ(other.filename(), "data.bcd.tmp");
+            EXPECT_EQ(other.filename().string().rfind("data.bcd.tmp-", 0), 0u) << other;
     }
     EXPECT_GT(coins, 0) << "the children saved";
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A private persistent data folder per test, and whole-file helpers for the
 // save file inside it.
+#include "engine/content/FolderLock.h"
 #include "engine/content/Paths.h"
 
 #include <cstdint>
@@ -36,11 +37,13 @@ public:
     fs::path SaveDirectory() const { return root / "Brindlecap"; }
     fs::path SaveFile() const { return SaveDirectory() / "data.bcd"; }
     // Files in the save folder other than the save file itself.
+    // The files beside the record, but for the running game's lock.
     std::vector<fs::path> Others() const {
         std::vector<fs::path> out;
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(SaveDirectory(), ec))
-            if (entry.path().filename() != "data.bcd")
+            if (entry.path().filename() != "data.bcd" &&
+                entry.path().filename() != engine::FolderLock::kFileName)
                 out.push_back(entry.path());
         return out;
     }

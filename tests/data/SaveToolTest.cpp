@@ -49,6 +49,7 @@ TEST(SaveTool, ShowPrintsThePlayersRecordAsJson) {
 TEST(SaveTool, WriteStoresTheNamedValuesOverANewRecord) {
     DataFolder folder;
     auto file = folder.root / "qa" / "coins.bcd";
+    std::filesystem::create_directories(file.parent_path());
     auto run = Tool({"write", file.string(), "Coins=5000", "IsFirstPlay=false",
                      "PlayerDamageUpgradeAmount=-3", "LoopCount=2147483647"});
     ASSERT_EQ(run.code, kSaveToolDone) << run.err;
@@ -116,7 +117,8 @@ TEST(SaveTool, FailuresSayWhatIsWrongWithDistinctExitCodes) {
         {{"write", file, "UpgradeData=null", "MinionHealthUpgradeAmount=1"},
          kSaveToolUsage,
          "UpgradeData=null"},
-        {{"write", file + ".keep/y.bcd"}, kSaveToolWriteFailed, "Could not create"},
+        {{"write", file + ".keep/y.bcd"}, kSaveToolWriteFailed, "there is no folder " + file + ".keep"},
+        {{"write", folder.root.string() + "/typo/y.bcd"}, kSaveToolWriteFailed, "there is no folder"},
         {{"reset", "now"}, kSaveToolUsage, "takes no arguments"},
     };
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "support/TempFolders.h"
+#include "support/WriteFailure.h"
 
 #include <filesystem>
 #include <fstream>
@@ -101,10 +102,49 @@ TEST_F(AnalyticsFile, AnEventWithoutANameIsDroppedWithAWarning) {
 TEST_F(AnalyticsFile, ThePrivacyStatementNamesTheRealFileAndTheSwitchState) {
     std::string on = Analytics::PrivacyStatement();
     EXPECT_NE(on.find(data.File("analytics.jsonl")), std::string::npos) << on;
-    EXPECT_NE(on.find("Recording is on."), std::string::npos);
+    EXPECT_NE(on.find("Recording is on:"), std::string::npos);
     EXPECT_NE(on.find("nothing is sent anywhere"), std::string::npos);
     Analytics::SetRecording(false);
-    EXPECT_NE(Analytics::PrivacyStatement().find("Recording is off."), std::string::npos);
+    EXPECT_NE(Analytics::PrivacyStatement().find("Recording is off:"), std::string::npos);
+}
+
+// The player switched recording off; then the preferences file broke, or
+// holds the choice in a kind that cannot be read.
+TEST_F(AnalyticsFile, AChoiceThatCannotBeReadKeepsRecordingOffUntilThePlayerTurnsItOn) {
+    const std::string files[] = {"{\"Analytics.Recording\": 0, \"Sound", "[0]",
+                                 "{\"Analytics.Recording\": \"no\"}", "{\"Analytics.Recording\": null}"};
+    for (const std::string& text : files) {
+        SCOPED_TRACE(text);
+        data.Write("prefs.json", text);
+        data.Restart();
+        log.Clear();
+        EXPECT_FALSE(Analytics::IsRecording());
+        EXPECT_EQ(
+            log.Count("The privacy choice could not be read; recording is off until the player turns it on"),
+            1);
+        Analytics::CustomEvent("wave_start", {{"wave", 1}});
+        EXPECT_TRUE(Lines().empty());
+        // The off is written down: the next start does not turn recording on again.
+        data.Restart();
+        EXPECT_FALSE(Analytics::IsRecording());
+        EXPECT_TRUE(Analytics::SetRecording(true));
+        data.Restart();
+        EXPECT_TRUE(Analytics::IsRecording());
+        std::filesystem::remove(data.File("analytics.jsonl"));
+        Analytics::SetRecording(false);
+    }
+    // Nothing stored at all is a first start: recording is on, without a word.
+    std::filesystem::remove(data.File("prefs.json"));
+    data.Restart();
+    log.Clear();
+    EXPECT_TRUE(Analytics::IsRecording());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(AnalyticsFile, AChoiceThatCannotBeSavedSaysSo) {
+    testsupport::WritesFail full;
+    EXPECT_FALSE(Analytics::SetRecording(false));
+    EXPECT_FALSE(Analytics::IsRecording()) << "it holds for this run";
 }
 
 TEST_F(AnalyticsFile, DeletingTheRecordedFileRemovesIt) {

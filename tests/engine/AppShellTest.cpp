@@ -55,6 +55,30 @@ TEST(AppOptions, ParsesEveryOptionAndRefusesBadOnes) {
     }
 }
 
+// The default window: the largest 9:16 that fits the display's usable area.
+TEST(AppWindow, TheDefaultWindowIsTheLargestPortraitThatFitsTheScreen) {
+    struct Row {
+        int usableWidth, usableHeight, width, height;
+    };
+    const Row rows[] = {
+        {1366, 728, 405, 720},                          // a laptop: the usable height, less the task bar
+        {1920, 1050, 585, 1040},                        // a desktop screen
+        {2560, 1400, 783, 1392},                        // a large one
+        {3840, 2120, 1080, 1920},                       // never larger than the game's own size
+        {1080, 2340, 1080, 1920},                       // a portrait screen: the width decides
+        {800, 560, 315, 560},     {100, 100, 180, 320}, // no screen is that small: the least size
+    };
+    for (const Row& r : rows) {
+        auto [width, height] = FitPortraitWindow(r.usableWidth, r.usableHeight);
+        EXPECT_EQ(width, r.width) << r.usableWidth << "x" << r.usableHeight;
+        EXPECT_EQ(height, r.height) << r.usableWidth << "x" << r.usableHeight;
+        EXPECT_EQ(width * 16, height * 9);
+        if (r.usableWidth >= 180 && r.usableHeight >= 320) {
+            EXPECT_TRUE(width <= r.usableWidth && height <= r.usableHeight);
+        }
+    }
+}
+
 std::shared_ptr<Sprite> Solid(const char* name, uint8_t r, uint8_t g, uint8_t b) {
     std::vector<uint8_t> px;
     for (int i = 0; i < 16 * 16; ++i)

@@ -45,7 +45,7 @@ public:
         lastDelta = e.delta;
         touchesDuringDrag = Input::TouchCount();
     }
-    void OnEndDrag(PointerEventData&) override { Note("end"); }
+    void OnEndDrag(PointerEventData& e) override { Note(e.canceled ? "end canceled" : "end"); }
     Vector2 lastPress, lastDelta;
     int touchesDuringDrag = -1;
 
@@ -139,6 +139,28 @@ TEST_F(PointerFixture, DragPastTheThresholdDragsAndSuppressesTheClick) {
     EXPECT_EQ(r->lastPress, press);
     EXPECT_EQ(r->lastDelta, Vector2(360, 20));
     EXPECT_EQ(r->touchesDuringDrag, 1);
+}
+
+// The window lost focus: every pressed pointer is called off at once, its
+// drag ends marked canceled, no click follows, and what was queued is dropped.
+TEST_F(PointerFixture, CancelAllCallsOffEveryGestureWithoutAClick) {
+    Box("group", {0, 0});
+    Box("button", {1.5f, 3});
+    const Vector2 press = ScreenOf({0, 0});
+    events.PointerDown(0, press);
+    events.PointerMove(0, press + Vector2{40, 0});
+    events.PointerDown(1, ScreenOf({1.5f, 3}));
+    run.Step();
+    events.PointerUp(0, press + Vector2{40, 0}); // queued, never to be a drop
+    events.CancelAll();
+    EXPECT_EQ(g_calls, (Calls{"group:down", "group:begin", "group:drag", "button:down", "group:up",
+                              "group:end canceled", "button:up"}));
+    run.Step();
+    EXPECT_EQ(g_calls.size(), 7u);
+    // The next gesture is a plain one again.
+    g_calls.clear();
+    Tap(ScreenOf({1.5f, 3}));
+    EXPECT_EQ(g_calls, (Calls{"button:down", "button:up", "button:click"}));
 }
 
 TEST_F(PointerFixture, SmallWobbleStillClicksAndReleaseElsewhereDoesNot) {

@@ -2,7 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "support/TempFolders.h"
+#include "support/WriteFailure.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -24,6 +26,15 @@ struct PreferencesStore : ::testing::Test {
     testsupport::TempDataFolder data;
     LogCapture log;
     void Restart() { data.Restart(); }
+    // The files in the data folder whose names begin with prefix, sorted.
+    std::vector<std::string> Aside(const std::string& prefix) const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(data.Path()))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0)
+                found.push_back(entry.path().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
 };
 
 TEST_F(PreferencesStore, SavedValuesOfEveryKindSurviveARestart) {
@@ -37,7 +48,8 @@ TEST_F(PreferencesStore, SavedValuesOfEveryKindSurviveARestart) {
     EXPECT_EQ(Preferences::GetString("Name"), "Ünïcode \"quoted\"");
     auto file = nlohmann::json::parse(ReadText(data.File("prefs.json")));
     EXPECT_EQ(file, (nlohmann::json{{"Lives", -3}, {"Volume", 0.3}, {"Name", "Ünïcode \"quoted\""}}));
-    EXPECT_FALSE(std::filesystem::exists(data.File("prefs.json.tmp")));
+    EXPECT_EQ(Aside("prefs.json"), std::vector<std::string>{data.File("prefs.json")})
+        << "no temporary is left";
 }
 
 TEST_F(PreferencesStore, ChangesReachDiskOnlyOnSaveOrWhenTheFolderChanges) {
@@ -97,10 +109,12 @@ TEST_P(BrokenPreferences, AreKeptAsideWithOneWarningAndReplaced) {
     data.Write("prefs.json", GetParam().text);
     EXPECT_EQ(Preferences::GetInt("Anything", 5), 5);
     std::string path = data.File("prefs.json");
-    EXPECT_EQ(log.Texts(), std::vector<std::string>{"Preferences file " + path + " is unreadable (" +
-                                                    GetParam().reason + "); kept it as " + path +
-                                                    ".broken and started with empty preferences"});
-    EXPECT_EQ(ReadText(path + ".broken"), GetParam().text);
+    const std::vector<std::string> kept = Aside("prefs.json.broken-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(log.Texts(),
+              std::vector<std::string>{"Preferences file " + path + " is unreadable (" + GetParam().reason +
+                                       "); kept it as " + kept[0] + " and started with empty preferences"});
+    EXPECT_EQ(ReadText(kept[0]), GetParam().text);
     Preferences::SetInt("Fresh", 1);
     EXPECT_TRUE(Preferences::Save());
     Restart();
@@ -116,14 +130,53 @@ const BrokenFile BrokenFiles[] = {
     {"String", "\"prefs\"", "not a JSON object"},
 };
 
+TEST_F(PreferencesStore, EveryBrokenCopyIsKeptUnderItsOwnName) {
+    for (const char* text : {"{broken", "[1]", "{also broken"}) {
+        data.Write("prefs.json", text);
+        Restart();
+        EXPECT_EQ(Preferences::GetInt("A", 5), 5);
+        EXPECT_TRUE(Preferences::FileWasUnreadable());
+    }
+    const std::vector<std::string> kept = Aside("prefs.json.broken-");
+    ASSERT_EQ(kept.size(), 3u);
+    std::vector<std::string> texts;
+    for (const std::string& path : kept)
+        texts.push_back(ReadText(path));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"[1]", "{also broken", "{broken"}));
+    // A readable file again: nothing was lost this time.
+    Preferences::SetInt("A", 1);
+    Preferences::Save();
+    Restart();
+    EXPECT_FALSE(Preferences::FileWasUnreadable());
+}
+
+TEST_F(PreferencesStore, AValueOfAnotherKindReadsAsTheFallbackWithOneWarning) {
+    data.Write("prefs.json", R"({"Recording": "no", "Volume": "loud", "Name": 3, "Big": 3000000000})");
+    EXPECT_EQ(Preferences::GetInt("Recording", 7), 7);
+    EXPECT_EQ(Preferences::GetInt("Recording", 7), 7);
+    EXPECT_EQ(Preferences::GetFloat("Volume", 0.5f), 0.5f);
+    EXPECT_EQ(Preferences::GetString("Name", "x"), "x");
+    EXPECT_EQ(Preferences::GetInt("Big", 1), 1);
+    EXPECT_TRUE(Preferences::HasKey("Recording"));
+    EXPECT_FALSE(Preferences::HasInt("Recording"));
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              (std::vector<std::string>{
+                  "Preferences: \"Recording\" holds \"no\", not a whole number; its default is used",
+                  "Preferences: \"Volume\" holds \"loud\", not a number; its default is used",
+                  "Preferences: \"Name\" holds 3, not a text; its default is used",
+                  "Preferences: \"Big\" holds 3000000000, not a whole number; its default is used"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, BrokenPreferences, ::testing::ValuesIn(BrokenFiles),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(PreferencesStore, AnUnwritableFolderWarnsAndKeepsTheValuesInMemory) {
-    // A folder where the temporary file should go: it cannot be opened.
-    std::filesystem::create_directories(data.File("prefs.json.tmp/inside"));
     Preferences::SetInt("A", 1);
-    EXPECT_FALSE(Preferences::Save());
+    {
+        testsupport::WritesFail full; // as a full disk or a read-only folder
+        EXPECT_FALSE(Preferences::Save());
+    }
     EXPECT_EQ(Preferences::GetInt("A"), 1);
     EXPECT_EQ(log.Count("Could not write the preferences to " + data.File("prefs.json")), 1);
 }

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/TempFolders.h"
+#include "support/WriteFailure.h"
 
 #include <filesystem>
 #include <fstream>
@@ -85,12 +86,12 @@ TEST_F(PausedGame, SwitchStopsRecordingForGoodAndNothingBehindTheScreenReacts) {
     screen->OnClosed().Add([&] { ++closed; });
     run.Step();
     EXPECT_EQ(screen->RecordingSwitchLabel()->GetText(), "Recording: On");
-    EXPECT_NE(screen->Statement()->GetText().find("Recording is on."), std::string::npos);
+    EXPECT_NE(screen->Statement()->GetText().find("Recording is on:"), std::string::npos);
 
     Click(*screen->RecordingSwitch());
     EXPECT_FALSE(Analytics::IsRecording());
     EXPECT_EQ(screen->RecordingSwitchLabel()->GetText(), "Recording: Off");
-    EXPECT_NE(screen->Statement()->GetText().find("Recording is off."), std::string::npos);
+    EXPECT_NE(screen->Statement()->GetText().find("Recording is off:"), std::string::npos);
 
     data.Restart(); // the next start of the game reads the choice from disk
     EXPECT_FALSE(Analytics::IsRecording());
@@ -197,6 +198,72 @@ TEST_F(PausedGame, ReadableAtBothPhoneSizes) {
         PrivacyScreen::Close();
         run.Frames(15);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PausedGame, TheBackKeyClosesTheNewestPanelOnly) {
+    // A panel of the game opened before the screen: the back key is the screen's first.
+    int panelBacks = 0;
+    int panel = events.AddBackHandler([&] {
+        ++panelBacks;
+        return true;
+    });
+    PrivacyScreen* screen = PrivacyScreen::Open();
+    int closed = 0;
+    screen->OnClosed().Add([&] { ++closed; });
+    run.Step();
+    events.Back();
+    run.Step();
+    EXPECT_FALSE(PrivacyScreen::IsOpen());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(panelBacks, 0);
+    // The closed screen lets the key through to the panel below.
+    events.Back();
+    run.Step();
+    EXPECT_EQ(panelBacks, 1);
+    EXPECT_EQ(closed, 1);
+    events.RemoveBackHandler(panel);
+    events.Back(); // nobody takes it: nothing happens
+    run.Step();
+    EXPECT_EQ(panelBacks, 1);
+}
+
+// A tablet's 3:4 screen: the card is shorter than on a phone, and the body
+// text shrinks with the title and the buttons, not alone into small print.
+TEST_F(PausedGame, OnAShortCardTheTextShrinksWithTheTitleAndTheButtons) {
+    // The statement's letter size against the title's and a button's, as drawn.
+    auto share = [&](Vector2Int size) {
+        std::unique_ptr<Display> display = Display::OpenOffscreen(size.x, size.y);
+        PrivacyScreen* screen = PrivacyScreen::Open();
+        run.Frames(15);
+        Renderer::RenderFrame(*display);
+        const float statement = screen->Statement()->RenderedFontSize();
+        const float button = screen->CloseButton()->GetComponent<RectTransform>()->Size().y;
+        PrivacyScreen::Close();
+        run.Frames(20);
+        return statement / button;
+    };
+    const float phone = share({1080, 1920});
+    const float tablet = share({1200, 1600});
+    EXPECT_NEAR(tablet / phone, 1.0f, 0.15f) << "the text keeps its size beside the buttons";
+}
+
+TEST_F(PausedGame, AChoiceThatCannotBeSavedSaysSoOnTheScreen) {
+    PrivacyScreen* screen = PrivacyScreen::Open();
+    run.Step();
+    {
+        testsupport::WritesFail full;
+        Click(*screen->RecordingSwitch());
+    }
+    EXPECT_EQ(screen->RecordingSwitchLabel()->GetText(), "Recording: Off");
+    EXPECT_NE(screen->Statement()->GetText().find("This choice could not be saved"), std::string::npos);
+    Click(*screen->RecordingSwitch()); // saved this time
+    EXPECT_EQ(screen->Statement()->GetText().find("could not be saved"), std::string::npos);
+    EXPECT_NE(screen->Statement()->GetText().find("Lines already written stay until you delete them."),
+              std::string::npos);
 }
 
 } // namespace

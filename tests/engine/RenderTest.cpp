@@ -17,6 +17,7 @@
 #include "support/TempFolders.h"
 
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -242,6 +243,19 @@ TEST_F(RenderFixture, SpritesSharingATextureDrawInOneBatch) {
     EXPECT_EQ(stats.batches, 3u);
 }
 
+// The software renderer blits upright quads; neighbours that meet between
+// pixels must still leave no column of background between them.
+TEST_F(RenderFixture, NeighbouringQuadsMeetWithoutAGapInSoftware) {
+    // 40.5 pixels wide each, meeting at x = 100.1.
+    SpriteRenderer* left = Square("left", {-0.2015f, 0}, kRed);
+    SpriteRenderer* right = Square("right", {0.2035f, 0}, kRed);
+    for (SpriteRenderer* r : {left, right})
+        r->GetTransform().SetLocalScale({1.0125f, 1, 1});
+    run.Step();
+    for (int x = 61; x < 139; ++x)
+        ExpectColor(x, 100, kRed);
+}
+
 TEST_F(RenderFixture, OffscreenSpritesAreCulled) {
     Square("far", {50, 50}, kRed);
     Renderer::Stats stats = Renderer::RenderFrame(*display);
@@ -299,6 +313,34 @@ TEST_F(UiFixture, ImagesDrawOverTheWorldInHierarchyOrder) {
     ExpectColor(10, 10, kRed);    // world outside the UI
     ExpectColor(120, 80, kBlue);  // back only (row 80 from the top = 120 from the bottom)
     ExpectColor(70, 130, kGreen); // front, the later sibling, on top
+}
+
+// The game loop draws and presents a frame only when it differs from the
+// last one; anything that moves, tints, shows, hides or swaps art is a change.
+TEST_F(UiFixture, OnlyAChangedFrameIsDrawnAgain) {
+    SpriteRenderer* square = Square("square", {0, 0}, kRed);
+    auto* image = Element("image", {10, 10, 30, 30})->GetGameObject().AddComponent<Image>();
+    run.Step();
+    auto drawsAfter = [&](const char* what, const std::function<void()>& change) {
+        change();
+        run.Step();
+        bool drew = Renderer::RenderFrameIfChanged(*display);
+        display->Present();
+        EXPECT_FALSE(Renderer::RenderFrameIfChanged(*display)) << "again after " << what;
+        return drew;
+    };
+    EXPECT_TRUE(drawsAfter("the first frame", [] {}));
+    EXPECT_FALSE(drawsAfter("nothing", [] {}));
+    EXPECT_TRUE(drawsAfter("a move", [&] { square->GetTransform().SetPosition({0.25f, 0}); }));
+    EXPECT_TRUE(drawsAfter("a tint", [&] { square->SetColor({1, 1, 1, 0.5f}); }));
+    EXPECT_TRUE(drawsAfter("a UI colour", [&] { image->SetColor({0, 1, 0, 1}); }));
+    EXPECT_TRUE(
+        drawsAfter("new art of the same size", [&] { square->SetSprite(Solid("blue", 40, 40, kBlue)); }));
+    EXPECT_TRUE(drawsAfter("a hide", [&] { image->GetGameObject().SetActive(false); }));
+    EXPECT_TRUE(drawsAfter("a show", [&] { image->GetGameObject().SetActive(true); }));
+    EXPECT_TRUE(drawsAfter("another background", [&] { camera->SetBackgroundColor({0, 0, 1, 1}); }));
+    EXPECT_TRUE(drawsAfter("a lost window picture", [&] { display->SetNeedsRedraw(); }));
+    ExpectColor(100, 100, kBlue);
 }
 
 TEST_F(UiFixture, AnchorsStretchWithTheCanvasAndInsetsHold) {

@@ -147,7 +147,8 @@ try {
 
   // 1. Loads and starts.
   const navigated = Date.now();
-  await page.goto(url);
+  // Every log line: the checks read the game's own lines.
+  await page.goto(`${url}?verbose`);
   await started();
   const loadTime = Date.now() - navigated;
   check('the page loads and the game starts', true, `${loadTime} ms to the first frame`);

@@ -81,6 +81,17 @@ TEST(BoardLab, BadInputIsRefusedWithALineNamingTheField) {
          "/Drops/0/Eggs: a nest holds at most 4 eggs, found 5"},
         {"kind twice", R"({"Size": {"x": 1, "y": 1}, "Kinds": ["A", "A"]})",
          "/Kinds/1: the kind \"A\" is listed twice"},
+        {"eggs and cells",
+         R"({"Size": {"x": 1, "y": 1}, "Drops": [{"Tile": {"x": 0, "y": 0}, "Eggs": [], "Cells": []}]})",
+         "/Drops/0: a drop names its Eggs (one nest) or its Cells (a group of nests), not both"},
+        {"empty group", R"({"Size": {"x": 1, "y": 1}, "Drops": [{"Tile": {"x": 0, "y": 0}, "Cells": []}]})",
+         "/Drops/0/Cells: a group holds at least one nest"},
+        {"a cell twice",
+         R"({"Size": {"x": 2, "y": 1}, "Drops": [{"Tile": {"x": 0, "y": 0}, "Cells": [{"Cell": {"x": 1, "y": 0}, "Eggs": []}, {"Cell": {"x": 1, "y": 0}, "Eggs": []}]}]})",
+         "/Drops/0/Cells/1/Cell: the cell is given twice"},
+        {"unknown kind in a group",
+         R"({"Size": {"x": 2, "y": 1}, "Kinds": ["A"], "Drops": [{"Tile": {"x": 0, "y": 0}, "Cells": [{"Cell": {"x": 0, "y": 0}, "Eggs": ["Q"]}]}]})",
+         "/Drops/0/Cells/0/Eggs/0: no kind is named \"Q\""},
         {"not JSON", R"({"Size": )", "line 1, column"},
     };
     const fs::path folder = testsupport::detail::MakeFolder("board-lab");
@@ -103,7 +114,7 @@ TEST(BoardLab, BadInputIsRefusedWithALineNamingTheField) {
 
 TEST(BoardLab, WrongUsageIsAnswered) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {"a.json", "b.json"}, {"--help"}}) {
+         {std::vector<std::string>{}, {"a.json", "b.json"}, {"--bogus"}}) {
         LabRun run = RunLab(args);
         EXPECT_EQ(run.code, 2);
         EXPECT_EQ(run.err, "usage: clutchbound board-lab FILE.json\n");

@@ -1,0 +1,196 @@
+// The clutchbound command line as a player or a script meets it: every
+// --help, the shared options on either side of a subcommand, refused
+// arguments and their exit codes, the quiet console, and a broken content
+// record. Each case runs the real executable in a fresh working folder.
+#include "support/TempFolders.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Quoted(const std::string& word) {
+    std::string q = "'";
+    for (char c : word)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs the executable in folder with args (and env, "NAME=value" words, first).
+Result Clutchbound(const fs::path& folder, const std::vector<std::string>& args,
+                   const std::string& env = "") {
+    std::string command = "cd " + Quoted(folder.string()) + " && " + env + " " + Quoted(CLUTCHBOUND_EXE);
+    for (const std::string& a : args)
+        command += " " + Quoted(a);
+    command += " >" + Quoted((folder / ".out").string()) + " 2>" + Quoted((folder / ".err").string()) +
+               " </dev/null";
+    int status = std::system(command.c_str());
+    Result run;
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadAll(folder / ".out");
+    run.err = ReadAll(folder / ".err");
+    fs::remove(folder / ".out");
+    fs::remove(folder / ".err");
+    return run;
+}
+
+struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int code;
+    std::vector<std::string> out; // texts stdout must hold
+    std::vector<std::string> err; // texts stderr must hold
+};
+
+class CommandLine : public ::testing::Test {
+protected:
+    void Check(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            Result run = Clutchbound(folder, c.args);
+            EXPECT_EQ(run.code, c.code) << c.what << "\nout: " << run.out << "\nerr: " << run.err;
+            for (const std::string& text : c.out)
+                EXPECT_NE(run.out.find(text), std::string::npos) << c.what << ": no " << text << " in\n"
+                                                                 << run.out;
+            for (const std::string& text : c.err)
+                EXPECT_NE(run.err.find(text), std::string::npos) << c.what << ": no " << text << " in\n"
+                                                                 << run.err;
+        }
+    }
+    fs::path folder = testsupport::detail::MakeFolder("cli");
+};
+
+TEST_F(CommandLine, EveryHelpPrintsItsUsageAndExitsZero) {
+    Check({
+        {"the game",
+         {"--help"},
+         0,
+         {"--bot", "--seconds", "--quiet", "--verbose", "--data-dir", "board-lab", "battle-lab",
+          "--battle-demo", "save"},
+         {}},
+        {"short", {"-h"}, 0, {"Usage: clutchbound"}, {}},
+        {"headless", {"--headless", "--help"}, 0, {"--screenshot"}, {}},
+        {"save", {"save", "--help"}, 0, {"usage: clutchbound save"}, {}},
+        {"save help", {"save", "help"}, 0, {"usage: clutchbound save"}, {}},
+        {"save show", {"save", "show", "--help"}, 0, {"usage: clutchbound save"}, {}},
+        {"save write", {"save", "write", "--help"}, 0, {"usage: clutchbound save"}, {}},
+        {"save write with a file", {"save", "write", "x.bcd", "-h"}, 0, {"usage: clutchbound save"}, {}},
+        {"save reset", {"save", "reset", "--help"}, 0, {"usage: clutchbound save"}, {}},
+        {"board lab", {"board-lab", "--help"}, 0, {"usage: clutchbound board-lab"}, {}},
+        {"battle lab", {"battle-lab", "-h"}, 0, {"usage: clutchbound battle-lab"}, {}},
+        {"bot", {"--bot", "--help"}, 0, {"--seconds", "--quiet"}, {}},
+        {"bot, headless", {"--headless", "--bot", "-h"}, 0, {"--seconds"}, {}},
+    });
+    // Nothing was written or played.
+    EXPECT_TRUE(fs::is_empty(folder)) << fs::directory_iterator(folder)->path();
+}
+
+TEST_F(CommandLine, SharedOptionsGoOnEitherSideOfTheSubcommandAndRelativeFoldersBecomeAbsolute) {
+    fs::create_directories(folder / "d");
+    std::ofstream(folder / "f") << "x";
+    const std::string expected = (folder / "d" / "Brindlecap" / "data.bcd").string();
+    Check({
+        {"before", {"--data-dir", "d", "save", "show"}, 3, {}, {"no save file at " + expected}},
+        {"after", {"save", "--data-dir", "d", "show"}, 3, {}, {"no save file at " + expected}},
+        {"spelt with =", {"save", "show", "--data-dir=d"}, 3, {}, {"no save file at " + expected}},
+        {"no value", {"--data-dir"}, 2, {}, {"--data-dir needs a folder"}},
+        {"no value to the tool", {"save", "show", "--data-dir"}, 2, {}, {"--data-dir needs a folder"}},
+        {"a file", {"--data-dir", "f", "--headless"}, 2, {}, {"is not a usable folder"}},
+    });
+    fs::create_directories(folder / "d" / "Brindlecap");
+    Check({
+        {"write into the data folder",
+         {"--data-dir", "d", "save", "write", expected, "Coins=7"},
+         0,
+         {"Wrote"},
+         {}},
+        {"show it", {"save", "show", "--data-dir", "d"}, 0, {"\"Coins\": 7"}, {}},
+        {"no such folder",
+         {"save", "write", "missing/x.bcd", "Coins=5"},
+         1,
+         {},
+         {"there is no folder missing"}},
+    });
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+TEST_F(CommandLine, BadArgumentsAreRefusedWithExitTwo) {
+    Check({
+        {"unknown option", {"--bogus"}, 2, {}, {"unknown option --bogus"}},
+        {"bot: unknown option", {"--bot", "--bogus"}, 2, {}, {"unknown option --bogus"}},
+        {"bot: a game option", {"--bot", "--frames", "10"}, 2, {}, {"unknown option --frames"}},
+        {"bot: seed", {"--bot", "--seed", "abc"}, 2, {}, {"--seed needs a whole number"}},
+        {"bot: seed missing", {"--bot", "--seed"}, 2, {}, {"--seed needs a whole number"}},
+        {"bot: seconds", {"--bot", "--seconds", "0"}, 2, {}, {"--seconds needs a positive number"}},
+        {"bot: seconds text", {"--bot", "--seconds", "5s"}, 2, {}, {"--seconds needs a positive number"}},
+        {"scene",
+         {"--headless", "--scene", "Nope"},
+         2,
+         {},
+         {"no scene is named \"Nope\"; the scenes are Demo, Game"}},
+        {"scene in a window", {"--scene", "Nope"}, 2, {}, {"the scenes are Demo, Game"}},
+        {"board lab", {"board-lab"}, 2, {}, {"usage: clutchbound board-lab"}},
+        {"save", {"save", "frobnicate"}, 2, {}, {"unknown command 'frobnicate'"}},
+    });
+}
+
+TEST_F(CommandLine, TheConsoleShowsWarningsAndErrorsUnlessVerbose) {
+    fs::create_directories(folder / "d");
+    Result quiet = Clutchbound(folder, {"--headless", "--frames", "30", "--data-dir", "d"});
+    EXPECT_EQ(quiet.code, 0) << quiet.err;
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.err, "");
+    Result verbose = Clutchbound(folder, {"--headless", "--frames", "30", "--data-dir", "d", "--verbose"});
+    EXPECT_EQ(verbose.code, 0) << verbose.err;
+    EXPECT_NE(verbose.out.find("[info] Ran 30 frames headless."), std::string::npos) << verbose.out;
+
+    // A file where the save folder goes: one readable line, not two raw ones.
+    fs::create_directories(folder / "e");
+    std::ofstream(folder / "e" / "Brindlecap") << "x";
+    Result blocked = Clutchbound(folder, {"--headless", "--frames", "30", "--data-dir", "e"});
+    EXPECT_EQ(blocked.code, 0);
+    EXPECT_EQ(blocked.err.find("filesystem error"), std::string::npos) << blocked.err;
+    const std::string line = "Could not make the save folder " + (folder / "e" / "Brindlecap").string();
+    const auto first = blocked.err.find(line);
+    EXPECT_NE(first, std::string::npos) << blocked.err;
+    EXPECT_EQ(blocked.err.find(line, first + 1), std::string::npos) << blocked.err;
+}
+
+TEST_F(CommandLine, ABrokenContentRecordEndsTheRunWithAnError) {
+    fs::copy(CLUTCHBOUND_ASSET_DIR, folder / "assets", fs::copy_options::recursive);
+    std::ofstream(folder / "assets" / "data" / "groups" / "group.json", std::ios::trunc)
+        << R"({"SortContainer": "board/nest", "Padding": {"x": 0, "y": 0}, "Margin": {"x": 0.1, "y": 0.1},
+              "PointerPosition": {"x": 0, "y": "low"}, "WeakElementLuckWeight": 4,
+              "NormalElementLuckWeight": 3.5, "StrongElementLuckWeight": 2.5, "RefreshCooldown": 3})";
+    fs::create_directories(folder / "d");
+    const std::string env = "CLUTCHBOUND_ASSETS=" + Quoted((folder / "assets").string());
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--headless", "--frames", "600", "--data-dir", "d"},
+          {"--bot", "--seconds", "5", "--quiet"}}) {
+        Result run = Clutchbound(folder, args, env);
+        EXPECT_EQ(run.code, 1) << args[0] << "\n" << run.err;
+        EXPECT_NE(run.err.find("group.json"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("/PointerPosition/y"), std::string::npos) << run.err;
+    }
+}
+
+} // namespace
