@@ -3,6 +3,7 @@
 // options (--data-dir, --verbose) may stand before or after a subcommand.
 #include "data/SaveTool.h"
 #include "engine/app/App.h"
+#include "game/lab/Balance.h"
 #include "game/lab/BattleLab.h"
 #include "game/lab/BoardBot.h"
 #include "game/lab/BoardLab.h"
@@ -21,9 +22,12 @@ namespace {
 
 std::string Usage() {
     return "Usage: clutchbound [options]                 the game (in a window unless --headless)\n"
-           "       clutchbound --bot [bot options]       a bot plays the board headless\n"
+           "       clutchbound --bot [bot options]       a bot plays the game headless\n"
            "       clutchbound board-lab FILE.json       replay a board setup and its drops\n"
            "       clutchbound battle-lab FILE.json      run a fight headless and print every blow as JSON\n"
+           "       clutchbound balance --seeds N --minutes M --out DIR [--bot-pace S] [--jobs J]\n"
+           "                                             the bot over N seeds: CSVs and a PNG of wave over "
+           "time\n"
            "       clutchbound save show|write|reset ... the save-file tool\n"
            "Each subcommand explains itself with --help.\n"
            "\n"
@@ -60,13 +64,15 @@ int main(int argc, char** argv) {
     const auto word =
         std::find_if(args.begin(), args.end(), [](auto& a) { return a.empty() || a[0] != '-'; });
     const std::string sub = word == args.end() ? "" : *word;
-    if (sub == "save" || sub == "board-lab" || sub == "battle-lab") {
+    if (sub == "save" || sub == "board-lab" || sub == "battle-lab" || sub == "balance") {
         std::vector<std::string> rest(word + 1, args.end());
         rest.insert(rest.begin(), args.begin(), word); // options before the name go on to it
         if (sub == "save")
             return Brindlecap::BCLocalDataManager::RunSaveTool(rest, std::cout, std::cerr);
         if (sub == "battle-lab")
             return Clutchbound::Gameplay::RunBattleLab(rest, std::cout, std::cerr);
+        if (sub == "balance")
+            return Clutchbound::Gameplay::RunBalance("/proc/self/exe", rest);
         return Clutchbound::Gameplay::RunBoardLab(rest, std::cout, std::cerr);
     }
     Clutchbound::General::DemoScene::Register();

@@ -1,17 +1,20 @@
 // How fast the bot plays the board headless: simulated seconds of the game
 // scene per wall-clock second ("speedup"), with the bot dropping a nest
-// whenever a group holds one. Also the cost of one policy decision.
+// whenever a group holds one; the same over the level's whole first loop at a
+// human's pace. Also the cost of one policy decision.
 #include "engine/app/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/content/Paths.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
 #include "game/board/ContainerGroup.h"
 #include "game/board/ContainerGroupManager.h"
 #include "game/lab/BoardBot.h"
 #include "scenes/GameScene.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -69,6 +72,27 @@ void BM_BotPlaysTheBoard(benchmark::State& state) {
     state.counters["restarts"] = static_cast<double>(stats.restarts);
 }
 BENCHMARK(BM_BotPlaysTheBoard)->Unit(benchmark::kMillisecond);
+
+// The whole first loop of the level, the bot dropping at a human's pace of
+// 2.5 s, buying upgrades and closing the panels: simulated seconds per wall
+// second ("speedup") over the loop, and how long the loop took in game time.
+void BM_BotPlaysTheFirstLoop(benchmark::State& state) {
+    for (auto _ : state) {
+        Session session;
+        session.bot.SetPace(2.5f);
+        const auto start = std::chrono::steady_clock::now();
+        const float begin = engine::Time::GameTime();
+        while (session.bot.GetStats().loops < 1 && engine::Time::GameTime() - begin < 3600)
+            session.Play(60);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double simulated = engine::Time::GameTime() - begin;
+        state.counters["speedup"] = simulated / wall;
+        state.counters["loop_minutes"] = simulated / 60;
+        state.counters["upgrades"] = static_cast<double>(session.bot.GetStats().upgrades);
+        state.counters["game_overs"] = static_cast<double>(session.bot.GetStats().gameOvers);
+    }
+}
+BENCHMARK(BM_BotPlaysTheFirstLoop)->Unit(benchmark::kSecond)->Iterations(1);
 
 // One look over the full 5 x 6 board for the best drop of three groups.
 void BM_BotChoosesADrop(benchmark::State& state) {

@@ -45,6 +45,7 @@ public:
     int Coins() const { return _coins; }
     // Shared by clones; null only in a record read from a file that stored none.
     const UpgradeDataRef& UpgradeData() const { return _upgradeData; }
+    void SetUpgradeData(UpgradeDataRef upgradeData) { _upgradeData = std::move(upgradeData); }
 
     void SetVersion(int version) { _version = version; }
     void SetLoopCount(int loopCount) { _loopCount = loopCount; }

@@ -2,7 +2,7 @@
 // A developer option (--battle-demo): once the play has started, spawns the
 // level's unit waves on the stage one after another, each when the enemies
 // of the one before are gone, looping, so that the fight can be looked at
-// before the level progression is in the game.
+// without the level's pauses between waves. The level is not started then.
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 

@@ -1,7 +1,6 @@
 #include "scenes/GameScene.h"
 
 #include "core/ObjectPooler.h"
-#include "core/SafeArea.h"
 #include "core/ScreenManager.h"
 #include "core/ValueByScreenRatio.h"
 #include "data/LocalDataManager.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PrivacyScreen.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFit.h"
 #include "game/board/ContainerGroup.h"
 #include "game/board/ContainerGroupManager.h"
 #include "game/board/CooldownBar.h"
@@ -35,11 +35,14 @@
 #include "game/stage/effects/EffectContent.h"
 #include "game/ui/CurrencyInfo.h"
 #include "game/ui/GameUIManager.h"
+#include "game/ui/HapticPlayer.h"
 #include "game/ui/TutorialHand.h"
 #include "scenes/Backdrop.h"
 #include "scenes/BattleDemo.h"
+#include "scenes/GameScreen.h"
 #include "scenes/PortraitView.h"
 #include "scenes/SceneIndex.h"
+#include "scenes/UpgradeRecompute.h"
 
 namespace Clutchbound::General {
 
@@ -139,32 +142,6 @@ void AddDragShadow(ContainerGroup& group, const GameScene::Content& content) {
     });
 }
 
-// The game's own overlay, in the safe area: the coin counter in the top-left
-// corner and the button that opens the privacy screen in the top-right one.
-CurrencyInfo* BuildOverlay(const GameScene::Content& content) {
-    engine::GameObject* canvasObject = engine::GameObject::Create("Game UI");
-    canvasObject->AddComponent<engine::RectTransform>();
-    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-    // The content sits in the child the canvas's SafeArea anchors to the
-    // device's safe area.
-    engine::RectTransform* safe = engine::CreateUIObject("SafeArea", canvas);
-    safe->SetInsets(0, 0, 0, 0);
-    canvasObject->AddComponent<Brindlecap::BCHelpers::Component::UI::SafeArea>();
-    CurrencyInfo* coinInfo = content.CoinCounter.Build(*safe);
-    engine::RectTransform* rect = engine::CreateUIObject("Privacy Button", safe);
-    rect->SetAnchors({1, 1}, {1, 1});
-    rect->SetPivot({1, 1});
-    rect->SetAnchoredPosition({-36, -36});
-    rect->SetSizeDelta({120, 120});
-    rect->GetGameObject().AddComponent<engine::Image>()->SetSprite("ui/privacy");
-    auto* button = rect->GetGameObject().AddComponent<engine::Button>();
-    button->OnClick().Add([] {
-        engine::SoundManager::Play("ui_click", 1, engine::SoundTrack::UI);
-        engine::PrivacyScreen::Open();
-    });
-    return coinInfo;
-}
-
 // The lesson's pointing hand, above everything on the board; hidden until
 // the lesson shows it.
 void BuildTutorialHand() {
@@ -233,6 +210,8 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
         content.Stage = std::make_shared<const StageLayout>(engine::ReadRecord<StageLayout>(file));
         file = RecordPath("levels/level_1");
         content.Level = std::make_shared<const Gameplay::Level>(engine::ReadRecord<Gameplay::Level>(file));
+        file = RecordPath("progress/upgrades");
+        content.Upgrades = engine::ReadRecord<UpgradeConfig>(file);
         file = RecordPath(layout.Area);
         content.Area = engine::ReadRecord<ContainerGroupAreaConfig>(file);
         for (const LayoutRecord::Slot& slot : layout.Groups) {
@@ -331,17 +310,23 @@ GameScene::Parts GameScene::Build(const Content& content, const Options& options
         take->SetSteps(content.TakeEffect);
         group->SetTakeEffect(take);
         group->SetPlaceEffect(placeEffect);
-        const engine::HapticPreset haptic = content.Art.PlaceHaptic;
-        group->SetPlaceHaptic([haptic] { engine::Haptics::Play(haptic); });
+        auto* haptic = go->AddComponent<HapticPlayer>();
+        haptic->SetPresetType(content.Art.PlaceHaptic);
+        group->SetPlaceHaptic([player = engine::Ref<HapticPlayer>(haptic)] {
+            if (HapticPlayer* alive = player.Get())
+                alive->Play();
+        });
         parts.GroupList.push_back(group);
     }
     parts.Groups->SetContainerGroups(parts.GroupList);
 
-    // The coin hub that the record's gains and spends raise, and the UI that
-    // binds the coin counter to the record.
+    // The coin hub that the record's gains and spends raise, and the screen
+    // over it all: top bar, banner, level bar, panels.
     engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
-    parts.CoinInfo = BuildOverlay(content);
-    engine::GameObject::Create("GameUIManager")->AddComponent<GameUIManager>()->SetCoinInfo(parts.CoinInfo);
+    GameScreen::Parts screen = GameScreen::Build(content.CoinCounter);
+    parts.UI = screen.UI;
+    parts.Combo = screen.Combo;
+    parts.CoinInfo = screen.UI->CoinInfo();
     BuildTutorialHand();
 
     // The battle stage above the board, and the pools of its effects and
@@ -358,13 +343,22 @@ GameScene::Parts GameScene::Build(const Content& content, const Options& options
     if (options.BattleDemo && content.Level)
         engine::GameObject::Create("Battle Demo")->AddComponent<BattleDemo>()->SetLevel(content.Level);
 
-    engine::GameObject::Create("UpgradeManager")->AddComponent<UpgradeManager>();
-    engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    parts.Upgrades = engine::GameObject::Create("UpgradeManager")->AddComponent<UpgradeManager>();
+    parts.Upgrades->SetConfig(content.Upgrades);
+    parts.Upgrades->SetUpgradeSuccess("upgrade_success");
+    parts.Upgrades->SetRecompute(UpgradeRecompute());
+    parts.Level = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
 
     // The driver last: its start sequence runs after the others have started.
     parts.Game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
-    parts.Game->SetLevel(content.Level.get());
+    // The battle demo spawns the waves itself: the level stays out of it.
+    if (!options.BattleDemo)
+        parts.Game->SetLevel(content.Level.get());
     return parts;
+}
+
+void GameScene::Register() {
+    Register(Options{});
 }
 
 namespace {
@@ -389,10 +383,6 @@ std::shared_ptr<const GameScene::Content> SharedContent() {
 
 std::shared_ptr<const GameScene::Content> GameScene::Preload() {
     return SharedContent();
-}
-
-void GameScene::Register() {
-    Register(Options{});
 }
 
 void GameScene::Register(Options options) {

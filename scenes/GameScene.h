@@ -14,6 +14,7 @@
 #include "engine/base/Vector.h"
 #include "game/board/ContainerGroupConfig.h"
 #include "game/board/GridConfig.h"
+#include "game/progress/UpgradeConfig.h"
 #include "game/stage/StageBuilder.h"
 #include "game/stage/effects/EffectContent.h"
 #include "game/ui/CurrencyInfoLayout.h"
@@ -44,6 +45,10 @@ class CurrencyInfo;
 class GameManager;
 class GridManager;
 class Level;
+class GameUIManager;
+class Combo;
+class UpgradeManager;
+class LevelManager;
 } // namespace Clutchbound::Gameplay
 
 namespace Clutchbound::General {
@@ -88,6 +93,8 @@ public:
             // Reads its fields of the layout record.
             void Read(engine::RecordReader& r);
         } Art;
+        // The designers' upgrade ratios.
+        Gameplay::UpgradeConfig Upgrades;
         // The painted scene behind the stage and the board.
         BackdropRecord Backdrop;
         // The battle stage above the board, its effects and the level it plays.
@@ -120,12 +127,16 @@ public:
         Gameplay::GameManager* Game = nullptr;
         Gameplay::StageParts Stage;
         Gameplay::CurrencyInfo* CoinInfo = nullptr;
+        Gameplay::GameUIManager* UI = nullptr;
+        Gameplay::Combo* Combo = nullptr;
+        Gameplay::UpgradeManager* Upgrades = nullptr;
+        Gameplay::LevelManager* Level = nullptr;
     };
 
     // Developer options of the scene.
     struct Options {
-        // Spawn the level's waves one after another for looking at the fight
-        // (the level progression is not in the game yet).
+        // Spawn the level's waves one after another for looking at the fight,
+        // in place of the level's progression (no banners, panels or marches).
         bool BattleDemo = false;
     };
 

@@ -306,10 +306,13 @@ private:
             _display->Present();
             SoundManager::PauseAll();
             Log::Info("Focus lost: paused.");
+            // The game may open its pause screen before the loop stops stepping.
+            _engine.FocusChanged().Invoke(false);
         } else if (event == SDL_WINDOWEVENT_FOCUS_GAINED && _paused) {
             _paused = false;
             SoundManager::ResumeAll();
             Log::Info("Focus back: resumed.");
+            _engine.FocusChanged().Invoke(true);
             _last = SDL_GetPerformanceCounter(); // the pause is not game time
         }
     }

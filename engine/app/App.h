@@ -6,7 +6,8 @@
 //            (at most 1080 x 1920 points); each frame steps the engine by the real
 //            time since the last (at most 0.1 s), then sleeps to honour
 //            Time::TargetFrameRate (60 when unset). Losing focus pauses the
-//            game and its sound; focus brings both back.
+//            game and its sound; focus brings both back. Both are told
+//            through Engine::FocusChanged, so the game can show its pause screen.
 //   headless no window, the fixed 1/60 s step, a fixed seed (1 unless given).
 // Drawing is the engine's Draw phase; pointer dispatch its Input phase.
 #include <cstdint>

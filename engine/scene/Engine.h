@@ -142,6 +142,8 @@ public:
     void UnloadScene(Scene* scene);
     Scene* FindScene(const std::string& name) const;
     Event<Scene&, LoadSceneMode>& SceneLoaded() { return _sceneLoaded; }
+    // The app's window lost (false) or regained (true) the input focus.
+    Event<bool>& FocusChanged() { return _focusChanged; }
     std::vector<GameObject*> RootObjectsOf(const Scene* scene) const;
 
 private:
@@ -221,6 +223,7 @@ private:
     };
     std::vector<PendingLoad> _pendingLoads;
     Event<Scene&, LoadSceneMode> _sceneLoaded;
+    Event<bool> _focusChanged;
     struct ServiceSlot {
         const void* key;
         std::shared_ptr<void> object;

@@ -87,8 +87,8 @@ public:
     void SetTakeEffect(engine::FeedbackPlayer* effect) { takeEffect = effect; }
     // Instantiated on each tile that receives a nest.
     void SetPlaceEffect(engine::Template effect) { placeEffectRef = std::move(effect); }
-    // Played on a successful placement. The haptic player component of the
-    // settings is not in the game yet; the scene plays its preset directly.
+    // Played on a successful placement: the scene hands in the group's
+    // HapticPlayer (the board sits below the UI that owns that component).
     void SetPlaceHaptic(std::function<void()> haptic) { placeHaptic = std::move(haptic); }
 
 private:

@@ -1,5 +1,6 @@
 #include "game/lab/BoardBot.h"
 
+#include "data/LocalDataManager.h"
 #include "engine/app/App.h"
 #include "engine/app/FrameMarks.h"
 #include "engine/app/HeadlessRunner.h"
@@ -21,11 +22,15 @@
 #include "game/board/Tile.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
 #include "game/lab/PointerChaos.h"
+#include "game/progress/UpgradeManager.h"
 #include "game/stage/Minion.h"
 #include "game/stage/Player.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/Unit.h"
+#include "game/ui/GameUIManager.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,6 +42,8 @@
 #include <string>
 
 namespace Clutchbound::Gameplay {
+
+using Brindlecap::BCLocalDataManager::LocalDataManager;
 
 namespace {
 
@@ -150,21 +157,103 @@ std::optional<BoardBot::Move> BoardBot::Choose() {
     return best;
 }
 
+void BoardBot::WatchProgress() {
+    LocalDataManager* data = LocalDataManager::Instance();
+    if (data && data->UserData()) {
+        const int coins = data->UserData()->Coins();
+        if (_lastCoins >= 0 && coins > _lastCoins)
+            _stats.coinsEarned += coins - _lastCoins;
+        _lastCoins = coins;
+    }
+    if (const LevelManager* level = LevelManager::Instance();
+        level && level->CurrentLevel() && level->CurrentWave()) {
+        const int waves = static_cast<int>(level->CurrentLevel()->Waves().size());
+        const int number = level->CurrentWaveIndex() + waves * std::max(level->LoopCount(), 0) + 1;
+        _stats.currentWave = number;
+        if (number > _stats.wavesReached) {
+            _stats.wavesReached = number;
+            Report("wave " + std::to_string(number) + " (loop " + std::to_string(level->LoopCount()) + ")");
+        }
+        _stats.loops = std::max(_stats.loops, level->LoopCount());
+    }
+}
+
+void BoardBot::BuyUpgrades() {
+    GameUIManager* ui = GameUIManager::Instance();
+    GameUpgradePanel* panel = ui ? ui->UpgradePanel() : nullptr;
+    UpgradeManager* upgrades = UpgradeManager::Instance();
+    LocalDataManager* data = LocalDataManager::Instance();
+    if (!panel || !upgrades || !data || !data->UserData())
+        return;
+    for (;;) {
+        GameUpgradeField* cheapest = nullptr;
+        int price = 0;
+        for (GameUpgradeField* field : panel->upgradeFields()) {
+            const int cost = upgrades->GetUpgradeCost(field->upgradeType());
+            if (cost > 0 && cost <= data->UserData()->Coins() && (!cheapest || cost < price)) {
+                cheapest = field;
+                price = cost;
+            }
+        }
+        if (!cheapest)
+            return;
+        // What the row's button does.
+        cheapest->Upgrade();
+        ++_stats.upgrades;
+        _stats.coinsSpent += price;
+        _lastCoins = data->UserData()->Coins();
+        Report("bought an upgrade for " + std::to_string(price) + " coins");
+    }
+}
+
+bool BoardBot::AnswerPanels() {
+    GameUIManager* ui = GameUIManager::Instance();
+    if (!ui)
+        return false;
+    auto open = [](PanelController* panel) { return panel && panel->GetGameObject().ActiveSelf(); };
+    if (open(ui->GameOverPanel())) {
+        ++_stats.gameOvers;
+        Report("the king fell: playing again");
+        _lastCoins = -1;
+        ui->GameOverPanel()->ClosePanel();
+        return true;
+    }
+    if (open(ui->NoMovesPanel()) || _restartPending) {
+        _restartPending = false;
+        ++_stats.restarts;
+        Report("out of moves after " + std::to_string(_stats.moves) + " moves: restarting at the checkpoint");
+        // As the player would: the no-moves panel's restart, which also lets
+        // game time run again.
+        if (open(ui->NoMovesPanel()))
+            ui->NoMovesPanel()->ClosePanel();
+        else if (GameManager* driver = GameManager::Instance())
+            driver->RestartToCheckpoint();
+        return true;
+    }
+    if (open(ui->UpgradePanel())) {
+        BuyUpgrades();
+        ui->UpgradePanel()->ClosePanel();
+        return true;
+    }
+    if (open(ui->SettingsPanel())) {
+        ui->SettingsPanel()->ClosePanel();
+        return true;
+    }
+    return false;
+}
+
 void BoardBot::Tick() {
     switch (_phase) {
     case Phase::Idle: {
-        if (_restartPending) {
-            _restartPending = false;
-            if (GameManager* driver = GameManager::Instance()) {
-                ++_stats.restarts;
-                Report("out of moves after " + std::to_string(_stats.moves) +
-                       " moves: restarting at the checkpoint");
-                driver->RestartToCheckpoint();
-            }
+        WatchProgress();
+        if (AnswerPanels())
             return;
-        }
-        if (std::optional<Move> move = Choose())
+        if (engine::Time::GameTime() - _lastDrop < _pace)
+            return;
+        if (std::optional<Move> move = Choose()) {
             Begin(*move);
+            _lastDrop = engine::Time::GameTime();
+        }
         return;
     }
     case Phase::Dragging:
@@ -224,6 +313,8 @@ void BoardBot::Finish() {
 std::string BoardBotOptionsUsage() {
     return "  --seconds N           game seconds to play (default 60)\n"
            "  --seed S              seed of the random numbers (default 1)\n"
+           "  --bot-pace S          at least S seconds of game time between drops (a human's pace)\n"
+           "  --trace FILE          a CSV row each time the wave or the count of game overs changes\n"
            "  --bot-chaos           add random extra touches on other fingers: presses, drags and\n"
            "                        releases at random places and times (soak runs)\n"
            "  --quiet               print the summary alone, not every move\n"
@@ -235,11 +326,13 @@ std::string BoardBotOptionsUsage() {
 
 int RunBoardBot(std::vector<std::string> args) {
     float seconds = 60;
+    float pace = 0;
     uint64_t seed = 1;
     bool quiet = false;
     bool chaos = false;
     bool draw = false; // every frame, offscreen, as the window would
     std::string screenshot;
+    std::string trace;
     std::string ownData;
     const bool dataGiven = std::any_of(args.begin(), args.end(), [](const std::string& a) {
         return a == "--data-dir" || a.rfind("--data-dir=", 0) == 0;
@@ -275,6 +368,11 @@ int RunBoardBot(std::vector<std::string> args) {
             if (!hasValue || value.empty() || *end != '\0' || !(seconds > 0) || !std::isfinite(seconds))
                 return refuse("--seconds needs a positive number of seconds");
             ++i;
+        } else if (a == "--bot-pace") {
+            pace = hasValue ? std::strtof(value.c_str(), &end) : -1;
+            if (!hasValue || value.empty() || *end != '\0' || !(pace >= 0) || !std::isfinite(pace))
+                return refuse("--bot-pace needs a number of seconds of 0 or more");
+            ++i;
         } else if (a == "--seed") {
             errno = 0;
             seed = hasValue ? std::strtoull(value.c_str(), &end, 10) : 0;
@@ -285,6 +383,11 @@ int RunBoardBot(std::vector<std::string> args) {
             if (!hasValue || value.empty())
                 return refuse("--screenshot needs a FILE");
             screenshot = value;
+            ++i;
+        } else if (a == "--trace") {
+            if (!hasValue || value.empty())
+                return refuse("--trace needs a FILE");
+            trace = value;
             ++i;
         } else {
             return refuse("unknown option " + a);
@@ -319,14 +422,32 @@ int RunBoardBot(std::vector<std::string> args) {
                 std::printf("[%8.2f s] %s\n", engine::Time::TimeSinceLevelLoad(), line.c_str());
         };
         BoardBot bot(events, print);
+        bot.SetPace(pace);
         std::optional<PointerChaos> fingers;
         if (chaos)
             fingers.emplace(events, seed, engine::Vector2{1080, 1920});
         engine::SceneManager::LoadScene("Game");
-        run.Step();
-        // What the battle made of the bot's nests.
-        StageManager* stage = StageManager::Instance();
-        if (stage) {
+        std::FILE* traceFile = trace.empty() ? nullptr : std::fopen(trace.c_str(), "w");
+        if (!trace.empty() && !traceFile) {
+            std::fprintf(stderr, "bot: cannot write %s\n", trace.c_str());
+            return 1;
+        }
+        auto row = [traceFile, &run](const BoardBot::Stats& s) {
+            if (traceFile)
+                std::fprintf(traceFile, "%.2f,%d,%d,%d,%d,%d,%d\n", run.GetEngine().GetClock().gameTime,
+                             s.currentWave, s.loops, s.gameOvers, s.coinsEarned, s.coinsSpent, s.upgrades);
+        };
+        if (traceFile)
+            std::fprintf(traceFile, "seconds,wave,loop,game_overs,coins_earned,coins_spent,upgrades\n");
+        int lastWave = -1, lastGameOvers = -1;
+        // What the battle made of the bot's nests, over every scene it plays
+        // (a game over reloads the scene and its stage).
+        engine::Ref<StageManager> watched;
+        auto watchStage = [&] {
+            StageManager* stage = StageManager::Instance();
+            if (!stage || watched.Get() == stage)
+                return;
+            watched = stage;
             stage->MinionSpawned().Add([&battle](Minion& minion) {
                 if (minion.Config()->Faction() == Faction::Player)
                     ++battle.alliesSummoned;
@@ -336,11 +457,11 @@ int RunBoardBot(std::vector<std::string> args) {
                 if (unit.Config()->Faction() == Faction::Enemy)
                     ++battle.enemiesKilled;
                 if (dynamic_cast<Player*>(&unit)) {
-                    battle.kingFellAt = engine::Time::TimeSinceLevelLoad();
+                    battle.kingFellAt = engine::Time::GameTime();
                     print("the king has fallen");
                 }
             });
-        }
+        };
         while (run.GetEngine().GetClock().gameTime < seconds) {
             bot.Tick(); // the bot's own thinking is not the game's frame
             if (fingers)
@@ -354,12 +475,22 @@ int RunBoardBot(std::vector<std::string> args) {
                 result = *engine::StopRequested();
                 break;
             }
+            watchStage();
+            const BoardBot::Stats& now = bot.GetStats();
+            if (now.currentWave != lastWave || now.gameOvers != lastGameOvers) {
+                lastWave = now.currentWave;
+                lastGameOvers = now.gameOvers;
+                row(now);
+            }
         }
         if (fingers)
             std::printf("bot: %d extra random touches\n", fingers->Gestures());
         fingers.reset();
         stats = bot.GetStats();
-        if (stage && stage->Player()) {
+        row(stats);
+        if (traceFile)
+            std::fclose(traceFile);
+        if (StageManager* stage = StageManager::Instance(); stage && stage->Player()) {
             battle.kingHealth = std::max(0, stage->Player()->Health());
             battle.kingMaxHealth = stage->Player()->MaxHealth();
         }
@@ -374,15 +505,17 @@ int RunBoardBot(std::vector<std::string> args) {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::printf("bot: %.1f s played in %.2f s (%.0fx), seed %llu: %d moves, %d completions, %d out-of-moves "
-                "restarts, %d refused drops\n",
+                "restarts, %d refused drops; wave %d reached, %d loops, %d game overs, %d coins earned, %d "
+                "spent, %d upgrades\n",
                 simulated, wall, wall > 0 ? simulated / wall : 0.0, static_cast<unsigned long long>(seed),
-                stats.moves, stats.completions, stats.restarts, stats.failedDrops);
+                stats.moves, stats.completions, stats.restarts, stats.failedDrops, stats.wavesReached,
+                stats.loops, stats.gameOvers, stats.coinsEarned, stats.coinsSpent, stats.upgrades);
     std::printf(
-        "bot: battle: %d allies summoned, %d enemies killed, %d coins earned, king's health %d/%d%s\n",
+        "bot: battle: %d allies summoned, %d enemies killed, %d coins dropped, king's health %d/%d%s\n",
         battle.alliesSummoned, battle.enemiesKilled, battle.coinsEarned, battle.kingHealth,
         battle.kingMaxHealth,
         battle.kingFellAt >= 0
-            ? (" (fell at " + std::to_string(static_cast<int>(battle.kingFellAt)) + " s)").c_str()
+            ? (" (last fell at " + std::to_string(static_cast<int>(battle.kingFellAt)) + " s)").c_str()
             : "");
     if (!ownData.empty()) {
         std::error_code ec;

@@ -2,8 +2,9 @@
 // A bot that plays the board through the same pointer dispatch a player's
 // finger goes through. Its policy: complete a nest if a drop can, else make
 // the drop that gathers the most eggs of the nest's kinds, else drop on any
-// empty tile. When the board is out of moves it restarts at the checkpoint,
-// as the no-moves panel's restart does.
+// empty tile. It answers the game's panels as a player would: it restarts
+// from the no-moves and game-over panels, buys upgrades when the upgrade
+// panel opens (the cheapest it can pay, again and again) and closes it.
 #include "engine/base/Event.h"
 #include "engine/base/Vector.h"
 
@@ -35,6 +36,13 @@ public:
         int failedDrops = 0; // drops it refused
         int completions = 0; // allies summoned
         int restarts = 0;    // out of moves, restarted at the checkpoint
+        int gameOvers = 0;   // the king fell: the scene reloaded
+        int upgrades = 0;    // upgrades bought
+        int coinsEarned = 0;
+        int coinsSpent = 0;
+        int wavesReached = 0; // the highest wave number shown, counting across loops
+        int loops = 0;        // the highest loop count reached
+        int currentWave = 0;  // the wave number playing now (a restart goes back)
     };
 
     // report receives one line per move, completion and restart.
@@ -46,6 +54,9 @@ public:
     // Call once before each frame: goes on with the gesture in hand or starts one.
     void Tick();
     const Stats& GetStats() const { return _stats; }
+    // At least this many seconds of game time between two drops, for a
+    // human's pace; 0 drops as soon as the board has settled.
+    void SetPace(float seconds) { _pace = seconds; }
 
     // The move the policy picks on the board as it stands; none when no group
     // can be dragged or no tile is empty.
@@ -56,6 +67,10 @@ private:
     void Report(const std::string& line) const;
     void Begin(const Move& move);
     void Finish();
+    // Answers an open panel; whether one was open.
+    bool AnswerPanels();
+    void BuyUpgrades();
+    void WatchProgress();
 
     engine::EventSystem& _events;
     std::function<void(const std::string&)> _report;
@@ -65,6 +80,9 @@ private:
     // The spawner's move count when the drop began.
     int _movesBefore = 0;
     bool _restartPending = false;
+    float _pace = 0;
+    float _lastDrop = -1e9f;
+    int _lastCoins = -1;
     Stats _stats;
     engine::Event<>::Id _outOfMovesListener = 0;
     engine::Event<const MinionConfig*>::Id _allyListener = 0;
@@ -75,11 +93,12 @@ private:
 // is left alone), `--bot-chaos` for random extra touches (PointerChaos),
 // `--quiet` for the summary alone, `--screenshot FILE` for a PNG of the board
 // at the end (1080 x 1920), `--draw` to draw every frame offscreen as the
-// window would (for measuring). The summary adds what the battle made of it:
-// allies summoned, enemies killed, coins earned, the king's health (with
-// --battle-demo for enemies to fight). Options it does not know, and values
-// that are not numbers, are refused (exit 2); --help prints
-// BoardBotOptionsUsage (exit 0). Returns the exit code.
+// window would (for measuring), `--bot-pace S` seconds of game time at least
+// between drops, `--trace FILE` a CSV row each time the wave or the count of
+// game overs changes. The summary adds what the battle made of it: allies
+// summoned, enemies killed, coins dropped, the king's health. Options it does
+// not know, and values that are not numbers, are refused (exit 2); --help
+// prints BoardBotOptionsUsage (exit 0). Returns the exit code.
 int RunBoardBot(std::vector<std::string> args);
 std::string BoardBotOptionsUsage();
 

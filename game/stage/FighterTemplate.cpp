@@ -107,11 +107,13 @@ void FighterTemplate::Build(engine::GameObject& go, const FighterRig& rig, Unit&
     track->SetSize({rig.HealthBarSize.x + 0.04f, rig.HealthBarSize.y + 0.04f});
     track->SetSortingOrder(kBarOrder);
     engine::SpriteRenderer* decrease = Part("Decrease", *barObject, layer);
+    // Each part an order of its own, so that the bars of all fighters draw
+    // part by part in few batches (the two trails never show together).
     decrease->SetSortingOrder(kBarOrder + 1);
     engine::SpriteRenderer* increase = Part("Increase", *barObject, layer);
-    increase->SetSortingOrder(kBarOrder + 1);
+    increase->SetSortingOrder(kBarOrder + 2);
     engine::SpriteRenderer* fill = Part("Foreground", *barObject, layer);
-    fill->SetSortingOrder(kBarOrder + 2);
+    fill->SetSortingOrder(kBarOrder + 3);
     auto* bar = barObject->GetGameObject().AddComponent<engine::ProgressBar>();
     bar->SetParts(fill, increase, decrease);
     bar->SetSize(rig.HealthBarSize);

@@ -4,11 +4,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "game/ui/GameUIManager.h"
 #include "game/ui/HomeUIManager.h"
 
 namespace Clutchbound::Gameplay {
 
 namespace {
+// The two scenes with panels, told apart by the active scene's name.
 bool ActiveSceneIs(const char* name) {
     engine::Scene* scene = engine::SceneManager::ActiveScene();
     return scene && scene->Name() == name;
@@ -17,9 +19,13 @@ bool ActiveSceneIs(const char* name) {
 
 void PanelController::OpenPanel() {
     GetGameObject().SetActive(true);
-    if (ActiveSceneIs("Home"))
+    // The scene's UI keeps the panel opened last.
+    if (ActiveSceneIs("Home")) {
         if (Home::HomeUIManager* home = Home::HomeUIManager::Instance())
             home->SetActivePanel(this);
+    } else if (GameUIManager* ui = GameUIManager::Instance()) {
+        ui->SetActivePanel(this);
+    }
     engine::Transform& transform = GetTransform();
     engine::Tweens::KillTweensOf(&transform);
     transform.SetLocalScale({0, 0, 0});
@@ -28,11 +34,15 @@ void PanelController::OpenPanel() {
 
 void PanelController::ClosePanel() {
     GetGameObject().SetActive(false);
-    if (ActiveSceneIs("Home"))
+    if (ActiveSceneIs("Home")) {
         if (Home::HomeUIManager* home = Home::HomeUIManager::Instance()) {
             home->HideExitBackground();
             home->SetActivePanel(nullptr);
         }
+    } else if (GameUIManager* ui = GameUIManager::Instance()) {
+        ui->HideExitBG();
+        ui->SetActivePanel(nullptr);
+    }
 }
 
 void PanelController::SetTimeScale(float scale) {

@@ -2,8 +2,7 @@
 // The base of every pop-up panel: opening shows it and lets it grow from
 // nothing with a small overshoot, on unscaled time so that it animates
 // while a panel holds the game's time at 0; closing hides it at once and
-// takes the dimmed background away. The scene's UI manager keeps the panel
-// opened last; the panel finds it by the active scene's name.
+// takes the dimmed background away.
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 

@@ -97,6 +97,7 @@ TEST_F(CommandLine, EveryHelpPrintsItsUsageAndExitsZero) {
         {"save reset", {"save", "reset", "--help"}, 0, {"usage: clutchbound save"}, {}},
         {"board lab", {"board-lab", "--help"}, 0, {"usage: clutchbound board-lab"}, {}},
         {"battle lab", {"battle-lab", "-h"}, 0, {"usage: clutchbound battle-lab"}, {}},
+        {"balance", {"balance", "--help"}, 0, {"usage: clutchbound balance"}, {}},
         {"bot", {"--bot", "--help"}, 0, {"--seconds", "--quiet"}, {}},
         {"bot, headless", {"--headless", "--bot", "-h"}, 0, {"--seconds"}, {}},
     });
@@ -142,6 +143,8 @@ TEST_F(CommandLine, BadArgumentsAreRefusedWithExitTwo) {
         {"bot: seed missing", {"--bot", "--seed"}, 2, {}, {"--seed needs a whole number"}},
         {"bot: seconds", {"--bot", "--seconds", "0"}, 2, {}, {"--seconds needs a positive number"}},
         {"bot: seconds text", {"--bot", "--seconds", "5s"}, 2, {}, {"--seconds needs a positive number"}},
+        {"bot: pace", {"--bot", "--bot-pace", "-1"}, 2, {}, {"--bot-pace needs a number"}},
+        {"balance: no folder", {"balance", "--seeds", "2"}, 2, {}, {"--out a folder"}},
         {"scene",
          {"--headless", "--scene", "Nope"},
          2,

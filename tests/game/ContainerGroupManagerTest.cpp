@@ -28,7 +28,8 @@ protected:
         return kinds;
     }
     // Lets the placing tween, the sorting and the check after the batch run.
-    void Settle() { run.Seconds(2.0f); }
+    // Frames, not game seconds: the no-moves panel stops game time.
+    void Settle() { run.Frames(120); }
 
     int outOfMoves = 0;
 };
@@ -94,7 +95,7 @@ TEST_F(ContainerGroupManagerTest, AFullGridIsReportedOnceAfterTheBatchThatFilled
     Settle();
     EXPECT_EQ(outOfMoves, 1);
     EXPECT_TRUE(log.Contains("Out of moves"));
-    run.Seconds(5.0f);
+    run.Frames(300);
     EXPECT_EQ(outOfMoves, 1);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/scene/Time.h"
 #include "engine/services/Analytics.h"
 #include "game/flow/GameEvents.h"
+#include "game/flow/LevelManager.h"
 #include "game/stage/Minion.h"
 #include "game/stage/Player.h"
 #include "game/stage/SpawnArea.h"
@@ -52,7 +53,10 @@ TEST_F(GameManagerTest, TheStartSequenceFillsTheGroupsThenReportsTheStart) {
     // What is not in the game yet says so once, and nothing pretends to be done.
     EXPECT_EQ(log.Count("The first-play tutorial is not in the game yet: this play starts as a later play"),
               1);
-    EXPECT_EQ(log.Count("The level progression is not in the game yet: no level starts"), 1);
+    // The level is started twice on a later play and runs once.
+    ASSERT_NE(parts.Level, nullptr);
+    EXPECT_TRUE(parts.Level->IsRunning());
+    EXPECT_EQ(parts.Level->CurrentLevel(), content.Level.get());
     // The scene's pooler is initialised (its pools come with the battle's effects).
     ASSERT_NE(Brindlecap::BCObjectPooler::ObjectPooler::Instance(), nullptr);
     EXPECT_TRUE(Brindlecap::BCObjectPooler::ObjectPooler::Instance()->IsInit());
@@ -100,6 +104,10 @@ TEST_F(GameManagerTest, ACompletedNestSendsASoulAndItsAllyAppearsWhereTheSoulLan
     EXPECT_TRUE(Clutchbound::Gameplay::Unit::Units[Clutchbound::Gameplay::Faction::Player].Count() >=
                 2u); // king too
     EXPECT_EQ(log.Count("There is no stage to summon the ally on"), 0);
+    // The three kinds summon three different allies; the stage built without a fault.
+    EXPECT_EQ(Normal()->Minion()->Name(), "stage/minions/ally_normal");
+    EXPECT_EQ(Strong()->Minion()->Name(), "stage/minions/ally_strong");
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
 }
 
 TEST_F(GameManagerTest, TwoSoulsFromOneFrameBringTwoAlliesAtTheTwoPointsChosenThen) {
@@ -158,10 +166,7 @@ TEST_F(GameManagerTest, RestartToCheckpointClearsTheBoardWithoutAlliesAndRefills
     // The play goes on in the same scene: the moves and the start time stay.
     EXPECT_EQ(parts.Groups->MoveCount(), 2);
     EXPECT_EQ(parts.Game->StartTime(), 0);
-    EXPECT_EQ(
-        log.Count(
-            "The level progression is not in the game yet: the level does not return to its checkpoint"),
-        1);
+    EXPECT_TRUE(parts.Level->IsRunning()); // again from its checkpoint
     DragToTile(0, 0, 0);
     EXPECT_FALSE(TileAt(0, 0).IsEmpty());
 }

@@ -226,10 +226,12 @@ try {
   const soundAfter = await soundState();
   check('sound resumes on the first touch', soundBefore === 'suspended' && soundAfter === 'running', `${soundBefore} before, ${soundAfter} after`);
 
-  // 4. The privacy screen: its title is laid out across the card's middle (a
-  // miscompiled layout once drew it tiny at the left edge), and its switch
-  // turns recording off, which is a setting.
+  // 4. The privacy screen, opened from the pause panel: its title is laid out
+  // across the card's middle (a miscompiled layout once drew it tiny at the
+  // left edge), and its switch turns recording off, which is a setting.
   await page.mouse.click(...Object.values(at(0.911, 0.05)));
+  await page.waitForTimeout(1000);
+  await page.mouse.click(...Object.values(at(0.5, 0.606)));
   await page.waitForTimeout(1000);
   const card = decodePng(await page.locator('#canvas').screenshot());
   let ink = 0;

@@ -1,0 +1,233 @@
+// The level's progression over the real game scene: wave numbers, the
+// analytics it sends, checkpoints and loops in the record, the upgrade panel
+// between waves, the restart at the checkpoint; and the difficulty table.
+#include "game/flow/LevelManager.h"
+
+#include "engine/scene/Time.h"
+#include "engine/services/Analytics.h"
+#include "game/GameSceneFixture.h"
+#include "game/flow/Level.h"
+#include "game/stage/Minion.h"
+#include "game/stage/SpawnArea.h"
+#include "game/stage/StageManager.h"
+#include "game/stage/StageRecords.h"
+#include "game/stage/Unit.h"
+#include "game/ui/GameUIManager.h"
+
+#include <cstdio>
+
+namespace {
+
+using namespace Clutchbound::Gameplay;
+using Brindlecap::BCLocalDataManager::LocalDataManager;
+
+TEST(LevelDifficulty, TheMultiplierOfEachLoopMatchesTheTableInSinglePrecision) {
+    const float table[] = {1,         1.5f,    1.679687f, 1.727960f, 2.216169f,
+                           2.752866f, 3.0925f, 3.830889f, 4.717689f};
+    for (int loop = 0; loop <= 8; ++loop) {
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%.6f", LevelManager::DifficultyOf(loop));
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%.6f", table[loop]);
+        EXPECT_STREQ(shown, expected) << "loop " << loop;
+    }
+    EXPECT_EQ(LevelManager::DifficultyOf(-1), 1);
+}
+
+class LevelManagerTest : public testsupport::GameSceneFixture {
+protected:
+    LevelManagerTest() { engine::Analytics::ClearRecorded(); }
+
+    // A unit wave of `goblins` goblins in one group after 0.2 s.
+    static std::shared_ptr<const Wave> Goblins(int goblins, bool checkpoint = false) {
+        auto wave = std::make_shared<UnitWave>();
+        wave->SetIsCheckpoint(checkpoint);
+        UnitWave::UnitGroup group;
+        group.SpawnCooldown = 0.2f;
+        for (int i = 0; i < goblins; ++i)
+            group.Minions.push_back(StageRecords::Minion("stage/minions/goblin"));
+        wave->UnitGroups().push_back(group);
+        return wave;
+    }
+    void Play(std::vector<std::shared_ptr<const Wave>> waves) {
+        auto authored = std::make_shared<Clutchbound::Gameplay::Level>();
+        authored->Waves() = std::move(waves);
+        content.Level = authored;
+        Start(3, 1);
+    }
+    // Writes a record as an earlier play left it.
+    void Saved(int loop, int checkpoint) {
+        engine::HeadlessRunner earlier{1};
+        auto* manager = engine::GameObject::Create("LocalDataManager")->AddComponent<LocalDataManager>();
+        earlier.Frames(2);
+        manager->UserData()->SetIsFirstPlay(false);
+        manager->UserData()->SetLoopCount(loop);
+        manager->UserData()->SetCheckPointIndex(checkpoint);
+        ASSERT_TRUE(manager->Save());
+    }
+
+    LevelManager& Levels() { return *parts.Level; }
+    const Brindlecap::BCLocalDataManager::UserData& Record() { return *parts.LocalData->UserData(); }
+    std::vector<engine::AnalyticsEvent> Events(const std::string& name) const {
+        std::vector<engine::AnalyticsEvent> found;
+        for (const auto& e : engine::Analytics::Recorded())
+            if (e.name == name)
+                found.push_back(e);
+        return found;
+    }
+    std::string Banner() { return parts.UI->waveInfo()->GetText(); }
+    std::size_t Enemies() const { return Unit::Units.Count(Faction::Enemy); }
+    void KillEnemies() {
+        std::vector<Unit*> enemies;
+        if (const UnitSet* set = Unit::Units.Find(Faction::Enemy))
+            set->CopyTo(enemies);
+        for (Unit* enemy : enemies)
+            enemy->TakeDamage(1000000);
+    }
+    bool UpgradePanelOpen() { return parts.UI->UpgradePanel()->GetGameObject().ActiveSelf(); }
+    // Steps until wave_start has been sent `count` times in all.
+    void UntilWaveStart(std::size_t count) {
+        ASSERT_TRUE(run.Until([&] { return Events("wave_start").size() >= count; }, 60 * 30));
+    }
+    // Lets the wave's goblins appear, kills them, and waits for the upgrade panel.
+    void ClearWave() {
+        ASSERT_TRUE(run.Until([&] { return Enemies() > 0 || UpgradePanelOpen(); }, 60 * 5));
+        KillEnemies();
+        ASSERT_TRUE(run.Until([&] { return UpgradePanelOpen(); }, 60 * 10));
+    }
+    void CloseUpgrades() { parts.UI->UpgradePanel()->ClosePanel(); }
+};
+
+TEST_F(LevelManagerTest, ThreeWavesWithACheckpointInTheMiddleCountOnIntoTheNextLoop) {
+    Play({Goblins(1), Goblins(2, true), Goblins(1)});
+    EXPECT_EQ(Levels().LoopCount(), 0);
+    EXPECT_EQ(Levels().DifficultyMultiplier(), 1);
+    for (int number = 1; number <= 3; ++number) {
+        UntilWaveStart(static_cast<std::size_t>(number));
+        run.Step();
+        EXPECT_EQ(Banner(), "Wave " + std::to_string(number));
+        EXPECT_EQ(Events("wave_start").back().properties,
+                  (std::map<std::string, int>{{"wave", number}, {"loop", 0}}));
+        ClearWave();
+        if (number == 2) {
+            EXPECT_EQ(Record().CheckPointIndex(), 1);
+            EXPECT_EQ(Banner(), "Checkpoint Cleared!");
+        }
+        CloseUpgrades();
+    }
+    UntilWaveStart(4);
+    ASSERT_EQ(Events("loop_increase").size(), 1u);
+    EXPECT_EQ(Events("loop_increase")[0].properties, (std::map<std::string, int>{{"loop", 1}}));
+    EXPECT_EQ(Record().CheckPointIndex(), 0);
+    EXPECT_EQ(Record().LoopCount(), 1);
+    EXPECT_EQ(Levels().LoopCount(), 1);
+    EXPECT_FLOAT_EQ(Levels().DifficultyMultiplier(), 1.5f);
+    EXPECT_EQ(Events("wave_start").back().properties, (std::map<std::string, int>{{"wave", 1}, {"loop", 1}}));
+    run.Step();
+    EXPECT_EQ(Banner(), "Wave 4");
+}
+
+TEST_F(LevelManagerTest, ANewPlayResumesAtTheSavedCheckpointOfTheSavedLoop) {
+    Saved(2, 1);
+    Play({Goblins(1), Goblins(1, true), Goblins(1), Goblins(1)});
+    EXPECT_EQ(Levels().LoopCount(), 2);
+    EXPECT_EQ(Levels().CurrentWaveIndex(), 1);
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.6f", Levels().DifficultyMultiplier());
+    EXPECT_STREQ(shown, "1.679687");
+    UntilWaveStart(1);
+    run.Step();
+    EXPECT_EQ(Banner(), "Wave " + std::to_string(2 + 2 * 4));
+    EXPECT_EQ(Events("wave_start")[0].properties, (std::map<std::string, int>{{"wave", 2}, {"loop", 2}}));
+}
+
+TEST_F(LevelManagerTest, TheUpgradePanelHoldsTheLevelBetweenWavesOnly) {
+    Play({Goblins(1), Goblins(1)});
+    UntilWaveStart(1);
+    // Opened by the player in the middle of a wave: the wave goes on.
+    parts.UI->upgradeButton()->OnClick().Invoke();
+    ASSERT_TRUE(UpgradePanelOpen());
+    ASSERT_TRUE(run.Until([&] { return Enemies() > 0; }, 60 * 5));
+    KillEnemies();
+    // Between waves it opens anew and the level waits for it, however long.
+    ASSERT_TRUE(run.Until([&] { return UpgradePanelOpen(); }, 60 * 5));
+    run.Seconds(20);
+    EXPECT_EQ(Events("wave_start").size(), 1u);
+    EXPECT_EQ(Levels().CurrentWaveIndex(), 0);
+    CloseUpgrades();
+    // Then the march of 4 s, and the next wave.
+    run.Seconds(3.9f);
+    EXPECT_EQ(Events("wave_start").size(), 1u);
+    UntilWaveStart(2);
+    EXPECT_EQ(Levels().CurrentWaveIndex(), 1);
+}
+
+TEST_F(LevelManagerTest, AnEmptyEntryGoesStraightToTheUpgradePanelAndAnEmptyLevelEndsAtOnce) {
+    Play({nullptr, Goblins(1)});
+    UntilWaveStart(1);
+    run.Step();
+    EXPECT_TRUE(UpgradePanelOpen());
+    EXPECT_EQ(Banner(), "");
+    EXPECT_EQ(Enemies(), 0u);
+    EXPECT_EQ(Events("wave_start")[0].properties, (std::map<std::string, int>{{"wave", 1}, {"loop", 0}}));
+
+    Levels().ReturnToCheckpoint();
+    auto empty = std::make_shared<Clutchbound::Gameplay::Level>();
+    Levels().StartLevel(empty.get());
+    run.Seconds(1);
+    EXPECT_FALSE(Levels().IsRunning());
+    EXPECT_EQ(Events("wave_start").size(), 1u);
+}
+
+TEST_F(LevelManagerTest, ARestartLeavesTheWavesSpawnRoutineRunningOnTheStage) {
+    auto wave = std::make_shared<UnitWave>();
+    for (float cooldown : {0.2f, 3.0f}) {
+        UnitWave::UnitGroup group;
+        group.SpawnCooldown = cooldown;
+        group.Minions = {StageRecords::Minion("stage/minions/goblin")};
+        wave->UnitGroups().push_back(group);
+    }
+    Play({wave});
+    UntilWaveStart(1);
+    ASSERT_TRUE(run.Until([&] { return Enemies() == 1; }, 60 * 5));
+    Levels().ReturnToCheckpoint();
+    EXPECT_EQ(Enemies(), 0u);
+    // The old routine's second group still comes, 3 s after its first, beside
+    // the first group of the wave played again (whose second comes later).
+    run.Seconds(3.1f);
+    EXPECT_EQ(Enemies(), 2u);
+}
+
+TEST_F(LevelManagerTest, ARestartAtTheCheckpointRemovesTheEnemiesWithoutCoinsAndPlaysTheCheckpointAgain) {
+    Saved(0, 1);
+    Play({Goblins(1), Goblins(3, true)});
+    UntilWaveStart(1);
+    ASSERT_TRUE(run.Until([&] { return Enemies() == 3; }, 60 * 5));
+    const int coins = Record().Coins();
+    int deaths = 0;
+    StageManager& stage = *StageManager::Instance();
+    stage.UnitDied().Add([&deaths](Unit&, int) { ++deaths; });
+    // An ally far out on the field.
+    auto allyRecord = StageRecords::Minion("stage/minions/ally_normal");
+    Minion* ally = stage.SpawnMinion(allyRecord.get(), {6, stage.AllySpawnArea()->GetRandomPoint().y, 0});
+    Levels().ReturnToCheckpoint();
+    EXPECT_EQ(Enemies(), 0u);
+    EXPECT_EQ(deaths, 0); // no death, so no coins and no death effect
+    EXPECT_FALSE(Levels().IsRunning());
+    run.Step();
+    EXPECT_TRUE(Levels().IsRunning());
+    EXPECT_EQ(Levels().CurrentWaveIndex(), 1);
+    // Half a second later the checkpoint wave begins again.
+    UntilWaveStart(2);
+    EXPECT_EQ(Events("wave_start").back().properties, (std::map<std::string, int>{{"wave", 2}, {"loop", 0}}));
+    // The ally flew back to its side's area (moved on by 2 - its reach).
+    const engine::Vector3 home = stage.AllySpawnArea()->GetTransform().Position();
+    const float reachShift = 2 - allyRecord->AttackRange();
+    EXPECT_NEAR(ally->GetTransform().Position().x, home.x + stage.AllySpawnArea()->offset().x + reachShift,
+                stage.AllySpawnArea()->area().x / 2 + 0.01f);
+    ClearWave();
+    EXPECT_EQ(deaths, 3);
+    EXPECT_EQ(Record().Coins(), coins + 3 * StageRecords::Minion("stage/minions/goblin")->CoinsOnDeath());
+}
+
+} // namespace
