@@ -1,6 +1,6 @@
 #include "game/lab/BattleLab.h"
 
-#include "engine/content/Paths.h"
+#include "game/lab/LabReplay.h"
 #include "support/TempFolders.h"
 
 #include <algorithm>
@@ -17,43 +17,16 @@ namespace {
 namespace fs = std::filesystem;
 using Clutchbound::Gameplay::RunBattleLab;
 
-struct LabRun {
-    int code;
-    std::string out, err;
-};
+using testsupport::LabRun;
+using testsupport::ReadAll;
 
 LabRun RunLab(const std::vector<std::string>& args) {
-    engine::Paths::SetAssetRoot(CLUTCHBOUND_ASSET_DIR);
-    std::ostringstream out, err;
-    int code = RunBattleLab(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testsupport::RunLab(RunBattleLab, args);
 }
 
 // Every fight under tests/game/battle_lab replays the run kept beside it.
 TEST(BattleLab, EachFightReproducesItsExpectedRun) {
-    const fs::path folder = fs::path(CLUTCHBOUND_TEST_DIR) / "game" / "battle_lab";
-    int cases = 0;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".json" || name.ends_with(".expected.json"))
-            continue;
-        SCOPED_TRACE(name);
-        ++cases;
-        fs::path expected = entry.path();
-        expected.replace_extension(".expected.json");
-        ASSERT_TRUE(fs::exists(expected)) << "no " << expected.filename();
-        LabRun run = RunLab({entry.path().string()});
-        EXPECT_EQ(run.code, 0) << run.err;
-        EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(ReadAll(expected))) << run.out;
-    }
-    EXPECT_GT(cases, 0);
+    testsupport::ExpectEveryCaseReplays(RunBattleLab, fs::path(CLUTCHBOUND_TEST_DIR) / "game" / "battle_lab");
 }
 
 TEST(BattleLab, TwoBlowsInOneFrameKillOnceAndTheCoinsDropOnce) {

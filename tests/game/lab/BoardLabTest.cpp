@@ -1,6 +1,6 @@
 #include "game/lab/BoardLab.h"
 
-#include "engine/content/Paths.h"
+#include "game/lab/LabReplay.h"
 #include "support/TempFolders.h"
 
 #include <filesystem>
@@ -16,43 +16,16 @@ namespace {
 namespace fs = std::filesystem;
 using Clutchbound::Gameplay::RunBoardLab;
 
-struct LabRun {
-    int code;
-    std::string out, err;
-};
+using testsupport::LabRun;
+using testsupport::ReadAll;
 
 LabRun RunLab(const std::vector<std::string>& args) {
-    engine::Paths::SetAssetRoot(CLUTCHBOUND_ASSET_DIR);
-    std::ostringstream out, err;
-    int code = RunBoardLab(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testsupport::RunLab(RunBoardLab, args);
 }
 
 // Every case under tests/game/lab reproduces the run kept beside it.
 TEST(BoardLab, EachCaseReproducesItsExpectedRun) {
-    const fs::path folder = fs::path(CLUTCHBOUND_TEST_DIR) / "game" / "lab";
-    int cases = 0;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".json" || name.ends_with(".expected.json"))
-            continue;
-        SCOPED_TRACE(name);
-        ++cases;
-        fs::path expected = entry.path();
-        expected.replace_extension(".expected.json");
-        ASSERT_TRUE(fs::exists(expected)) << "no " << expected.filename();
-        LabRun run = RunLab({entry.path().string()});
-        EXPECT_EQ(run.code, 0) << run.err;
-        EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(ReadAll(expected))) << run.out;
-    }
-    EXPECT_GT(cases, 0);
+    testsupport::ExpectEveryCaseReplays(RunBoardLab, fs::path(CLUTCHBOUND_TEST_DIR) / "game" / "lab");
 }
 
 TEST(BoardLab, BadInputIsRefusedWithALineNamingTheField) {
