@@ -29,8 +29,8 @@ DrawVertex DrawList::Map(Vector2 p, Vector2 uv, const uint8_t rgba[4]) const {
 DrawList::Batch& DrawList::BatchFor(const Texture* texture) {
     if (_batches.empty() || _batches.back().texture != texture || _batches.back().clipped != _clipping ||
         (_clipping && !(_batches.back().clip == _clip)))
-        _batches.push_back(
-            {texture, static_cast<int>(_indices.size()), 0, texture ? texture->Serial() : 0, _clipping, _clip});
+        _batches.push_back({texture, static_cast<int>(_indices.size()), 0, texture ? texture->Serial() : 0,
+                            _clipping, _clip});
     return _batches.back();
 }
 
