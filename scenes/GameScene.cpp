@@ -18,7 +18,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PrivacyScreen.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/SafeAreaFit.h"
 #include "game/board/ContainerGroup.h"
 #include "game/board/ContainerGroupManager.h"
 #include "game/board/CooldownBar.h"

@@ -5,6 +5,8 @@
 #include "GameSceneFixture.h"
 #include "core/ScreenManager.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -65,6 +67,31 @@ TEST_F(ScreenShapeTest, AResizedWindowFitsAgainAndDropsStillLand) {
     DragToTile(0, 2, 3);
     run.Seconds(1);
     EXPECT_FALSE(TileAt(2, 3).IsEmpty());
+}
+
+TEST_F(ScreenShapeTest, TheGameScreenKeepsClearOfANotchAndItsDimStillCoversEverything) {
+    engine::Screen::SetSafeArea({0, 0, 1080, 1800}); // a notch band across the top
+    Start(3, 1, 1);
+    auto find = [](const char* name) -> engine::RectTransform* {
+        for (engine::Button* b : engine::FindObjectsOfType<engine::Button>())
+            if (b->GetGameObject().Name() == name)
+                return b->GetComponent<engine::RectTransform>();
+        return nullptr;
+    };
+    engine::RectTransform* pause = find("Pause Button");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_LE(pause->ScreenRect().YMax(), 1800 - 30 + 0.5f);
+    engine::Screen::SetSafeArea({0, 0, 1080, 1700});
+    run.Step();
+    EXPECT_LE(pause->ScreenRect().YMax(), 1700 - 30 + 0.5f);
+    // The dimmed background behind a panel reaches the notch band too.
+    pause->GetGameObject().GetComponent<engine::Button>()->OnClick().Invoke();
+    run.Step();
+    engine::RectTransform* dim = find("Exit Background");
+    ASSERT_NE(dim, nullptr);
+    EXPECT_GE(dim->ScreenRect().YMax(), 1920);
+    EXPECT_LE(dim->ScreenRect().y, 0);
+    engine::Screen::ResetSafeArea();
 }
 
 } // namespace
