@@ -86,8 +86,9 @@ TEST_F(SpriteAnimatorTest, WrappingWithAnEndTriggerFiresItAndHoldsTheLastSprite)
     for (int i = 0; i < 3; ++i) {
         sprites->NextSprite();
         shown.push_back(Shown());
-        if (i < 2)
+        if (i < 2) {
             EXPECT_FALSE(animator->IsTriggerSet("Done"));
+        }
     }
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 2}));
     EXPECT_TRUE(animator->IsTriggerSet("Done"));

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, AskTest,
 TEST_F(PopUpTest, AQuestionAskedTwiceEndsBothWithTheNextAnswerAndForgetsTheOldOne) {
     auto* question = GameObject::Create("Question")->AddComponent<Question>();
     BoolRef first, second;
-    RoutineHandle a = asker->StartRoutine(question->Ask(first));
+    asker->StartRoutine(question->Ask(first));
     question->Yes();
     runner.Step();
     EXPECT_TRUE(first.value);
