@@ -1,8 +1,9 @@
 // The browser build in headless Chromium, driven as a player would:
 //   1. the page loads and the game starts;
 //   2. it draws a frame that is not blank;
-//   3. a mouse drag and a touch drag (real input events) each place a nest,
-//      and sound, held back until then, runs;
+//   3. Play on the home screen leads into the game, where a mouse drag and a
+//      touch drag (real input events) each place a nest, and sound, held back
+//      until the first touch, runs;
 //   4. the privacy screen lays out its text, and its switch writes a setting;
 //   5. after a reload the save file, the settings and the analytics log hold
 //      what was written before it.
@@ -174,9 +175,20 @@ try {
   await page.evaluate(() => Module.SDL2?.audioContext?.suspend());
   const soundBefore = await soundState();
 
-  // 3. Drags from a tray nest onto the board; points are fractions of the canvas.
+  // 3. The home screen's Play button leads through the loading screen into
+  // the game, which reports its start in the analytics log; then drags from a
+  // tray nest onto the board. Points are fractions of the canvas.
   const box = await page.locator('#canvas').boundingBox();
   const at = (fx, fy) => ({ x: box.x + fx * box.width, y: box.y + fy * box.height });
+  await page.mouse.click(...Object.values(at(0.5, 0.703)));
+  const gameStarted = await page.waitForFunction((path) => {
+    try {
+      return new TextDecoder().decode(Module.FS.readFile(path)).includes('game_started');
+    } catch {
+      return false;
+    }
+  }, ANALYTICS_FILE, { timeout: 20000 }).then(() => true, () => false);
+  check('Play on the home screen starts the game', gameStarted, '"game_started" recorded');
   // Twenty moves a frame apart, as a finger would go.
   const steps = 20;
   const along = (from, to, i) => ({ x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps });
