@@ -9,6 +9,8 @@
 #include "game/lab/BoardLab.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GameScene.h"
+#include "scenes/HomeScene.h"
+#include "scenes/LoadingScene.h"
 #include "scenes/SceneIndex.h"
 
 #include <algorithm>
@@ -75,8 +77,15 @@ int main(int argc, char** argv) {
     }
     Clutchbound::General::DemoScene::Register();
     Clutchbound::General::GameScene::Register(options);
+    Clutchbound::General::LoadingScene::Register();
+    Clutchbound::General::HomeScene::Register();
     if (bot)
         return Clutchbound::Gameplay::RunBoardBot(args);
-    // The game scene by default; --scene Demo shows the engine's demo.
-    return engine::RunApp(args, Clutchbound::General::SceneIndex::Game, Usage());
+    // A player's window opens on the loading screen, which goes on to the
+    // home screen; headless runs (tests, tools) open the game directly.
+    // --scene picks any (Demo: the engine's demo).
+    return engine::RunApp(args,
+                          has("--headless") ? Clutchbound::General::SceneIndex::Game
+                                            : Clutchbound::General::SceneIndex::Loading,
+                          Usage());
 }

@@ -1,5 +1,6 @@
 #include "scenes/Backdrop.h"
 
+#include "core/ScreenManager.h"
 #include "engine/content/Content.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -7,6 +8,8 @@
 #include "engine/scene/Transform.h"
 
 namespace Clutchbound::General {
+
+using Brindlecap::BCScreenManager::ScreenManager;
 
 namespace {
 // Bands reach a little past the sides of the view, so no edge shows.
@@ -41,6 +44,8 @@ void Backdrop::SetRecord(const BackdropRecord& record) {
         renderer->SetSprite(piece.Sprite);
         renderer->SetSortingOrder(piece.Order);
         renderer->SetFlipX(piece.FlipX);
+        // The backdrop alone fills the bars beside a portrait view on a wide window.
+        renderer->SetSpansScreen(true);
         if (piece.Bottom)
             renderer->SetDrawMode(engine::SpriteDrawMode::Sliced);
         else
@@ -50,9 +55,37 @@ void Backdrop::SetRecord(const BackdropRecord& record) {
 }
 
 void Backdrop::Start() {
-    engine::Camera* camera = engine::Camera::Main();
+    Layout();
+    // Laid out again whenever the window's pixel size or the camera's
+    // world size changes (the bands reach past the view on a wide window).
+    if (ScreenManager* screen = ScreenManager::Instance()) {
+        _screenManager = screen;
+        engine::Ref<Backdrop> self(this);
+        _screenListener = screen->OnScreenSizeChange.Add([self](engine::Vector2Int) {
+            if (Backdrop* backdrop = self.Get())
+                backdrop->Layout();
+        });
+        _worldListener = screen->OnScreenWorldSizeChange.Add([self](float, float) {
+            if (Backdrop* backdrop = self.Get())
+                backdrop->Layout();
+        });
+    }
+}
+
+void Backdrop::OnDestroy() {
+    if (ScreenManager* screen = _screenManager.Get()) {
+        screen->OnScreenSizeChange.Remove(_screenListener);
+        screen->OnScreenWorldSizeChange.Remove(_worldListener);
+    }
+}
+
+void Backdrop::Layout() {
+    engine::Camera* camera = ScreenManager::Camera();
     if (!camera)
         return;
+    // Bands span the whole window; pictures keep to the camera's view, so
+    // the clouds sit where they do on a phone.
+    const engine::Rect screen = camera->ScreenWorldRect();
     const engine::Rect view = camera->WorldRect();
     if (view.width <= 0 || view.height <= 0)
         return;
@@ -62,10 +95,10 @@ void Backdrop::Start() {
         if (piece.Bottom) {
             const engine::Vector2 pivot =
                 placed.renderer->Sprite() ? placed.renderer->Sprite()->Pivot() : engine::Vector2{0.5f, 0.5f};
-            const engine::Vector2 size{view.width * (1 + 2 * kBandBleed),
+            const engine::Vector2 size{screen.width * (1 + 2 * kBandBleed),
                                        (*piece.Top - *piece.Bottom) * view.height};
             placed.renderer->SetSize(size);
-            transform.SetPosition({view.x - view.width * kBandBleed + pivot.x * size.x,
+            transform.SetPosition({screen.x - screen.width * kBandBleed + pivot.x * size.x,
                                    view.y + *piece.Bottom * view.height + pivot.y * size.y, 0});
         } else {
             transform.SetPosition(

@@ -12,7 +12,9 @@
 //   ]}
 //
 // Bottom, Top and Position are fractions of the view, (0, 0) its bottom-left
-// corner. A band is drawn sliced, so the sprite's borders keep their size.
+// corner. A band is drawn sliced, so the sprite's borders keep their size;
+// bands reach across the whole window, also beside a portrait strip view.
+#include "core/ScreenManager.h"
 #include "engine/base/Vector.h"
 #include "engine/scene/Component.h"
 
@@ -51,13 +53,19 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
+    void Layout();
+
     struct Placed {
         BackdropRecord::Piece piece;
         engine::SpriteRenderer* renderer = nullptr;
     };
     std::vector<Placed> _pieces;
+    engine::Ref<Brindlecap::BCScreenManager::ScreenManager> _screenManager;
+    engine::Event<engine::Vector2Int>::Id _screenListener = 0;
+    engine::Event<float, float>::Id _worldListener = 0;
 };
 
 } // namespace Clutchbound::General

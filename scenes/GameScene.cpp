@@ -1,6 +1,8 @@
 #include "scenes/GameScene.h"
 
 #include "core/ObjectPooler.h"
+#include "core/ScreenManager.h"
+#include "core/ValueByScreenRatio.h"
 #include "data/LocalDataManager.h"
 #include "engine/app/App.h"
 #include "engine/audio/Haptics.h"
@@ -16,7 +18,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PrivacyScreen.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/SafeAreaFit.h"
 #include "game/board/ContainerGroup.h"
 #include "game/board/ContainerGroupManager.h"
 #include "game/board/CooldownBar.h"
@@ -39,6 +40,7 @@
 #include "scenes/Backdrop.h"
 #include "scenes/BattleDemo.h"
 #include "scenes/GameScreen.h"
+#include "scenes/PortraitView.h"
 #include "scenes/SceneIndex.h"
 #include "scenes/UpgradeRecompute.h"
 
@@ -46,6 +48,8 @@ namespace Clutchbound::General {
 
 using namespace Clutchbound::Gameplay;
 using Brindlecap::BCLocalDataManager::LocalDataManager;
+using Brindlecap::BCScreenManager::ScreenManager;
+using Brindlecap::BCScreenManager::ValueByScreenRatio;
 
 namespace {
 
@@ -150,10 +154,22 @@ void BuildTutorialHand() {
 
 } // namespace
 
+void GameScene::Content::Look::ShapeSizes::Read(engine::RecordReader& r) {
+    for (auto [name, value] : {std::pair<const char*, float*>{"Wide", &Wide},
+                               {"Normal", &Normal},
+                               {"Long", &Long},
+                               {"Longest", &Longest}}) {
+        *value = r.Required<float>(name);
+        if (*value <= 0)
+            r.FailAt(name, "must be positive");
+    }
+}
+
 void GameScene::Content::Look::Read(engine::RecordReader& r) {
     CameraSize = r.Required<float>("CameraSize");
     if (CameraSize <= 0)
         r.FailAt("CameraSize", "must be positive");
+    CameraSizeByShape = r.Optional("CameraSizeByShape", std::optional<ShapeSizes>{});
     BoardBackground = r.Required<engine::SpriteName>("BoardBackground").value;
     CooldownTrack = r.Required<engine::SpriteName>("CooldownTrack").value;
     CooldownFill = r.Required<engine::SpriteName>("CooldownFill").value;
@@ -244,6 +260,15 @@ GameScene::Parts GameScene::Build(const Content& content, const Options& options
     parts.Camera = cameraObject->AddComponent<engine::Camera>();
     parts.Camera->SetOrthographicSize(content.Art.CameraSize);
     parts.Camera->SetBackgroundColor({0.17f, 0.29f, 0.21f, 1});
+    UsePortraitView();
+    parts.Screen = engine::GameObject::Create("ScreenManager")->AddComponent<ScreenManager>();
+    parts.Screen->SetMainCamera(parts.Camera);
+    // Before the board and the groups, so that they fit the camera it sets.
+    if (const auto& sizes = content.Art.CameraSizeByShape) {
+        auto* shape = engine::GameObject::Create("Camera Size By Shape")->AddComponent<ValueByScreenRatio>();
+        shape->SetValues(sizes->Wide, sizes->Normal, sizes->Long, sizes->Longest);
+        shape->RatioChangeEvent().Add([](float ratio) { ScreenManager::HandleScreenRatio(ratio); });
+    }
 
     // The sky, hills and ground of the stage and the surface under the board,
     // fitted to the camera's view when the scene starts.
@@ -339,21 +364,36 @@ void GameScene::Register() {
     Register(Options{});
 }
 
+namespace {
+// The error lines of a content load that failed, for the message that stops the app.
+std::string& ContentFailure() {
+    static std::string failure;
+    return failure;
+}
+
+// Loaded once and kept: the egg kinds must outlive every scene built from them.
+std::shared_ptr<const GameScene::Content> SharedContent() {
+    static std::shared_ptr<const GameScene::Content> content = [] {
+        engine::LogCapture errors(false);
+        std::optional<GameScene::Content> loaded = GameScene::Content::Load();
+        for (const std::string& line : errors.Texts(engine::LogLevel::Error))
+            ContentFailure() += (ContentFailure().empty() ? "" : "\n") + line;
+        return loaded ? std::make_shared<const GameScene::Content>(std::move(*loaded)) : nullptr;
+    }();
+    return content;
+}
+} // namespace
+
+std::shared_ptr<const GameScene::Content> GameScene::Preload() {
+    return SharedContent();
+}
+
 void GameScene::Register(Options options) {
     engine::SceneManager::Register(SceneIndex::Game, [options](engine::Scene&) {
-        // Loaded once and kept: the egg kinds must outlive every scene built from them.
-        static std::string failure;
-        static std::shared_ptr<const Content> content = [] {
-            engine::LogCapture errors(false);
-            std::optional<Content> loaded = Content::Load();
-            for (const std::string& line : errors.Texts(engine::LogLevel::Error))
-                failure += (failure.empty() ? "" : "\n") + line;
-            return loaded ? std::make_shared<const Content>(std::move(*loaded)) : nullptr;
-        }();
-        if (content)
+        if (std::shared_ptr<const Content> content = SharedContent())
             Build(*content, options);
         else // an empty scene would be a black screen that never ends
-            engine::StopApp(1, "The game cannot start: its content is broken.\n" + failure);
+            engine::StopApp(1, "The game cannot start: its content is broken.\n" + ContentFailure());
     });
 }
 

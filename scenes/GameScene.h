@@ -34,6 +34,9 @@ class RecordReader;
 namespace Brindlecap::BCLocalDataManager {
 class LocalDataManager;
 }
+namespace Brindlecap::BCScreenManager {
+class ScreenManager;
+}
 
 namespace Clutchbound::Gameplay {
 class ContainerGroup;
@@ -70,6 +73,15 @@ public:
         struct Look {
             // Half the view's height in world units.
             float CameraSize = 6;
+            // The camera's half height for each class of screen shape, as
+            // fractions of the reference 9.6 (ScreenManager::HandleScreenRatio):
+            // longer phones see a little more world, so the groups keep clear
+            // of the sides. Unset classes keep CameraSize.
+            struct ShapeSizes {
+                float Wide = 0, Normal = 0, Long = 0, Longest = 0;
+                void Read(engine::RecordReader& r);
+            };
+            std::optional<ShapeSizes> CameraSizeByShape;
             std::string BoardBackground;
             std::string CooldownTrack;
             std::string CooldownFill;
@@ -108,6 +120,7 @@ public:
 
     struct Parts {
         engine::Camera* Camera = nullptr;
+        Brindlecap::BCScreenManager::ScreenManager* Screen = nullptr;
         Brindlecap::BCLocalDataManager::LocalDataManager* LocalData = nullptr;
         Gameplay::GridManager* Grid = nullptr;
         Gameplay::ContainerGroupManager* Groups = nullptr;
@@ -137,6 +150,9 @@ public:
     // Registers the builder of "Game", which loads the content on first use.
     static void Register();
     static void Register(Options options);
+    // The game's content, read on the first call (the loading screen makes
+    // it on the first start); null when it does not load.
+    static std::shared_ptr<const Content> Preload();
 };
 
 } // namespace Clutchbound::General

@@ -1,5 +1,6 @@
 #include "scenes/GameScreen.h"
 
+#include "core/SafeArea.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/SafeAreaFit.h"
 #include "engine/ui/Text.h"
 #include "game/board/SortingLayers.h"
 #include "game/ui/Combo.h"
@@ -239,8 +239,10 @@ GameScreen::Parts GameScreen::Build(const CurrencyInfoLayout& coinCounter) {
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     canvas->SetSortingOrder(10);
 
-    RectTransform* safe = engine::CreateUIObject("Safe Area", canvas);
-    safe->GetGameObject().AddComponent<engine::SafeAreaFit>();
+    // Everything sits in the child that the canvas's SafeArea anchors to the
+    // device's safe area.
+    RectTransform* safe = engine::CreateUIObject("SafeArea", canvas);
+    safe->SetInsets(0, 0, 0, 0);
 
     // The top bar: the coins on the left, big round buttons on the right.
     CurrencyInfo* coins = coinCounter.Build(*safe);
@@ -256,10 +258,12 @@ GameScreen::Parts GameScreen::Build(const CurrencyInfoLayout& coinCounter) {
 
     NewEgg* newEgg = BuildNewEgg(safe);
 
-    // The dimmed background covers the whole screen, safe area or not; the
+    // The dimmed background covers the whole screen, safe area or not: it
+    // reaches past the safe area, and the canvas clips it to the screen. The
     // panels sit over it.
-    RectTransform* dim = engine::CreateUIObject("Exit Background", canvas);
-    dim->SetInsets(0, 0, 0, 0);
+    constexpr float kPastSafeArea = -4000;
+    RectTransform* dim = engine::CreateUIObject("Exit Background", safe);
+    dim->SetInsets(kPastSafeArea, kPastSafeArea, kPastSafeArea, kPastSafeArea);
     engine::Image* dimImage = AddImage(dim, "ui/dim");
     dimImage->SetColor({0, 0, 0, 0.62f});
     auto* exit = dim->GetGameObject().AddComponent<engine::Button>();
@@ -268,8 +272,9 @@ GameScreen::Parts GameScreen::Build(const CurrencyInfoLayout& coinCounter) {
     exit->SetDisabledColor(engine::Color::White());
     dim->GetGameObject().SetActive(false);
 
-    RectTransform* panels = engine::CreateUIObject("Panels", canvas);
-    panels->GetGameObject().AddComponent<engine::SafeAreaFit>();
+    RectTransform* panels = engine::CreateUIObject("Panels", safe);
+    panels->SetInsets(0, 0, 0, 0);
+    canvasObject->AddComponent<Brindlecap::BCHelpers::Component::UI::SafeArea>();
     GameSettingsPanel* settings = BuildSettings(panels);
     GameUpgradePanel* upgrades = BuildUpgrades(panels);
     auto* noMoves = BuildRestart<NoMovePanel>(

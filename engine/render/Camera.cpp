@@ -24,17 +24,18 @@ Camera::~Camera() {
 }
 
 Camera* Camera::Main() {
+    Camera* main = nullptr;
     for (Camera* c : Cameras())
-        if (c->IsActiveAndEnabled())
-            return c;
-    return nullptr;
+        if (c->IsActiveAndEnabled() && (!main || c->_depth > main->_depth))
+            main = c;
+    return main;
 }
 
 int Camera::PixelWidth() const {
-    return Screen::Width();
+    return static_cast<int>(Screen::ViewRect().width);
 }
 int Camera::PixelHeight() const {
-    return Screen::Height();
+    return static_cast<int>(Screen::ViewRect().height);
 }
 float Camera::Aspect() const {
     return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight());
@@ -47,6 +48,16 @@ Rect Camera::WorldRect() const {
     Vector3 p = GetTransform().Position();
     float halfH = _orthographicSize, halfW = _orthographicSize * Aspect();
     return {p.x - halfW, p.y - halfH, 2 * halfW, 2 * halfH};
+}
+
+Rect Camera::ScreenWorldRect() const {
+    const Rect view = Screen::ViewRect();
+    const float ppu = PixelsPerUnit();
+    const Rect world = WorldRect();
+    if (ppu <= 0)
+        return world;
+    return {world.x - view.x / ppu, world.y - view.y / ppu, static_cast<float>(Screen::Width()) / ppu,
+            static_cast<float>(Screen::Height()) / ppu};
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
@@ -62,13 +73,13 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
-    return {screen.x / static_cast<float>(PixelWidth()), screen.y / static_cast<float>(PixelHeight()),
-            screen.z};
+    const Rect view = Screen::ViewRect();
+    return {(screen.x - view.x) / view.width, (screen.y - view.y) / view.height, screen.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {
-    return {viewport.x * static_cast<float>(PixelWidth()), viewport.y * static_cast<float>(PixelHeight()),
-            viewport.z};
+    const Rect view = Screen::ViewRect();
+    return {view.x + viewport.x * view.width, view.y + viewport.y * view.height, viewport.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {

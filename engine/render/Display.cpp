@@ -350,9 +350,23 @@ void Display::Submit(const DrawList& list) {
     const auto& vertices = *source;
     const auto& indices = list.Indices();
     auto* sdlVertices = reinterpret_cast<const SDL_Vertex*>(vertices.data());
+    bool clipped = false;
+    Rect clip;
     for (const DrawList::Batch& batch : list.Batches()) {
         if (batch.indexCount == 0)
             continue;
+        if (batch.clipped != clipped || (batch.clipped && !(batch.clip == clip))) {
+            clipped = batch.clipped;
+            clip = batch.clip;
+            if (clipped) {
+                const SDL_Rect r{static_cast<int>(std::lround(clip.x)), static_cast<int>(std::lround(clip.y)),
+                                 static_cast<int>(std::lround(clip.width)),
+                                 static_cast<int>(std::lround(clip.height))};
+                SDL_RenderSetClipRect(Ren(_renderer), &r);
+            } else {
+                SDL_RenderSetClipRect(Ren(_renderer), nullptr);
+            }
+        }
         if (!_accelerated && batch.texture) {
             std::vector<SDL_Vertex> cut =
                 CutForSoftware(sdlVertices, indices.data() + batch.firstIndex, batch.indexCount,
@@ -369,6 +383,8 @@ void Display::Submit(const DrawList& list) {
                            batch.indexCount);
         ++_drawCalls;
     }
+    if (clipped)
+        SDL_RenderSetClipRect(Ren(_renderer), nullptr);
 }
 
 void Display::Present() {

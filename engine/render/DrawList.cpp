@@ -27,8 +27,10 @@ DrawVertex DrawList::Map(Vector2 p, Vector2 uv, const uint8_t rgba[4]) const {
 }
 
 DrawList::Batch& DrawList::BatchFor(const Texture* texture) {
-    if (_batches.empty() || _batches.back().texture != texture)
-        _batches.push_back({texture, static_cast<int>(_indices.size()), 0, texture ? texture->Serial() : 0});
+    if (_batches.empty() || _batches.back().texture != texture || _batches.back().clipped != _clipping ||
+        (_clipping && !(_batches.back().clip == _clip)))
+        _batches.push_back({texture, static_cast<int>(_indices.size()), 0, texture ? texture->Serial() : 0,
+                            _clipping, _clip});
     return _batches.back();
 }
 
@@ -89,7 +91,7 @@ bool DrawList::SameDrawingAs(const DrawList& other) const {
     for (std::size_t i = 0; i < _batches.size(); ++i) {
         const Batch &a = _batches[i], &b = other._batches[i];
         if (a.textureSerial != b.textureSerial || a.firstIndex != b.firstIndex ||
-            a.indexCount != b.indexCount)
+            a.indexCount != b.indexCount || a.clipped != b.clipped || (a.clipped && !(a.clip == b.clip)))
             return false;
     }
     return _vertices.empty() ||
@@ -100,6 +102,7 @@ void DrawList::Clear() {
     _vertices.clear();
     _indices.clear();
     _batches.clear();
+    _clipping = false;
 }
 
 } // namespace engine

@@ -34,12 +34,15 @@ struct DrawVertex {
 
 class DrawList {
 public:
-    // A run of indices drawn with one texture (null: untextured colour).
+    // A run of indices drawn with one texture (null: untextured colour),
+    // inside one clip rectangle (in pixels) or unclipped.
     struct Batch {
         const Texture* texture = nullptr;
         int firstIndex = 0;
         int indexCount = 0;
         uint64_t textureSerial = 0; // 0 untextured
+        bool clipped = false;
+        Rect clip;
     };
 
     // Positions added from now on are mapped to pixels as
@@ -59,6 +62,13 @@ public:
         _culling = true;
     }
     void ClearCullRect() { _culling = false; }
+    // What is added from now on is drawn only inside rect (in pixels);
+    // ClearClipRect lifts it. Unclipped by default.
+    void SetClipRect(Rect rect) {
+        _clip = rect;
+        _clipping = true;
+    }
+    void ClearClipRect() { _clipping = false; }
 
     // Pixels per unit of the current view along x, for art that picks a
     // raster size (text, re-rasterised sprites).
@@ -99,6 +109,8 @@ private:
     Vector2 _offset{0, 0};
     Rect _cull;
     bool _culling = false;
+    Rect _clip;
+    bool _clipping = false;
 };
 
 } // namespace engine

@@ -48,6 +48,12 @@ public:
     engine::Color Color() const { return _color; }
     void SetColor(engine::Color c) { _color = c; }
 
+    // Whether it may draw beside the camera's view, over the whole screen:
+    // a backdrop filling the bars beside a strip view. Everything else is
+    // clipped to the view. False by default.
+    bool SpansScreen() const { return _spansScreen; }
+    void SetSpansScreen(bool spans) { _spansScreen = spans; }
+
     // Submits this frame's triangles. Called only while active and enabled.
     virtual void Draw(DrawList& list) const = 0;
     // The world-space area the renderable covers this frame; used to skip
@@ -67,6 +73,7 @@ private:
     int _sortingLayer = 0;
     int _sortingOrder = 0;
     engine::Color _color = engine::Color::White();
+    bool _spansScreen = false;
     uint64_t _creationIndex;
     std::size_t _registryIndex;
 };

@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/Renderable.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
 
@@ -19,11 +20,21 @@ struct SortKey {
     const Renderable* renderable;
 };
 
+// The view rectangle in the target's pixels, top row first.
+Rect ViewInPixels(Vector2Int pixelSize) {
+    const Rect view = Screen::ViewRectFor(pixelSize);
+    return {view.x, static_cast<float>(pixelSize.y) - view.YMax(), view.width, view.height};
+}
+
 void BuildWorld(DrawList& list, const Camera& camera, Vector2Int pixelSize) {
-    // World y grows up, pixel y grows down; the camera's centre is the target's centre.
-    float ppu = static_cast<float>(pixelSize.y) / (2 * camera.OrthographicSize());
+    // World y grows up, pixel y grows down; the camera's centre is the view's centre.
+    const Rect view = ViewInPixels(pixelSize);
+    const Rect whole(0, 0, static_cast<float>(pixelSize.x), static_cast<float>(pixelSize.y));
+    float ppu = view.height / (2 * camera.OrthographicSize());
     Vector3 eye = camera.GetTransform().Position();
-    list.SetView({ppu, -ppu}, {pixelSize.x / 2.0f - eye.x * ppu, pixelSize.y / 2.0f + eye.y * ppu});
+    const Vector2 centre = view.Center();
+    list.SetView({ppu, -ppu}, {centre.x - eye.x * ppu, centre.y + eye.y * ppu});
+    const bool strip = !(view == whole);
 
     static std::vector<SortKey> keys; // reused frame to frame
     keys.clear();
@@ -38,8 +49,19 @@ void BuildWorld(DrawList& list, const Camera& camera, Vector2Int pixelSize) {
             return a.order < b.order;
         return a.creation < b.creation;
     });
-    for (const SortKey& k : keys)
+    for (const SortKey& k : keys) {
+        // Only backdrops reach past a strip view into the bars beside it.
+        if (strip && !k.renderable->SpansScreen()) {
+            list.SetCullRect(view);
+            list.SetClipRect(view);
+        } else {
+            list.SetCullRect(whole);
+            list.ClearClipRect();
+        }
         k.renderable->Draw(list);
+    }
+    list.SetCullRect(whole);
+    list.ClearClipRect();
 }
 } // namespace
 

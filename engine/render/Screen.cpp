@@ -1,5 +1,7 @@
 #include "engine/render/Screen.h"
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -9,6 +11,7 @@ struct ScreenState {
     bool hasSafeArea = false;
     Rect safeArea;
     float dpi = 96;
+    float maxAspect = 0;
 };
 ScreenState& State() {
     static ScreenState s;
@@ -37,6 +40,28 @@ void Screen::SetSafeArea(Rect area) {
 }
 void Screen::ResetSafeArea() {
     State().hasSafeArea = false;
+}
+
+Rect Screen::ViewRect() {
+    return ViewRectFor(Size());
+}
+
+Rect Screen::ViewRectFor(Vector2Int size) {
+    const float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
+    const float limit = State().maxAspect;
+    if (limit <= 0 || h <= 0 || w <= h * limit)
+        return {0, 0, w, h};
+    // Whole pixels, so that the strip's edges stay crisp.
+    const float width = std::round(h * limit);
+    return {std::floor((w - width) / 2), 0, width, h};
+}
+
+float Screen::MaxAspect() {
+    return State().maxAspect;
+}
+
+void Screen::SetMaxAspect(float aspect) {
+    State().maxAspect = aspect > 0 ? aspect : 0;
 }
 
 float Screen::Dpi() {

@@ -27,6 +27,17 @@ public:
     static void SetSafeArea(Rect area);
     static void ResetSafeArea();
 
+    // The part of the screen the game is shown in, in pixels from the
+    // bottom-left: the whole screen, or, on a screen wider than MaxAspect
+    // (width / height), a centred strip of that aspect at the full height.
+    // The camera's view and the UI canvases fill it; what lies beside it is
+    // only backdrop. A MaxAspect of 0 (the default) sets no limit.
+    static Rect ViewRect();
+    // The same for a screen of the given size.
+    static Rect ViewRectFor(Vector2Int size);
+    static float MaxAspect();
+    static void SetMaxAspect(float aspect);
+
     // Pixels per inch of the display the window is on (96 when unknown).
     static float Dpi();
     static void SetDpi(float dpi);

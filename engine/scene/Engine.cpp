@@ -159,8 +159,11 @@ void Engine::Step(float unscaledDelta) {
     // 1. scene loads queued during the last frame
     auto loads = std::move(_pendingLoads);
     _pendingLoads.clear();
-    for (auto& l : loads)
+    for (auto& l : loads) {
         LoadSceneNow(l.name, l.mode);
+        if (l.operation)
+            l.operation->_done = true; // done, loaded or not: nothing more will happen
+    }
 
     // 2. input
     RunHooks(FramePhase::Input);
@@ -506,8 +509,9 @@ std::vector<GameObject*> Engine::RootObjectsOf(const Scene* scene) const {
     return out;
 }
 
-void Engine::QueueSceneLoad(const std::string& name, LoadSceneMode mode) {
-    _pendingLoads.push_back({name, mode});
+void Engine::QueueSceneLoad(const std::string& name, LoadSceneMode mode,
+                            std::shared_ptr<SceneLoadOperation> operation) {
+    _pendingLoads.push_back({name, mode, std::move(operation)});
 }
 
 void Engine::UnloadScene(Scene* scene) {
@@ -522,7 +526,7 @@ void Engine::UnloadScene(Scene* scene) {
         _activeScene = _scenes.empty() ? nullptr : _scenes.front().get();
 }
 
-Scene* Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
+Scene* Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode, bool activate) {
     const SceneManager::Builder* builder = SceneManager::FindBuilder(name);
     if (!builder) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered.");
@@ -552,14 +556,49 @@ Scene* Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
             Log::Error("Scene '" + name +
                        "' builder threw an unknown exception; the scene is left as far as it got");
         }
+        // Deactivated before the batch ends, so no component of it wakes yet.
+        if (!activate)
+            for (GameObject* root : RootObjectsOf(raw))
+                if (root->ActiveSelf()) {
+                    raw->_held.push_back(root);
+                    root->SetActive(false);
+                }
     }
     raw->_loaded = true;
     if (mode == LoadSceneMode::Additive && previousActive)
         _activeScene = previousActive;
     if (mode == LoadSceneMode::Single)
         _clock.sinceLevelLoad = 0;
+    if (!activate) {
+        if (raw->_held.empty()) // nothing to hold back: it counts as activated
+            ActivateScene(raw);
+        return raw;
+    }
     _sceneLoaded.Invoke(*raw, mode);
     return raw;
+}
+
+void Engine::ActivateScene(Scene* scene) {
+    if (!scene || !scene->_loaded)
+        return;
+    std::vector<Ref<GameObject>> held(scene->_held.begin(), scene->_held.end());
+    scene->_held.clear();
+    SetActiveScene(scene);
+    _clock.sinceLevelLoad = 0;
+    // Every root is active before the first creation step runs, so each
+    // step finds the whole scene, as when it was built.
+    for (auto& root : held)
+        if (GameObject* go = root.Get())
+            go->_activeSelf = true;
+    for (auto& root : held)
+        if (GameObject* go = root.Get(); go && go->ActiveInHierarchy())
+            Activate(*go);
+    _sceneLoaded.Invoke(*scene, LoadSceneMode::Additive);
+}
+
+void Engine::SetActiveScene(Scene* scene) {
+    if (scene && scene->_loaded)
+        _activeScene = scene;
 }
 
 // --- facades -------------------------------------------------------------------

@@ -133,8 +133,12 @@ public:
     Scene* ActiveScene() const { return _activeScene; }
     Scene* PersistentScene() const { return _persistent.get(); }
     std::vector<Scene*> LoadedScenes() const;
-    Scene* LoadSceneNow(const std::string& name, LoadSceneMode mode);
-    void QueueSceneLoad(const std::string& name, LoadSceneMode mode);
+    // activate false holds the scene (see SceneManager::LoadSceneHeld).
+    Scene* LoadSceneNow(const std::string& name, LoadSceneMode mode, bool activate = true);
+    void ActivateScene(Scene* scene);
+    void SetActiveScene(Scene* scene);
+    void QueueSceneLoad(const std::string& name, LoadSceneMode mode,
+                        std::shared_ptr<SceneLoadOperation> operation = nullptr);
     void UnloadScene(Scene* scene);
     Scene* FindScene(const std::string& name) const;
     Event<Scene&, LoadSceneMode>& SceneLoaded() { return _sceneLoaded; }
@@ -215,6 +219,7 @@ private:
     struct PendingLoad {
         std::string name;
         LoadSceneMode mode;
+        std::shared_ptr<SceneLoadOperation> operation;
     };
     std::vector<PendingLoad> _pendingLoads;
     Event<Scene&, LoadSceneMode> _sceneLoaded;

@@ -5,6 +5,7 @@
 #include "engine/base/Event.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ public:
     const std::string& Name() const { return _name; }
     int Handle() const { return _handle; }
     bool IsLoaded() const { return _loaded; }
+    // The scene's place in the registration order; -1 when not registered.
+    int BuildIndex() const;
+    // Built but held back: its root objects wait inactive for ActivateScene.
+    bool IsHeld() const { return !_held.empty(); }
     std::vector<GameObject*> RootObjects() const;
 
 private:
@@ -27,6 +32,19 @@ private:
     std::string _name;
     int _handle = 0;
     bool _loaded = false;
+    std::vector<GameObject*> _held; // roots that were active when the build ended
+};
+
+// The progress of a scene load started with LoadSceneAsync.
+class SceneLoadOperation {
+public:
+    explicit SceneLoadOperation(bool done = false) : _done(done) {}
+    bool IsDone() const { return _done; }
+    float Progress() const { return _done ? 1.0f : 0.0f; }
+
+private:
+    friend class Engine;
+    bool _done = false;
 };
 
 class SceneManager {
@@ -43,6 +61,18 @@ public:
     static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     // Loads now: unloads (Single), builds the scene, then raises SceneLoaded.
     static Scene* LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    // Builds the scene additively but holds it: its root objects stay
+    // inactive (no creation step, no start) until ActivateScene, which also
+    // makes it the active scene and raises SceneLoaded. For loading screens.
+    static Scene* LoadSceneHeld(const std::string& name);
+    static void ActivateScene(Scene* scene);
+    static void SetActiveScene(Scene* scene);
+    // Queues the load like LoadScene; the operation reads done once it ran.
+    static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name,
+                                                              LoadSceneMode mode = LoadSceneMode::Single);
+    // Scenes are numbered in the order they were registered, as a build's scene list.
+    static int BuildIndexOf(const std::string& name);
+    static std::string NameOfBuildIndex(int index);
     static void UnloadScene(const std::string& name);
     static Scene* ActiveScene();
     static Scene* GetSceneByName(const std::string& name);

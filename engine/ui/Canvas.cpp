@@ -73,25 +73,37 @@ Canvas::~Canvas() {
 }
 
 float Canvas::ScaleFactor() const {
-    float sw = static_cast<float>(Screen::Width()) / _reference.x;
-    float sh = static_cast<float>(Screen::Height()) / _reference.y;
+    const Rect view = Screen::ViewRect();
+    float sw = view.width / _reference.x;
+    float sh = view.height / _reference.y;
     float m = std::clamp(_match, 0.0f, 1.0f);
     return std::exp2(std::log2(sw) * (1 - m) + std::log2(sh) * m);
 }
 
 Vector2 Canvas::Size() const {
     float sf = ScaleFactor();
-    return {static_cast<float>(Screen::Width()) / sf, static_cast<float>(Screen::Height()) / sf};
+    return Screen::ViewRect().Size() / sf;
 }
 
 Rect Canvas::PixelRect() const {
-    return {0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    return Screen::ViewRect();
+}
+
+Vector2 Canvas::ScreenToCanvasPoint(Vector2 screen) const {
+    return (screen - PixelRect().Min()) / ScaleFactor();
+}
+
+Vector2 Canvas::CanvasToScreenPoint(Vector2 canvas) const {
+    return canvas * ScaleFactor() + PixelRect().Min();
 }
 
 void Canvas::Draw(DrawList& list) const {
     float sf = ScaleFactor();
     // Canvas space: origin bottom-left, y up; pixels: origin top-left, y down.
-    list.SetView({sf, -sf}, {0, static_cast<float>(Screen::Height())});
+    const Rect view = PixelRect();
+    const float screenHeight = static_cast<float>(Screen::Height());
+    list.SetView({sf, -sf}, {view.x, screenHeight - view.y});
+    list.SetClipRect({view.x, screenHeight - view.YMax(), view.width, view.height});
     Vector2 size = Size();
     auto visit = [&](const Graphic& g, const Rect& rect, const Affine2& toCanvas, float alpha, bool) {
         Color c = Modulate(g.Color(), g.Tint());
@@ -101,9 +113,12 @@ void Canvas::Draw(DrawList& list) const {
     };
     Walk(GetGameObject(), Affine2::Translation(size / 2), Rect(-size.x / 2, -size.y / 2, size.x, size.y),
          1.0f, true, visit);
+    list.ClearClipRect();
 }
 
 Graphic* Canvas::Raycast(Vector2 screen) const {
+    if (!PixelRect().Contains(screen))
+        return nullptr; // beside a strip view: no UI there
     Vector2 point = ScreenToCanvasPoint(screen);
     Vector2 size = Size();
     Graphic* top = nullptr;

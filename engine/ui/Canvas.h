@@ -1,6 +1,8 @@
 #pragma once
-// A screen-space UI root. Its elements are laid out in canvas units and
-// scaled to the screen from the reference resolution (1080 x 1920): the
+// A screen-space UI root over the screen's view rectangle (the whole screen,
+// or the centred strip of a wide window; Screen::ViewRect), clipped to it.
+// Its elements are laid out in canvas units and scaled to the view from the
+// reference resolution (1080 x 1920): the
 // scale factor blends the width and height ratios by MatchWidthOrHeight
 // (0, the default, follows the width; 1 the height; in between a
 // logarithmic mix).
@@ -32,11 +34,12 @@ public:
 
     // Screen pixels per canvas unit.
     float ScaleFactor() const;
-    // The canvas's size in canvas units (the screen divided by ScaleFactor).
+    // The canvas's size in canvas units (the view divided by ScaleFactor).
     Vector2 Size() const;
-    // The canvas in screen pixels: the whole screen.
+    // The canvas in screen pixels (bottom-left origin): the view rectangle.
     Rect PixelRect() const;
-    Vector2 ScreenToCanvasPoint(Vector2 screen) const { return screen / ScaleFactor(); }
+    Vector2 ScreenToCanvasPoint(Vector2 screen) const;
+    Vector2 CanvasToScreenPoint(Vector2 canvas) const;
 
     // Draws every root canvas into list (which the renderer has set up for the screen).
     static void DrawAll(DrawList& list);

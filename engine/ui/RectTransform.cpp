@@ -100,20 +100,21 @@ Affine2 RectTransform::LocalToCanvas() const {
 Vector2 RectTransform::ScreenPosition() const {
     Canvas* canvas = RootCanvas();
     Vector2 p = LocalToCanvas().Apply({0, 0});
-    return canvas ? p * canvas->ScaleFactor() : p;
+    return canvas ? canvas->CanvasToScreenPoint(p) : p;
 }
 
 Rect RectTransform::ScreenRect() const {
     Canvas* canvas = RootCanvas();
     float sf = canvas ? canvas->ScaleFactor() : 1;
+    Vector2 origin = canvas ? canvas->PixelRect().Min() : Vector2{};
     Rect r = LocalToCanvas().Bounds(GetRect());
-    return {r.x * sf, r.y * sf, r.width * sf, r.height * sf};
+    return {origin.x + r.x * sf, origin.y + r.y * sf, r.width * sf, r.height * sf};
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
     Canvas* canvas = RootCanvas();
-    float sf = canvas ? canvas->ScaleFactor() : 1;
-    Vector2 local = LocalToCanvas().Inverse().Apply(screen / sf);
+    Vector2 point = canvas ? canvas->ScreenToCanvasPoint(screen) : screen;
+    Vector2 local = LocalToCanvas().Inverse().Apply(point);
     return GetRect().Contains(local);
 }
 

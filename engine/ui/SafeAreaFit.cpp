@@ -3,16 +3,28 @@
 #include "engine/base/Rect.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace engine {
 
-void FitToSafeArea(RectTransform& rect) {
-    Rect area = Screen::SafeArea();
-    float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
-    if (w <= 0 || h <= 0)
+void AnchorToSafeArea(RectTransform& rect, const Rect& canvas) {
+    if (canvas.width <= 0 || canvas.height <= 0)
         return;
-    rect.SetAnchors({area.x / w, area.y / h}, {area.XMax() / w, area.YMax() / h});
+    // Measured within the canvas, which may be a strip of a wide window;
+    // a safe area reaching past the canvas adds nothing beyond its edges.
+    const Rect area = Screen::SafeArea();
+    auto fraction = [](float v, float from, float size) { return std::clamp((v - from) / size, 0.0f, 1.0f); };
+    rect.SetAnchors(
+        {fraction(area.x, canvas.x, canvas.width), fraction(area.y, canvas.y, canvas.height)},
+        {fraction(area.XMax(), canvas.x, canvas.width), fraction(area.YMax(), canvas.y, canvas.height)});
+}
+
+void FitToSafeArea(RectTransform& rect) {
+    Canvas* canvas = rect.RootCanvas();
+    AnchorToSafeArea(rect, canvas ? canvas->PixelRect() : Screen::ViewRect());
     rect.SetSizeDelta({0, 0});
 }
 

@@ -6,8 +6,12 @@
 namespace engine {
 
 class RectTransform;
+struct Rect;
 
-// Anchors rect to the safe area, with no extra size.
+// Sets rect's anchors to the screen's safe area as fractions of canvas (the
+// canvas's pixel rectangle), leaving its offsets as they are.
+void AnchorToSafeArea(RectTransform& rect, const Rect& canvas);
+// Anchors rect to the safe area of its canvas, with no extra size.
 void FitToSafeArea(RectTransform& rect);
 
 class SafeAreaFit : public Component {

@@ -298,6 +298,10 @@ void ContainerGroup::TargetTile(Tile* tile) {
         tile->Highlight(true);
 }
 
+void ContainerGroup::ShiftRestPosition(engine::Vector3 shift) {
+    _dragBeginPosition += shift;
+}
+
 void ContainerGroup::ResetPosition() {
     GetTransform().SetPosition(_dragBeginPosition);
 }

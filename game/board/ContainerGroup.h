@@ -68,6 +68,8 @@ public:
     // A forced drop tile (tutorial), highlighted while set; null clears it.
     void TargetTile(Tile* tile);
     void ResetPosition();
+    // Moves the rest place by shift, as when the area moved to fit a resized window.
+    void ShiftRestPosition(engine::Vector3 shift);
     // Cuts a running cooldown short; nothing while the group holds nests.
     void RefreshImmediately();
     void CalculateRefreshCooldown();

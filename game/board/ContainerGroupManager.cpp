@@ -1,6 +1,6 @@
 #include "game/board/ContainerGroupManager.h"
 
-#include "engine/render/Camera.h"
+#include "core/ScreenManager.h"
 #include "engine/scene/Transform.h"
 #include "game/board/BoardEvents.h"
 #include "game/board/ContainerGroup.h"
@@ -8,6 +8,8 @@
 #include "game/board/Tile.h"
 
 namespace Clutchbound::Gameplay {
+
+using Brindlecap::BCScreenManager::ScreenManager;
 
 void ContainerGroupManager::SetElements(const ElementType* weak, const ElementType* normal,
                                         const ElementType* strong) {
@@ -33,13 +35,35 @@ void ContainerGroupManager::SetContainerGroups(const std::vector<ContainerGroup*
 }
 
 void ContainerGroupManager::Start() {
-    // Placing the area places the groups under it. The camera is centred on
-    // the world origin, so a screen ratio r lies at (r - 0.5) x the view size.
-    if (engine::Camera* camera = engine::Camera::Main()) {
-        engine::Rect view = camera->WorldRect();
-        GetTransform().SetPosition({(_config.ScreenPositionRatio.x - 0.5f) * view.width,
-                                    (_config.ScreenPositionRatio.y - 0.5f) * view.height, 0});
+    // Placing the area places the groups under it; again whenever the
+    // window's size changes while the game runs.
+    PlaceArea();
+    if (ScreenManager* screen = ScreenManager::Instance()) {
+        _screenManager = screen;
+        engine::Ref<ContainerGroupManager> self(this);
+        _screenListener = screen->OnScreenWorldSizeChange.Add([self](float, float) {
+            if (ContainerGroupManager* manager = self.Get())
+                manager->PlaceArea();
+        });
     }
+}
+
+void ContainerGroupManager::OnDestroy() {
+    if (ScreenManager* screen = _screenManager.Get())
+        screen->OnScreenWorldSizeChange.Remove(_screenListener);
+}
+
+void ContainerGroupManager::PlaceArea() {
+    // Without a camera (the board lab) the area stays where it was built.
+    if (ScreenManager::WorldWidth() <= 0 || ScreenManager::WorldHeight() <= 0)
+        return;
+    const engine::Vector3 before = GetTransform().Position();
+    GetTransform().SetPosition(ScreenManager::GetScreenWorldPosition(_config.ScreenPositionRatio));
+    // The groups move with the area; their rest places must move too.
+    const engine::Vector3 shift = GetTransform().Position() - before;
+    for (ContainerGroup* group : ContainerGroups())
+        if (group)
+            group->ShiftRestPosition(shift);
 }
 
 void ContainerGroupManager::Spawn() {

@@ -4,6 +4,7 @@
 // moves, locks the groups at the end of a play, and decides after every batch
 // of egg sorting whether the player has any move left. It also holds the
 // three egg kinds in play, from which new eggs are drawn.
+#include "core/ScreenManager.h"
 #include "core/Singleton.h"
 #include "engine/base/Event.h"
 #include "engine/scene/Object.h"
@@ -52,8 +53,11 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
+    // Sets the area's world position from its screen ratio.
+    void PlaceArea();
     ContainerGroupAreaConfig _config;
     const ElementType* _weakElement = nullptr;
     const ElementType* _normalElement = nullptr;
@@ -64,6 +68,8 @@ private:
     // The grid whose sort batches this manager checks after.
     // Tells the driver, through the board's events, that no move is left.
     static void ReportOutOfMoves();
+    engine::Ref<Brindlecap::BCScreenManager::ScreenManager> _screenManager;
+    engine::Event<float, float>::Id _screenListener = 0;
 };
 
 } // namespace Clutchbound::Gameplay

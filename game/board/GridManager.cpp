@@ -1,8 +1,8 @@
 #include "game/board/GridManager.h"
 
+#include "core/ScreenManager.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -15,6 +15,8 @@
 #include <string>
 
 namespace Clutchbound::Gameplay {
+
+using Brindlecap::BCScreenManager::ScreenManager;
 
 using Brindlecap::BCHelpers::Extensions::IndexOf;
 using Brindlecap::BCHelpers::Extensions::Rotate;
@@ -114,7 +116,21 @@ void GridManager::ClearGrid() {
 void GridManager::Start() {
     BuildGrid();
     FitToScreen();
+    // A window resized while the game runs fits the board again at once.
+    if (ScreenManager* screen = ScreenManager::Instance()) {
+        _screenManager = screen;
+        engine::Ref<GridManager> self(this);
+        _screenListener = screen->OnScreenWorldSizeChange.Add([self](float, float) {
+            if (GridManager* grid = self.Get())
+                grid->FitToScreen();
+        });
+    }
     StartRoutine(SortTaskRoutine());
+}
+
+void GridManager::OnDestroy() {
+    if (ScreenManager* screen = _screenManager.Get())
+        screen->OnScreenWorldSizeChange.Remove(_screenListener);
 }
 
 void GridManager::BuildGrid() {
@@ -161,27 +177,21 @@ void GridManager::BuildGrid() {
 }
 
 void GridManager::FitToScreen() {
-    // The world area the main camera shows, centred on the world origin; a
-    // run without a camera (the board lab, tests) keeps the board as authored.
-    engine::Camera* camera = engine::Camera::Main();
-    if (!camera)
-        return;
-    const engine::Vector2 world = camera->WorldRect().Size();
-    if (world.x <= 0 || world.y <= 0)
+    // A run without a camera (the board lab, tests) keeps the board as authored.
+    const float width = ScreenManager::WorldWidth(), height = ScreenManager::WorldHeight();
+    if (width <= 0 || height <= 0)
         return;
     const engine::Vector2 total = TotalSize();
     const engine::Vector2 fit = _config.ScreenFitRatio;
     // 2. The tighter axis fills its fraction of the screen.
-    const float s = 1 / std::max(total.x / fit.x / world.x, total.y / fit.y / world.y);
+    const float s = 1 / std::max(total.x / fit.x / width, total.y / fit.y / height);
     GridTransform()->SetLocalScale({s, s, 1});
     // 3. The pivot point of the board sits on the screen point.
     const engine::Vector3 scale = GridTransform()->LocalScale();
-    const engine::Vector2 ratio = _config.ScreenPositionRatio;
     const engine::Vector2 pivot = _config.ScreenPivot;
-    const engine::Vector2 offset{scale.x * -total.x * (pivot.x - 0.5f),
-                                 scale.y * -total.y * (pivot.y - 0.5f)};
-    GridTransform()->SetPosition(
-        {(ratio.x - 0.5f) * world.x + offset.x, (ratio.y - 0.5f) * world.y + offset.y, 0});
+    GridTransform()->SetPosition(ScreenManager::GetScreenWorldPosition(
+        _config.ScreenPositionRatio, scale.x * -total.x * (pivot.x - 0.5f),
+        scale.y * -total.y * (pivot.y - 0.5f)));
 }
 
 engine::Routine GridManager::SortTaskRoutine() {

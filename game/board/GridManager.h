@@ -3,6 +3,7 @@
 // fits it to the screen, answers placement questions and runs the sort tasks
 // of placed nests strictly one after another.
 #include "core/MatrixExtensions.h"
+#include "core/ScreenManager.h"
 #include "core/Singleton.h"
 #include "engine/base/Event.h"
 #include "engine/base/Vector.h"
@@ -74,6 +75,7 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
     void BuildGrid();
@@ -92,6 +94,8 @@ private:
     bool _sorting = false;
     engine::Event<> _sortBatchEnded;
     engine::Event<Tile&> _sortTaskStarted;
+    engine::Ref<Brindlecap::BCScreenManager::ScreenManager> _screenManager;
+    engine::Event<float, float>::Id _screenListener = 0;
 };
 
 } // namespace Clutchbound::Gameplay

@@ -4,6 +4,7 @@
 #include "data/LocalDataManager.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/Time.h"
 #include "engine/services/Analytics.h"
 #include "game/board/BoardEvents.h"
@@ -105,12 +106,9 @@ void GameManager::OnGameEnd(bool win) {
 }
 
 void GameManager::RestartGame() {
-    // The additive loader with the loading scene and its fades is not in the
-    // game yet; the scene itself is reloaded all the same, and the start
-    // sequence runs again in the new scene.
-    if (!engine::SceneManager::IsRegistered("Loading"))
-        NotInGameYet("The loading screen is not in the game yet: Game reloads without it");
-    engine::SceneManager::LoadScene("Game");
+    // Through the loading screen with its fades, as from the home screen; the
+    // start sequence runs again in the new scene.
+    engine::SceneLoader::Load("Game");
 }
 
 void GameManager::RestartToCheckpoint() {

@@ -1,9 +1,10 @@
 // The browser build in headless Chromium, driven as a player would:
 //   1. the page loads and the game starts;
 //   2. it draws a frame that is not blank;
-//   3. a mouse drag and a touch drag (real input events) each place a nest,
-//      and sound, held back until then, runs: on the new save these are the
-//      first-play lesson's guided moves, played to its end;
+//   3. Play on the home screen leads into the game, where a mouse drag and a
+//      touch drag (real input events) each place a nest, and sound, held back
+//      until the first touch, runs: on the new save these are the first-play
+//      lesson's guided moves, played to its end;
 //   4. the privacy screen lays out its text, and its switch writes a setting;
 //   5. after a reload the save file, the settings and the analytics log hold
 //      what was written before it.
@@ -175,9 +176,14 @@ try {
   await page.evaluate(() => Module.SDL2?.audioContext?.suspend());
   const soundBefore = await soundState();
 
-  // 3. Drags from a tray nest onto the board; points are fractions of the canvas.
+  // 3. The home screen's Play button leads through the loading screen into
+  // the game, which opens on the new save's first-play lesson: drags from the
+  // tray's nests onto the tiles it asks for, until the lesson ends and the
+  // game reports its start in the analytics log. Points are fractions of the
+  // canvas.
   const box = await page.locator('#canvas').boundingBox();
   const at = (fx, fy) => ({ x: box.x + fx * box.width, y: box.y + fy * box.height });
+  await page.mouse.click(...Object.values(at(0.5, 0.703)));
   // Twenty moves a frame apart, as a finger would go.
   const steps = 20;
   const along = (from, to, i) => ({ x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps });
@@ -228,11 +234,16 @@ try {
   check('a touch drag places a nest',
     await placedAfter(touchDrag, [0.796, 0.935], rows.map((y) => [0.5, y])), `"${PLACED}" logged`);
   const lessonPlayed = await placedAfter(mouseDrag, [0.5, 0.935], rows.map((y) => [0.374, y]));
-  // The play counts as started (the first analytics line) when the lesson ends.
-  const lessonDone = lessonPlayed && await page.waitForFunction(
-    (file) => { try { return Module.FS.stat(file).size > 0; } catch { return false; } },
-    ANALYTICS_FILE, { timeout: 8000 }).then(() => true, () => false);
-  check('the first-play lesson plays to its end', lessonDone, 'the game-started line written');
+  // The play counts as started when the lesson ends.
+  const gameStarted = lessonPlayed && await page.waitForFunction((path) => {
+    try {
+      return new TextDecoder().decode(Module.FS.readFile(path)).includes('game_started');
+    } catch {
+      return false;
+    }
+  }, ANALYTICS_FILE, { timeout: 10000 }).then(() => true, () => false);
+  check('Play on the home screen starts the game after its first-play lesson', gameStarted,
+    '"game_started" recorded');
 
   const soundAfter = await soundState();
   check('sound resumes on the first touch', soundBefore === 'suspended' && soundAfter === 'running', `${soundBefore} before, ${soundAfter} after`);

@@ -1,0 +1,27 @@
+#pragma once
+// Scales a world object to a fraction of the view: on each axis it works on,
+// a positive FitRatio x world size (times Multiplier) becomes the local
+// scale; the z scale becomes 0.
+#include "core/ScreenFitter.h"
+#include "engine/base/Vector.h"
+
+namespace Brindlecap::BCScreenManager {
+
+class FitScaleToScreen : public ScreenFitter {
+public:
+    enum class Axis { X = 1, Y = 16, Both = 17 };
+
+    engine::Vector2 FitRatio;
+    engine::Vector2 Multiplier{1, 1};
+
+    Axis SelectedAxis() const { return selectedAxis; }
+    void SetSelectedAxis(Axis axis) { selectedAxis = axis; }
+
+protected:
+    void Apply(float width, float height) override;
+
+private:
+    Axis selectedAxis = Axis::Both;
+};
+
+} // namespace Brindlecap::BCScreenManager

@@ -1,0 +1,29 @@
+#include "core/FitSizeToScreen.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Brindlecap::BCScreenManager {
+
+namespace {
+constexpr float kUiUnitsPerWorldUnit = 100;
+}
+
+engine::RectTransform* FitSizeToScreen::RectTransform() const {
+    return GetComponent<engine::RectTransform>();
+}
+
+void FitSizeToScreen::Apply(float width, float height) {
+    engine::RectTransform* rect = RectTransform();
+    if (!rect)
+        return;
+    const int axis = static_cast<int>(selectedAxis);
+    const float x = FitRatio.x * width * kUiUnitsPerWorldUnit;
+    const float y = FitRatio.y * height * kUiUnitsPerWorldUnit;
+    if (HasX(axis) && x > 0)
+        rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, x * Multiplier.x);
+    if (HasY(axis) && y > 0)
+        rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, y * Multiplier.y);
+}
+
+} // namespace Brindlecap::BCScreenManager

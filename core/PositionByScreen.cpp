@@ -1,0 +1,18 @@
+#include "core/PositionByScreen.h"
+
+#include "engine/scene/Transform.h"
+
+namespace Brindlecap::BCScreenManager {
+
+void PositionByScreen::Apply(float width, float height) {
+    engine::Vector3 position = GetTransform().Position();
+    const int axis = static_cast<int>(selectedAxis);
+    if (HasX(axis))
+        position.x = width * PositionRatio.x;
+    if (HasY(axis))
+        position.y = height * PositionRatio.y;
+    position.z = 0;
+    GetTransform().SetPosition(position);
+}
+
+} // namespace Brindlecap::BCScreenManager

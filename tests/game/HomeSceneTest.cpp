@@ -1,0 +1,168 @@
+// The home scene driven through the real pointer dispatch: the footer's
+// tabs, the settings panel and its background, the reset question, and the
+// play button that enters the game behind the loading screen.
+#include "scenes/HomeScene.h"
+
+#include "core/BaseAskPopUp.h"
+#include "data/LocalDataManager.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/base/Log.h"
+#include "engine/input/EventSystem.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/flow/GameManager.h"
+#include "game/ui/GameTutorialManager.h"
+#include "game/ui/HomeSettingsPanel.h"
+#include "game/ui/HomeUIManager.h"
+#include "game/ui/ShopScreen.h"
+#include "scenes/GameScene.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/SceneIndex.h"
+#include "support/TempFolders.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Brindlecap::BCLocalDataManager::LocalDataManager;
+using Clutchbound::General::SceneIndex;
+using Clutchbound::Home::HomeUIManager;
+
+class HomeSceneTest : public ::testing::Test {
+protected:
+    HomeSceneTest() {
+        Clutchbound::General::GameScene::Register();
+        Clutchbound::General::LoadingScene::Register();
+        Clutchbound::General::HomeScene::Register();
+        engine::SceneManager::LoadScene(SceneIndex::Home);
+        run.Step();
+        ui = HomeUIManager::Instance();
+        run.Until([] { return LocalDataManager::Instance() && LocalDataManager::Instance()->UserData(); },
+                  60);
+    }
+    ~HomeSceneTest() override { engine::SceneLoader::ClearRoute(SceneIndex::Game); }
+
+    engine::GameObject* Find(const std::string& name) {
+        for (engine::Button* b : engine::FindObjectsOfType<engine::Button>())
+            if (b->GetGameObject().Name() == name)
+                return &b->GetGameObject();
+        return nullptr;
+    }
+    // A tap on the named button, as a finger gives it.
+    void Tap(const std::string& name) {
+        engine::GameObject* go = Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        engine::Rect rect = go->GetComponent<engine::RectTransform>()->ScreenRect();
+        engine::Vector2 at = rect.Center();
+        events.PointerDown(engine::EventSystem::kMousePointer, at);
+        events.PointerUp(engine::EventSystem::kMousePointer, at);
+        run.Step();
+    }
+    bool Shows(const char* screen) {
+        for (engine::GameObject* root : engine::SceneManager::ActiveScene()->RootObjects())
+            for (engine::RectTransform* r : root->GetComponentsInChildren<engine::RectTransform>(true))
+                if (r->GetGameObject().Name() == screen)
+                    return r->GetGameObject().ActiveSelf();
+        return false;
+    }
+
+    testsupport::TempDataFolder data;
+    testsupport::RealAssets assets;
+    engine::HeadlessRunner run{1};
+    engine::EventSystem events{run.GetEngine()};
+    engine::LogCapture log;
+    HomeUIManager* ui = nullptr;
+};
+
+TEST_F(HomeSceneTest, TheTabsShowExactlyOneScreen) {
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(Shows("Home Screen"));
+    EXPECT_FALSE(Shows("Shop Screen"));
+    for (int twice = 0; twice < 2; ++twice) {
+        Tap("Shop Tab");
+        EXPECT_TRUE(Shows("Shop Screen"));
+        EXPECT_FALSE(Shows("Home Screen"));
+        EXPECT_FALSE(Shows("Farm Screen"));
+    }
+    Tap("Farm Tab");
+    EXPECT_TRUE(Shows("Farm Screen"));
+    EXPECT_FALSE(Shows("Shop Screen"));
+    Tap("Home Tab");
+    EXPECT_TRUE(Shows("Home Screen"));
+    EXPECT_FALSE(Shows("Farm Screen"));
+}
+
+TEST_F(HomeSceneTest, TheShopShowsTheUpgradesOwned) {
+    auto* record = LocalDataManager::Instance()->UserData();
+    record->UpgradeData()->SetMinionDamageUpgradeAmount(3);
+    Tap("Shop Tab");
+    auto* shop = engine::FindObjectOfType<Clutchbound::Home::ShopScreen>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->LineText(2).rfind("Ally damage  x3", 0), 0u);
+    EXPECT_EQ(shop->LineText(0).rfind("Faster refill  x0", 0), 0u);
+}
+
+TEST_F(HomeSceneTest, TheBackgroundClosesSettingsAndThenDoesNothing) {
+    Tap("Settings Button");
+    ASSERT_TRUE(ui->SettingsPanel->GetGameObject().ActiveSelf());
+    EXPECT_EQ(ui->ActivePanel.Get(), ui->SettingsPanel.Get());
+    EXPECT_TRUE(ui->ExitBackground->GetGameObject().ActiveSelf());
+    run.Seconds(0.6f); // the panel has grown in
+    // A tap on the dimmed background beside the panel.
+    const engine::Rect panel = ui->SettingsPanel->GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Vector2 beside{panel.Center().x, panel.y - 40};
+    events.PointerDown(engine::EventSystem::kMousePointer, beside);
+    events.PointerUp(engine::EventSystem::kMousePointer, beside);
+    run.Step();
+    EXPECT_FALSE(ui->SettingsPanel->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(ui->ExitBackground->GetGameObject().ActiveSelf());
+    EXPECT_EQ(ui->ActivePanel.Get(), nullptr);
+    // The background is gone: the next tap there reaches the home screen and nothing opens.
+    events.PointerDown(engine::EventSystem::kMousePointer, beside);
+    events.PointerUp(engine::EventSystem::kMousePointer, beside);
+    run.Step();
+    EXPECT_FALSE(ui->SettingsPanel->GetGameObject().ActiveSelf());
+    EXPECT_EQ(ui->ActivePanel.Get(), nullptr);
+}
+
+TEST_F(HomeSceneTest, ResetProgressAsksAndOnlyAYesDeletesTheRecord) {
+    auto* data = LocalDataManager::Instance();
+    data->UserData()->GainCoins(120);
+    ASSERT_TRUE(data->Save());
+    Tap("Settings Button");
+    run.Seconds(0.6f);
+    Tap("Reset Progress");
+    Tap("No");
+    EXPECT_EQ(data->UserData()->Coins(), 120);
+    EXPECT_TRUE(std::filesystem::exists(LocalDataManager::FilePath()));
+
+    Tap("Reset Progress");
+    Tap("Yes");
+    EXPECT_EQ(data->UserData()->Coins(), 0);
+    EXPECT_TRUE(data->UserData()->IsFirstPlay());
+    // A fresh record is on disk at once, so no later save writes the old one back.
+    EXPECT_TRUE(std::filesystem::exists(LocalDataManager::FilePath()));
+    EXPECT_TRUE(log.Contains("Progress reset: the player's record was deleted"));
+}
+
+TEST_F(HomeSceneTest, PlayEntersTheGameBehindTheLoadingScreenOnTheFirstPlayLesson) {
+    Tap("Play Button");
+    EXPECT_TRUE(engine::SceneLoader::Current().IsLoading());
+    ASSERT_TRUE(run.Until([] { return !engine::SceneLoader::Current().IsLoading(); }, 600));
+    EXPECT_EQ(engine::SceneManager::ActiveScene()->Name(), SceneIndex::Game);
+    EXPECT_EQ(HomeUIManager::Instance(), nullptr);
+    // A new record: the lesson asks for its first move; the play starts after it.
+    using Clutchbound::Gameplay::GameTutorialManager;
+    ASSERT_TRUE(run.Until(
+        [] {
+            auto* lesson = GameTutorialManager::Instance();
+            return lesson && lesson->CurrentRequest().has_value();
+        },
+        600));
+    EXPECT_EQ(GameTutorialManager::Instance()->CurrentRequest()->id, 0);
+    EXPECT_FALSE(Clutchbound::Gameplay::GameManager::Instance()->HasStarted());
+}
+
+} // namespace
