@@ -150,6 +150,17 @@ int Write(const std::vector<std::string>& words, std::ostream& out, std::ostream
         err << "save write: needs a FILE\n" << kUsage;
         return kSaveToolUsage;
     }
+    // A value where the file should be ("save write Coins=5") would otherwise
+    // become a file of that name in the current folder.
+    if (auto eq = words[0].find('='); eq != std::string::npos) {
+        const std::string name = words[0].substr(0, eq);
+        for (const auto& k : Keys())
+            if (name == k.name) {
+                err << "save write: needs a FILE before its values ('" << words[0] << "' is a value)\n"
+                    << kUsage;
+                return kSaveToolUsage;
+            }
+    }
     Fields fields;
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::string& word = words[i];

@@ -144,6 +144,7 @@ TEST_F(CommandLine, BadArgumentsAreRefusedWithExitTwo) {
         {"bot: seconds", {"--bot", "--seconds", "0"}, 2, {}, {"--seconds needs a positive number"}},
         {"bot: seconds text", {"--bot", "--seconds", "5s"}, 2, {}, {"--seconds needs a positive number"}},
         {"bot: pace", {"--bot", "--bot-pace", "-1"}, 2, {}, {"--bot-pace needs a number"}},
+        {"save write: a value for a file", {"save", "write", "IsFirstPlay=true"}, 2, {}, {"needs a FILE"}},
         {"balance: no folder", {"balance", "--seeds", "2"}, 2, {}, {"--out a folder"}},
         {"scene",
          {"--headless", "--scene", "Nope"},
