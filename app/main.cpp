@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
     }
     Clutchbound::General::DemoScene::Register();
     Clutchbound::General::GameScene::Register(options);
-    Clutchbound::General::LoadingScene::Register();
+    // Network time for a player's window only: headless runs ask no server.
+    Clutchbound::General::LoadingScene::Register(!has("--headless") && !bot);
     Clutchbound::General::HomeScene::Register();
     if (bot)
         return Clutchbound::Gameplay::RunBoardBot(args);

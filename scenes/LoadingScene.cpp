@@ -3,6 +3,7 @@
 #include "core/Filler.h"
 #include "core/SafeArea.h"
 #include "core/TextLoop.h"
+#include "data/NTPManager.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -120,8 +121,12 @@ void LoadingScene::Build() {
                                                                               : SceneIndex::Game);
 }
 
-void LoadingScene::Register() {
-    engine::SceneManager::Register(SceneIndex::Loading, [](engine::Scene&) { Build(); });
+void LoadingScene::Register(bool networkTime) {
+    engine::SceneManager::Register(SceneIndex::Loading, [networkTime](engine::Scene&) {
+        Build();
+        if (networkTime && !Brindlecap::BCHelpers::NTPManager::Instance())
+            engine::GameObject::Create("NTPManager")->AddComponent<Brindlecap::BCHelpers::NTPManager>();
+    });
     engine::SceneLoader::Route(SceneIndex::Game, SceneIndex::Loading, SceneIndex::GameLoadSettings());
 }
 

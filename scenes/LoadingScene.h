@@ -6,6 +6,10 @@
 // scene (the home screen, or the game where there is none).
 //
 //   LoadingScene::Register();   // once, at start-up; routes "Game" through it
+//
+// With network time on (a player's window), the first loading screen also
+// makes the persistent NTPManager, which lives on through every scene; tests
+// and tools leave it off, so they never ask a time server.
 #include <string>
 
 namespace Clutchbound::General {
@@ -15,7 +19,7 @@ public:
     // Builds the scene's objects in the active scene.
     static void Build();
     // Registers "Loading" and enters "Game" through it from now on.
-    static void Register();
+    static void Register(bool networkTime = false);
 };
 
 } // namespace Clutchbound::General

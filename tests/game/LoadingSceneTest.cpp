@@ -4,6 +4,7 @@
 
 #include "GameSceneFixture.h"
 #include "core/Filler.h"
+#include "data/NTPManager.h"
 #include "engine/scene/SceneLoader.h"
 #include "scenes/SceneIndex.h"
 
@@ -60,6 +61,28 @@ TEST_F(LoadingSceneTest, OpenedFirstItFillsItsBarAndGoesOn) {
     const std::string next =
         engine::SceneManager::IsRegistered(SceneIndex::Home) ? SceneIndex::Home : SceneIndex::Game;
     EXPECT_EQ(engine::SceneManager::ActiveScene()->Name(), next);
+}
+
+// A player's window asks network time from the first scene on; the clock
+// here is the device's (no network), so no server is asked.
+TEST_F(LoadingSceneTest, WithNetworkTimeTheFirstLoadingScreenMakesOneNTPManagerThatOutlivesIt) {
+    using Brindlecap::BCHelpers::NTPManager;
+    NTPManager::InternetReachable = [] { return false; };
+    Clutchbound::General::LoadingScene::Register(true);
+    engine::SceneManager::LoadScene(SceneIndex::Loading);
+    run.Step();
+    engine::Ref<NTPManager> made(NTPManager::Instance());
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(run.Until([this] { return !Loaded(SceneIndex::Loading); }, 240));
+    EXPECT_TRUE(made); // kept on load, as the save manager is
+    EXPECT_EQ(engine::FindObjectsOfType<NTPManager>().size(), 1u);
+    NTPManager::InternetReachable = nullptr;
+}
+
+TEST_F(LoadingSceneTest, WithoutNetworkTimeNoServerIsAsked) {
+    engine::SceneManager::LoadScene(SceneIndex::Loading);
+    run.Step();
+    EXPECT_EQ(Brindlecap::BCHelpers::NTPManager::Instance(), nullptr);
 }
 
 } // namespace
