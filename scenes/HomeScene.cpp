@@ -12,7 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/ElementType.h"
-#include "game/progress/UpgradeManager.h"
+#include "game/stage/UnitConfig.h"
+#include "game/ui/FarmScreen.h"
 #include "game/ui/Footer.h"
 #include "game/ui/Home.h"
 #include "game/ui/HomeSettingsPanel.h"
@@ -112,16 +113,18 @@ engine::GameObject* BuildHomeScreen(RectTransform* safe, Clutchbound::Home::Home
     return &screen->GetGameObject();
 }
 
-engine::GameObject* BuildShopScreen(RectTransform* safe) {
+engine::GameObject* BuildShopScreen(RectTransform* safe, const GameScene::Content* content) {
     RectTransform* screen = Screen("Shop Screen", safe);
     Label(Ui("Title", screen, {0, 1}, {1, 1}, {0, -130}, {0, 150}), "Shop", 110, kCream, true);
-    RectTransform* card = Card("Upgrades", screen, {0.5f, 0.5f}, {920, 900});
+    RectTransform* card = Card("Upgrades", screen, {0.5f, 0.5f}, {920, 860});
     auto* shop = screen->GetGameObject().AddComponent<ShopScreen>();
-    std::array<engine::Text*, ShopScreen::kUpgradeCount> lines{};
-    for (int i = 0; i < ShopScreen::kUpgradeCount; ++i)
+    if (content)
+        shop->SetConfig(content->Upgrades);
+    std::array<engine::Text*, ShopScreen::kRowCount> lines{};
+    for (int i = 0; i < ShopScreen::kRowCount; ++i)
         lines[static_cast<std::size_t>(i)] = Label(
-            Ui("Upgrade " + std::to_string(i), card, {0, 1}, {1, 1}, {0, -110.0f - 150.0f * i}, {-80, 120}),
-            "", 54, kInk);
+            Ui("Upgrade " + std::to_string(i), card, {0, 1}, {1, 1}, {0, -170.0f - 260.0f * i}, {-80, 200}),
+            "", 58, kInk);
     shop->SetLines(lines);
     shop->SetCoins(Label(Ui("Coins", screen, {0, 1}, {1, 1}, {0, -250}, {0, 90}), "", 60, kCream));
     RectTransform* note = Ui("Note", screen, {0, 0}, {1, 0}, {0, 120}, {-120, 110});
@@ -129,27 +132,40 @@ engine::GameObject* BuildShopScreen(RectTransform* safe) {
     return &screen->GetGameObject();
 }
 
-engine::GameObject* BuildFarmScreen(RectTransform* safe) {
+// A fighter's picture from its head and body sprites, the head on the body.
+void AllyPicture(RectTransform* rect, const Gameplay::MinionConfig& ally) {
+    if (!ally.Body().empty())
+        Picture(Ui("Body", rect, {0.5f, 0}, {0.5f, 0}, {0, 70}, {116, 140}), ally.Body());
+    if (!ally.Head().empty())
+        Picture(Ui("Head", rect, {0.5f, 1}, {0.5f, 1}, {0, -60}, {120, 120}), ally.Head());
+}
+
+engine::GameObject* BuildFarmScreen(RectTransform* safe, const GameScene::Content* content) {
     RectTransform* screen = Screen("Farm Screen", safe);
     Label(Ui("Title", screen, {0, 1}, {1, 1}, {0, -130}, {0, 150}), "Farm", 110, kCream, true);
-    RectTransform* card = Card("Kinds", screen, {0.5f, 0.5f}, {920, 900});
-    std::shared_ptr<const GameScene::Content> content = GameScene::Preload();
+    RectTransform* card = Card("Kinds", screen, {0.5f, 0.5f}, {920, 960});
+    auto* farm = screen->GetGameObject().AddComponent<FarmScreen>();
     const std::vector<const Gameplay::ElementType*> kinds =
         content
             ? std::vector<const Gameplay::ElementType*>{content->Weak(), content->Normal(), content->Strong()}
             : std::vector<const Gameplay::ElementType*>{};
+    if (content)
+        farm->SetConfig(content->Upgrades);
     const char* grades[3] = {"Weak", "Normal", "Strong"};
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        const float y = -170.0f - 270.0f * static_cast<float>(i);
-        RectTransform* egg = Ui("Egg " + std::to_string(i), card, {0, 1}, {0, 1}, {170, y}, {180, 220});
-        Picture(egg, kinds[i]->Sprite());
-        RectTransform* line = Ui("Ally " + std::to_string(i), card, {0, 1}, {1, 1}, {120, y}, {-400, 200});
-        const std::string& ally = kinds[i]->MinionName();
-        engine::Text* text = Label(
-            line, std::string(grades[i]) + " egg\nsummons " + (ally.empty() ? std::string("an ally") : ally),
-            54, kInk);
+        const float y = -160.0f - 290.0f * static_cast<float>(i);
+        const std::string n = std::to_string(i);
+        Picture(Ui("Egg " + n, card, {0, 1}, {0, 1}, {120, y}, {150, 190}), kinds[i]->Sprite());
+        if (const Gameplay::MinionConfig* ally = kinds[i]->Minion())
+            AllyPicture(Ui("Ally Picture " + n, card, {0, 1}, {0, 1}, {275, y}, {150, 230}), *ally);
+        RectTransform* line = Ui("Ally " + n, card, {0, 1}, {1, 1}, {200, y}, {-440, 230});
+        engine::Text* text = Label(line, "", 44, kInk);
         text->SetAlignment(engine::TextAlignment::Left);
+        farm->AddRow(grades[i], kinds[i], text);
     }
+    // Which figures these are, since the game adds the upgrades to them.
+    RectTransform* note = Ui("Note", card, {0, 0}, {1, 0}, {0, 70}, {-80, 90});
+    Label(note, "A new ally's figures, with your upgrades.", 40, kInk)->SetWordWrap(true);
     return &screen->GetGameObject();
 }
 
@@ -243,14 +259,15 @@ HomeUIManager* HomeScene::Build() {
     auto* screen = engine::GameObject::Create("ScreenManager")
                        ->AddComponent<Brindlecap::BCScreenManager::ScreenManager>();
     screen->SetMainCamera(camera);
-    if (std::shared_ptr<const GameScene::Content> content = GameScene::Preload())
+    // The game's own records: the backdrop, the egg kinds with their allies, the upgrade ratios.
+    std::shared_ptr<const GameScene::Content> content = GameScene::Preload();
+    if (content)
         engine::GameObject::Create("Backdrop")->AddComponent<Backdrop>()->SetRecord(content->Backdrop);
 
     // The persistent save-data manager, for the shop's figures and the reset.
     if (!Brindlecap::BCLocalDataManager::LocalDataManager::Instance())
         engine::GameObject::Create("LocalDataManager")
             ->AddComponent<Brindlecap::BCLocalDataManager::LocalDataManager>();
-    engine::GameObject::Create("UpgradeManager")->AddComponent<Gameplay::UpgradeManager>();
 
     engine::GameObject* root = engine::GameObject::Create("Home UI");
     root->AddComponent<RectTransform>();
@@ -260,8 +277,8 @@ HomeUIManager* HomeScene::Build() {
 
     Clutchbound::Home::Home* home = nullptr;
     engine::GameObject* homeScreen = BuildHomeScreen(safe, home);
-    engine::GameObject* shopScreen = BuildShopScreen(safe);
-    engine::GameObject* farmScreen = BuildFarmScreen(safe);
+    engine::GameObject* shopScreen = BuildShopScreen(safe, content.get());
+    engine::GameObject* farmScreen = BuildFarmScreen(safe, content.get());
     BuildFooter(safe);
     Panels panels = BuildPanels(safe);
     root->AddComponent<Brindlecap::BCHelpers::Component::UI::SafeArea>();

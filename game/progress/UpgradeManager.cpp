@@ -59,20 +59,50 @@ engine::Routine UpgradeManager::StartUp() {
     CalculateAllUpgradeRates();
 }
 
+float UpgradeManager::RateOf(const UpgradeConfig& config, const UpgradeData& counts, UpgradeType upgrade) {
+    switch (upgrade) {
+    case UpgradeType::RefreshRate:
+        return config.RefreshRateUpgradeRatio * counts.RefreshRateUpgradeAmount();
+    case UpgradeType::MinionHealth:
+        return config.HealthUpgradeRatio * counts.MinionHealthUpgradeAmount();
+    case UpgradeType::MinionDamage:
+        return config.DamageUpgradeRatio * counts.MinionDamageUpgradeAmount();
+    case UpgradeType::PlayerHealth:
+        return config.HealthUpgradeRatio * counts.PlayerHealthUpgradeAmount();
+    case UpgradeType::PlayerDamage:
+        return config.DamageUpgradeRatio * counts.PlayerDamageUpgradeAmount();
+    }
+    return -1;
+}
+
+int UpgradeManager::CostOf(const UpgradeData& counts, UpgradeType upgrade) {
+    switch (upgrade) {
+    case UpgradeType::RefreshRate:
+        return counts.RefreshRateUpgradeAmount() + 1;
+    case UpgradeType::MinionHealth:
+    case UpgradeType::PlayerHealth:
+        return counts.PlayerHealthUpgradeAmount() + 1;
+    case UpgradeType::MinionDamage:
+    case UpgradeType::PlayerDamage:
+        return counts.PlayerDamageUpgradeAmount() + 1;
+    }
+    return -1;
+}
+
 void UpgradeManager::CalculateRefreshRateReduceRate() {
-    _refreshRateReduceRate = _config.RefreshRateUpgradeRatio * CountsOrNone().RefreshRateUpgradeAmount();
+    _refreshRateReduceRate = RateOf(_config, CountsOrNone(), UpgradeType::RefreshRate);
 }
 void UpgradeManager::CalculateMinionHealthBoostRate() {
-    _minionHealthBoostRate = _config.HealthUpgradeRatio * CountsOrNone().MinionHealthUpgradeAmount();
+    _minionHealthBoostRate = RateOf(_config, CountsOrNone(), UpgradeType::MinionHealth);
 }
 void UpgradeManager::CalculateMinionDamageBoostRate() {
-    _minionDamageBoostRate = _config.DamageUpgradeRatio * CountsOrNone().MinionDamageUpgradeAmount();
+    _minionDamageBoostRate = RateOf(_config, CountsOrNone(), UpgradeType::MinionDamage);
 }
 void UpgradeManager::CalculatePlayerHealthBoostRate() {
-    _playerHealthBoostRate = _config.HealthUpgradeRatio * CountsOrNone().PlayerHealthUpgradeAmount();
+    _playerHealthBoostRate = RateOf(_config, CountsOrNone(), UpgradeType::PlayerHealth);
 }
 void UpgradeManager::CalculatePlayerDamageBoostRate() {
-    _playerDamageBoostRate = _config.DamageUpgradeRatio * CountsOrNone().PlayerDamageUpgradeAmount();
+    _playerDamageBoostRate = RateOf(_config, CountsOrNone(), UpgradeType::PlayerDamage);
 }
 
 void UpgradeManager::CalculateUpgrade(UpgradeType upgrade) {
@@ -118,19 +148,11 @@ float UpgradeManager::GetUpgradeValue(UpgradeType upgrade) const {
 }
 
 int UpgradeManager::GetUpgradeCost(UpgradeType upgrade) const {
-    const UpgradeData& counts = CountsOrNone();
-    switch (upgrade) {
-    case UpgradeType::RefreshRate:
-        return counts.RefreshRateUpgradeAmount() + 1;
-    case UpgradeType::MinionHealth:
-    case UpgradeType::PlayerHealth:
-        return counts.PlayerHealthUpgradeAmount() + 1;
-    case UpgradeType::MinionDamage:
-    case UpgradeType::PlayerDamage:
-        return counts.PlayerDamageUpgradeAmount() + 1;
+    if (!Known(upgrade)) {
+        engine::Log::Error("Upgrade type not found");
+        return -1;
     }
-    engine::Log::Error("Upgrade type not found");
-    return -1;
+    return CostOf(CountsOrNone(), upgrade);
 }
 
 bool UpgradeManager::TryUpgrade(UpgradeType upgrade) {

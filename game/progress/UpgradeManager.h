@@ -15,6 +15,10 @@
 #include <functional>
 #include <string>
 
+namespace Clutchbound::General::Data::Save {
+class UpgradeData;
+}
+
 namespace Brindlecap::BCHelpers::Methods {
 template <typename T> struct EnumValues;
 }
@@ -61,6 +65,13 @@ public:
     float GetUpgradeValue(UpgradeType upgrade) const;
     // The price of the next upgrade of a kind; -1 with an error outside the kinds.
     int GetUpgradeCost(UpgradeType upgrade) const;
+    // The rate and the next price that a record's counts give, for screens
+    // outside the game scene (the home's shop and farm); the manager's own
+    // rates and prices are these. -1 for a value outside the kinds.
+    static float RateOf(const UpgradeConfig& config, const General::Data::Save::UpgradeData& counts,
+                        UpgradeType upgrade);
+    static int CostOf(const General::Data::Save::UpgradeData& counts, UpgradeType upgrade);
+
     // Buys one upgrade if the player can pay; whether it did. Does not save
     // the record: the caller does.
     bool TryUpgrade(UpgradeType upgrade);

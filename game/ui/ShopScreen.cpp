@@ -1,57 +1,59 @@
 #include "game/ui/ShopScreen.h"
 
 #include "data/LocalDataManager.h"
-#include "game/progress/UpgradeManager.h"
+#include "game/ui/GameUpgradeField.h"
 
 namespace Clutchbound::Home {
 
 namespace {
+using Clutchbound::General::Data::Save::UpgradeData;
 using Gameplay::UpgradeManager;
 
-int Owned(const Brindlecap::BCLocalDataManager::UserData* record, int type) {
-    if (!record || !record->UpgradeData())
-        return 0;
-    const auto& u = *record->UpgradeData();
-    switch (static_cast<UpgradeManager::UpgradeType>(type)) {
-    case UpgradeManager::UpgradeType::RefreshRate:
-        return u.RefreshRateUpgradeAmount();
-    case UpgradeManager::UpgradeType::MinionHealth:
-        return u.MinionHealthUpgradeAmount();
-    case UpgradeManager::UpgradeType::MinionDamage:
-        return u.MinionDamageUpgradeAmount();
-    case UpgradeManager::UpgradeType::PlayerHealth:
-        return u.PlayerHealthUpgradeAmount();
-    case UpgradeManager::UpgradeType::PlayerDamage:
-        return u.PlayerDamageUpgradeAmount();
-    }
-    return 0;
+// The record's counts; a fresh record's (all 0) when none has loaded.
+const UpgradeData& Counts() {
+    static const UpgradeData none;
+    auto* data = Brindlecap::BCLocalDataManager::LocalDataManager::Instance();
+    const auto* record = data ? data->UserData() : nullptr;
+    return record && record->UpgradeData() ? *record->UpgradeData() : none;
 }
 } // namespace
 
-const char* ShopScreen::UpgradeName(int type) {
-    static const char* names[kUpgradeCount] = {"Faster refill", "Ally health", "Ally damage", "King health",
-                                               "King damage"};
-    return type >= 0 && type < kUpgradeCount ? names[type] : "";
+const char* ShopScreen::UpgradeName(UpgradeType type) {
+    switch (type) {
+    case UpgradeType::RefreshRate:
+        return "Faster refill";
+    case UpgradeType::MinionHealth:
+    case UpgradeType::PlayerHealth:
+        return "Health";
+    case UpgradeType::MinionDamage:
+    case UpgradeType::PlayerDamage:
+        return "Damage";
+    }
+    return "";
 }
 
-void ShopScreen::SetLines(const std::array<engine::Text*, kUpgradeCount>& lines) {
-    for (int i = 0; i < kUpgradeCount; ++i)
-        _lines[static_cast<std::size_t>(i)] = lines[static_cast<std::size_t>(i)];
+std::string ShopScreen::RowText(const Gameplay::UpgradeConfig& config, const UpgradeData& counts,
+                                UpgradeType type) {
+    const int cost = UpgradeManager::CostOf(counts, type);
+    // Owned is what the price counts, so the two never disagree.
+    return std::string(UpgradeName(type)) + "  " +
+           Gameplay::GameUpgradeField::ValueLabel(UpgradeManager::RateOf(config, counts, type)) + "\nowned " +
+           std::to_string(cost - 1) + ", next costs " + std::to_string(cost);
 }
 
-std::string ShopScreen::LineText(int type) const {
-    auto* data = Brindlecap::BCLocalDataManager::LocalDataManager::Instance();
-    const auto* record = data ? data->UserData() : nullptr;
-    std::string line = std::string(UpgradeName(type)) + "  x" + std::to_string(Owned(record, type));
-    // The price comes from the upgrade rules; none known, none shown.
-    if (UpgradeManager* upgrades = UpgradeManager::Instance())
-        if (int cost = upgrades->GetUpgradeCost(static_cast<UpgradeManager::UpgradeType>(type)); cost > 0)
-            line += "   next: " + std::to_string(cost);
-    return line;
+void ShopScreen::SetLines(const std::array<engine::Text*, kRowCount>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        _lines[i] = lines[i];
+}
+
+std::string ShopScreen::LineText(int row) const {
+    if (row < 0 || row >= kRowCount)
+        return {};
+    return RowText(_config, Counts(), kRows[static_cast<std::size_t>(row)]);
 }
 
 void ShopScreen::Refresh() {
-    for (int i = 0; i < kUpgradeCount; ++i)
+    for (int i = 0; i < kRowCount; ++i)
         if (engine::Text* text = _lines[static_cast<std::size_t>(i)].Get())
             text->SetText(LineText(i));
     auto* data = Brindlecap::BCLocalDataManager::LocalDataManager::Instance();

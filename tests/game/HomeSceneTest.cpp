@@ -11,7 +11,9 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/FarmScreen.h"
 #include "game/ui/GameTutorialManager.h"
 #include "game/ui/HomeSettingsPanel.h"
 #include "game/ui/HomeUIManager.h"
@@ -94,14 +96,65 @@ TEST_F(HomeSceneTest, TheTabsShowExactlyOneScreen) {
     EXPECT_FALSE(Shows("Farm Screen"));
 }
 
-TEST_F(HomeSceneTest, TheShopShowsTheUpgradesOwned) {
-    auto* record = LocalDataManager::Instance()->UserData();
-    record->UpgradeData()->SetMinionDamageUpgradeAmount(3);
+// The figures the two screens show on a record with known counts, against
+// the shipped ratios (refill 0.08, health and damage 0.04 per upgrade).
+TEST_F(HomeSceneTest, TheShopShowsOwnedUpgradesTheirBonusAndNextPrice) {
+    auto* counts = LocalDataManager::Instance()->UserData()->UpgradeData().get();
+    counts->SetRefreshRateUpgradeAmount(2);  // 16 %
+    counts->SetMinionHealthUpgradeAmount(3); // 12 %
+    counts->SetPlayerHealthUpgradeAmount(3);
+    counts->SetMinionDamageUpgradeAmount(0);
     Tap("Shop Tab");
     auto* shop = engine::FindObjectOfType<Clutchbound::Home::ShopScreen>();
     ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(shop->LineText(2).rfind("Ally damage  x3", 0), 0u);
-    EXPECT_EQ(shop->LineText(0).rfind("Faster refill  x0", 0), 0u);
+    EXPECT_EQ(shop->LineText(0), "Faster refill  +16%\nowned 2, next costs 3");
+    EXPECT_EQ(shop->LineText(1), "Health  +12%\nowned 3, next costs 4");
+    EXPECT_EQ(shop->LineText(2), "Damage  +0%\nowned 0, next costs 1");
+    // What the screen shows is what it computes.
+    bool shown = false;
+    for (engine::Text* t : shop->GetGameObject().GetComponentsInChildren<engine::Text>())
+        shown = shown || t->GetText() == shop->LineText(1);
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(HomeSceneTest, TheShopBonusRoundsHalvesToEven) {
+    // 0.125 and 0.375 are exact in binary: the percent lands on the half.
+    Clutchbound::Gameplay::UpgradeConfig config{0.125f, 0.375f, 0};
+    Clutchbound::General::Data::Save::UpgradeData counts;
+    counts.SetRefreshRateUpgradeAmount(1);
+    counts.SetMinionHealthUpgradeAmount(1);
+    counts.SetPlayerHealthUpgradeAmount(1);
+    using Clutchbound::Home::ShopScreen;
+    EXPECT_EQ(ShopScreen::RowText(config, counts, ShopScreen::UpgradeType::RefreshRate)
+                  .rfind("Faster refill  +12%", 0),
+              0u);
+    EXPECT_EQ(
+        ShopScreen::RowText(config, counts, ShopScreen::UpgradeType::MinionHealth).rfind("Health  +38%", 0),
+        0u);
+}
+
+// Each kind's ally as the game summons it: configured values (weak 80/8,
+// normal 120/14, strong 110/20) plus the boost, nearest integer, halves to even.
+TEST_F(HomeSceneTest, TheFarmShowsEachKindsAllyWithTheUpgradesIncluded) {
+    auto* counts = LocalDataManager::Instance()->UserData()->UpgradeData().get();
+    counts->SetMinionHealthUpgradeAmount(5); // 20 %
+    counts->SetMinionDamageUpgradeAmount(2); // 8 %
+    Tap("Farm Tab");
+    auto* farm = engine::FindObjectOfType<Clutchbound::Home::FarmScreen>();
+    ASSERT_NE(farm, nullptr);
+    ASSERT_EQ(farm->RowCount(), 3u);
+    EXPECT_EQ(farm->LineText(0), "Weak egg\nhealth 96, damage 9\nweapon: bare fists"); // 8 x 0.08 = 0.64
+    EXPECT_EQ(farm->LineText(1), "Normal egg\nhealth 144, damage 15\nweapon: sword");  // 14 x 0.08 = 1.12
+    EXPECT_EQ(farm->LineText(2), "Strong egg\nhealth 132, damage 22\nweapon: staff");  // 20 x 0.08 = 1.6
+    // A fresh record shows the configured values.
+    counts->SetMinionHealthUpgradeAmount(0);
+    counts->SetMinionDamageUpgradeAmount(0);
+    Tap("Home Tab");
+    Tap("Farm Tab");
+    bool shown = false;
+    for (engine::Text* t : farm->GetGameObject().GetComponentsInChildren<engine::Text>())
+        shown = shown || t->GetText() == "Normal egg\nhealth 120, damage 14\nweapon: sword";
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(HomeSceneTest, TheBackgroundClosesSettingsAndThenDoesNothing) {
