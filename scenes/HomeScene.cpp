@@ -143,7 +143,7 @@ void AllyPicture(RectTransform* rect, const Gameplay::MinionConfig& ally) {
 engine::GameObject* BuildFarmScreen(RectTransform* safe, const GameScene::Content* content) {
     RectTransform* screen = Screen("Farm Screen", safe);
     Label(Ui("Title", screen, {0, 1}, {1, 1}, {0, -130}, {0, 150}), "Farm", 110, kCream, true);
-    RectTransform* card = Card("Kinds", screen, {0.5f, 0.5f}, {920, 960});
+    RectTransform* card = Card("Kinds", screen, {0.5f, 0.5f}, {920, 1040});
     auto* farm = screen->GetGameObject().AddComponent<FarmScreen>();
     const std::vector<const Gameplay::ElementType*> kinds =
         content
@@ -153,12 +153,12 @@ engine::GameObject* BuildFarmScreen(RectTransform* safe, const GameScene::Conten
         farm->SetConfig(content->Upgrades);
     const char* grades[3] = {"Weak", "Normal", "Strong"};
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        const float y = -160.0f - 290.0f * static_cast<float>(i);
+        const float y = -170.0f - 300.0f * static_cast<float>(i);
         const std::string n = std::to_string(i);
         Picture(Ui("Egg " + n, card, {0, 1}, {0, 1}, {120, y}, {150, 190}), kinds[i]->Sprite());
         if (const Gameplay::MinionConfig* ally = kinds[i]->Minion())
             AllyPicture(Ui("Ally Picture " + n, card, {0, 1}, {0, 1}, {275, y}, {150, 230}), *ally);
-        RectTransform* line = Ui("Ally " + n, card, {0, 1}, {1, 1}, {200, y}, {-440, 230});
+        RectTransform* line = Ui("Ally " + n, card, {0, 1}, {1, 1}, {200, y}, {-440, 260});
         engine::Text* text = Label(line, "", 44, kInk);
         text->SetAlignment(engine::TextAlignment::Left);
         farm->AddRow(grades[i], kinds[i], text);

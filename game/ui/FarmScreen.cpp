@@ -53,7 +53,7 @@ std::string FarmScreen::RowText(const std::string& grade, const Gameplay::Elemen
         damage +
         Gameplay::Minion::Boost(
             UpgradeManager::RateOf(config, counts, UpgradeManager::UpgradeType::MinionDamage), damage);
-    return text + "\nhealth " + std::to_string(boostedHealth) + ", damage " + std::to_string(boostedDamage) +
+    return text + "\nhealth " + std::to_string(boostedHealth) + "\ndamage " + std::to_string(boostedDamage) +
            "\nweapon: " + WeaponName(ally->Weapon().get());
 }
 

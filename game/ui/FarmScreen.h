@@ -31,8 +31,8 @@ public:
     void AddRow(std::string grade, const Gameplay::ElementType* kind, engine::Text* line);
     void SetConfig(const Gameplay::UpgradeConfig& config) { _config = config; }
 
-    // A row's text for these counts: the egg, then the ally's health and
-    // damage, then its weapon.
+    // A row's text for these counts: the egg, then the ally's health, its
+    // damage and its weapon, a line each.
     static std::string RowText(const std::string& grade, const Gameplay::ElementType& kind,
                                const Gameplay::UpgradeConfig& config,
                                const General::Data::Save::UpgradeData& counts);

@@ -143,9 +143,9 @@ TEST_F(HomeSceneTest, TheFarmShowsEachKindsAllyWithTheUpgradesIncluded) {
     auto* farm = engine::FindObjectOfType<Clutchbound::Home::FarmScreen>();
     ASSERT_NE(farm, nullptr);
     ASSERT_EQ(farm->RowCount(), 3u);
-    EXPECT_EQ(farm->LineText(0), "Weak egg\nhealth 96, damage 9\nweapon: bare fists"); // 8 x 0.08 = 0.64
-    EXPECT_EQ(farm->LineText(1), "Normal egg\nhealth 144, damage 15\nweapon: sword");  // 14 x 0.08 = 1.12
-    EXPECT_EQ(farm->LineText(2), "Strong egg\nhealth 132, damage 22\nweapon: staff");  // 20 x 0.08 = 1.6
+    EXPECT_EQ(farm->LineText(0), "Weak egg\nhealth 96\ndamage 9\nweapon: bare fists"); // 8 x 0.08 = 0.64
+    EXPECT_EQ(farm->LineText(1), "Normal egg\nhealth 144\ndamage 15\nweapon: sword");  // 14 x 0.08 = 1.12
+    EXPECT_EQ(farm->LineText(2), "Strong egg\nhealth 132\ndamage 22\nweapon: staff");  // 20 x 0.08 = 1.6
     // A fresh record shows the configured values.
     counts->SetMinionHealthUpgradeAmount(0);
     counts->SetMinionDamageUpgradeAmount(0);
@@ -153,7 +153,7 @@ TEST_F(HomeSceneTest, TheFarmShowsEachKindsAllyWithTheUpgradesIncluded) {
     Tap("Farm Tab");
     bool shown = false;
     for (engine::Text* t : farm->GetGameObject().GetComponentsInChildren<engine::Text>())
-        shown = shown || t->GetText() == "Normal egg\nhealth 120, damage 14\nweapon: sword";
+        shown = shown || t->GetText() == "Normal egg\nhealth 120\ndamage 14\nweapon: sword";
     EXPECT_TRUE(shown);
 }
 
