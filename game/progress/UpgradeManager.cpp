@@ -216,4 +216,11 @@ void UpgradeManager::Upgrade(UpgradeType upgrade) {
     engine::Haptics::Play(engine::HapticPreset::SoftImpact);
 }
 
+const General::Data::Save::UpgradeData& UpgradeManager::SavedCounts() {
+    static const General::Data::Save::UpgradeData none;
+    auto* data = Brindlecap::BCLocalDataManager::LocalDataManager::Instance();
+    const auto* record = data ? data->UserData() : nullptr;
+    return record && record->UpgradeData() ? *record->UpgradeData() : none;
+}
+
 } // namespace Clutchbound::Gameplay

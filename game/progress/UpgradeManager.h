@@ -71,6 +71,8 @@ public:
     static float RateOf(const UpgradeConfig& config, const General::Data::Save::UpgradeData& counts,
                         UpgradeType upgrade);
     static int CostOf(const General::Data::Save::UpgradeData& counts, UpgradeType upgrade);
+    // The loaded record's counts; a fresh record's (all 0) when none has loaded.
+    static const General::Data::Save::UpgradeData& SavedCounts();
 
     // Buys one upgrade if the player can pay; whether it did. Does not save
     // the record: the caller does.

@@ -1,6 +1,5 @@
 #include "game/ui/FarmScreen.h"
 
-#include "data/LocalDataManager.h"
 #include "engine/base/EnumNames.h"
 #include "game/board/ElementType.h"
 #include "game/progress/UpgradeManager.h"
@@ -13,13 +12,6 @@ namespace Clutchbound::Home {
 namespace {
 using Clutchbound::General::Data::Save::UpgradeData;
 using Gameplay::UpgradeManager;
-
-const UpgradeData& Counts() {
-    static const UpgradeData none;
-    auto* data = Brindlecap::BCLocalDataManager::LocalDataManager::Instance();
-    const auto* record = data ? data->UserData() : nullptr;
-    return record && record->UpgradeData() ? *record->UpgradeData() : none;
-}
 
 std::string WeaponName(const Gameplay::WeaponConfig* weapon) {
     using Type = Gameplay::WeaponConfig::WeaponType;
@@ -60,7 +52,7 @@ std::string FarmScreen::RowText(const std::string& grade, const Gameplay::Elemen
 std::string FarmScreen::LineText(std::size_t row) const {
     if (row >= _rows.size() || !_rows[row].Kind)
         return {};
-    return RowText(_rows[row].Grade, *_rows[row].Kind, _config, Counts());
+    return RowText(_rows[row].Grade, *_rows[row].Kind, _config, UpgradeManager::SavedCounts());
 }
 
 void FarmScreen::Refresh() {

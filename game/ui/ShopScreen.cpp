@@ -9,13 +9,6 @@ namespace {
 using Clutchbound::General::Data::Save::UpgradeData;
 using Gameplay::UpgradeManager;
 
-// The record's counts; a fresh record's (all 0) when none has loaded.
-const UpgradeData& Counts() {
-    static const UpgradeData none;
-    auto* data = Brindlecap::BCLocalDataManager::LocalDataManager::Instance();
-    const auto* record = data ? data->UserData() : nullptr;
-    return record && record->UpgradeData() ? *record->UpgradeData() : none;
-}
 } // namespace
 
 const char* ShopScreen::UpgradeName(UpgradeType type) {
@@ -49,7 +42,7 @@ void ShopScreen::SetLines(const std::array<engine::Text*, kRowCount>& lines) {
 std::string ShopScreen::LineText(int row) const {
     if (row < 0 || row >= kRowCount)
         return {};
-    return RowText(_config, Counts(), kRows[static_cast<std::size_t>(row)]);
+    return RowText(_config, UpgradeManager::SavedCounts(), kRows[static_cast<std::size_t>(row)]);
 }
 
 void ShopScreen::Refresh() {
