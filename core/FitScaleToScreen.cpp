@@ -6,10 +6,9 @@ namespace Brindlecap::BCScreenManager {
 
 void FitScaleToScreen::Apply(float width, float height) {
     engine::Vector3 scale = GetTransform().LocalScale();
-    const int axis = static_cast<int>(selectedAxis);
-    if (HasX(axis) && FitRatio.x * width > 0)
+    if (HasX() && FitRatio.x * width > 0)
         scale.x = FitRatio.x * width * Multiplier.x;
-    if (HasY(axis) && FitRatio.y * height > 0)
+    if (HasY() && FitRatio.y * height > 0)
         scale.y = FitRatio.y * height * Multiplier.y;
     GetTransform().SetLocalScale({scale.x, scale.y, 0});
 }

@@ -9,19 +9,11 @@ namespace Brindlecap::BCScreenManager {
 
 class FitScaleToScreen : public ScreenFitter {
 public:
-    enum class Axis { X = 1, Y = 16, Both = 17 };
-
     engine::Vector2 FitRatio;
     engine::Vector2 Multiplier{1, 1};
 
-    Axis SelectedAxis() const { return selectedAxis; }
-    void SetSelectedAxis(Axis axis) { selectedAxis = axis; }
-
 protected:
     void Apply(float width, float height) override;
-
-private:
-    Axis selectedAxis = Axis::Both;
 };
 
 } // namespace Brindlecap::BCScreenManager

@@ -17,12 +17,11 @@ void FitSizeToScreen::Apply(float width, float height) {
     engine::RectTransform* rect = RectTransform();
     if (!rect)
         return;
-    const int axis = static_cast<int>(selectedAxis);
     const float x = FitRatio.x * width * kUiUnitsPerWorldUnit;
     const float y = FitRatio.y * height * kUiUnitsPerWorldUnit;
-    if (HasX(axis) && x > 0)
+    if (HasX() && x > 0)
         rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, x * Multiplier.x);
-    if (HasY(axis) && y > 0)
+    if (HasY() && y > 0)
         rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, y * Multiplier.y);
 }
 

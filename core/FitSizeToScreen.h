@@ -13,22 +13,14 @@ namespace Brindlecap::BCScreenManager {
 
 class FitSizeToScreen : public ScreenFitter {
 public:
-    enum class Axis { X = 1, Y = 16, Both = 17 };
-
     engine::Vector2 FitRatio;
     engine::Vector2 Multiplier{1, 1};
 
     // Its own UI rectangle; null on an object without one.
     engine::RectTransform* RectTransform() const;
 
-    Axis SelectedAxis() const { return selectedAxis; }
-    void SetSelectedAxis(Axis axis) { selectedAxis = axis; }
-
 protected:
     void Apply(float width, float height) override;
-
-private:
-    Axis selectedAxis = Axis::Both;
 };
 
 } // namespace Brindlecap::BCScreenManager

@@ -6,10 +6,9 @@ namespace Brindlecap::BCScreenManager {
 
 void PositionByScreen::Apply(float width, float height) {
     engine::Vector3 position = GetTransform().Position();
-    const int axis = static_cast<int>(selectedAxis);
-    if (HasX(axis))
+    if (HasX())
         position.x = width * PositionRatio.x;
-    if (HasY(axis))
+    if (HasY())
         position.y = height * PositionRatio.y;
     position.z = 0;
     GetTransform().SetPosition(position);

@@ -9,18 +9,10 @@ namespace Brindlecap::BCScreenManager {
 
 class PositionByScreen : public ScreenFitter {
 public:
-    enum class Axis { X = 1, Y = 16, Both = 17 };
-
     engine::Vector2 PositionRatio{0.5f, 0.5f};
-
-    Axis SelectedAxis() const { return selectedAxis; }
-    void SetSelectedAxis(Axis axis) { selectedAxis = axis; }
 
 protected:
     void Apply(float width, float height) override;
-
-private:
-    Axis selectedAxis = Axis::Both;
 };
 
 } // namespace Brindlecap::BCScreenManager
