@@ -4,16 +4,20 @@
 //   LD_PRELOAD=build/rel/bench/libframe_allocs.so clutchbound --frames 900
 //   bench/frame-allocs.sh [--skip N] -- clutchbound --frames 900   (the same, built and explained)
 //
-// The game marks its frames (engine/app/FrameMarks.h calls the two functions
+// The game marks its frames (engine/base/FrameMarks.h calls the two functions
 // below when this library defines them). Only the main thread between the
 // marks is counted, and each allocation is charged to its first caller
 // outside the C and C++ runtimes (libc, libstdc++, libgcc_s, the loader,
 // this library): the executable itself ("ours") or a shared library (SDL, the
-// GL driver, X11...). At exit it prints, after the first FRAME_ALLOCS_SKIP
-// frames (default 120, the start-up), the allocations per frame by owner and
-// our call sites by count, as file:line through addr2line.
+// GL driver, X11...). A frame the game marks as loading (a scene, an asset
+// asked for the first time) is counted apart: steady frames are the rest.
+// At exit it prints, after the first FRAME_ALLOCS_SKIP frames (default 120,
+// the start-up), the allocations per steady frame by owner, our call sites in
+// steady frames by count, as file:line through addr2line, and then the same
+// for the frames that load.
 // FRAME_ALLOCS_OUT=FILE writes the report there instead of stderr;
-// FRAME_ALLOCS_SITES=N shows N call sites (12).
+// FRAME_ALLOCS_SITES=N shows N call sites of steady frames (12),
+// FRAME_ALLOCS_LOAD_SITES=N of frames that load (4).
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -49,25 +53,31 @@ struct Object {
     char name[160] = {};
     bool runtime = false;
     bool executable = false;
-    uint64_t count = 0; // allocations charged to it in counted frames
-    uint64_t frame = 0; // ... in the frame under way
+    uint64_t count = 0;     // allocations charged to it in counted steady frames
+    uint64_t loadCount = 0; // ... in counted frames that load
+    uint64_t frame = 0;     // ... in the frame under way
 };
 
 struct Site {
     uintptr_t frames[kSiteFrames] = {};
-    uint64_t count = 0;
+    uint64_t count = 0;     // in steady frames
+    uint64_t loadCount = 0; // in frames that load
+    uint64_t frame = 0;     // in the frame under way
     bool used = false;
 };
 
 Object g_objects[kMaxObjects];
 int g_objectCount = 0;
 Site g_sites[kSiteSlots];
+int g_touched[kSiteSlots]; // the sites the frame under way has charged
+int g_touchedCount = 0;
+bool g_frameLoads = false;
 pthread_t g_main;
 std::atomic<bool> g_inFrame{false};
 bool g_haveMain = false;
-long g_frames = 0, g_counted = 0, g_skip = 120;
+long g_frames = 0, g_counted = 0, g_loadFrames = 0, g_skip = 120;
 long g_framesWithOurs = 0;
-uint64_t g_maxOurs = 0;
+uint64_t g_maxOurs = 0, g_maxOursLoading = 0;
 __thread bool t_busy __attribute__((tls_model("initial-exec"))) = false;
 
 bool IsRuntime(const char* path) {
@@ -117,6 +127,7 @@ void ScanObjects() {
         for (int k = 0; k < known; ++k)
             if (saved[k].start == g_objects[i].start) {
                 g_objects[i].count = saved[k].count;
+                g_objects[i].loadCount = saved[k].loadCount;
                 g_objects[i].frame = saved[k].frame;
             }
 }
@@ -141,13 +152,15 @@ void RecordSite(void* const* frames, int from, int n) {
     for (uintptr_t f : key.frames)
         h = (h ^ f) * 1099511628211ull;
     for (int probe = 0; probe < kSiteSlots; ++probe) {
-        Site& s = g_sites[(h + static_cast<uint64_t>(probe)) % kSiteSlots];
+        int index = static_cast<int>((h + static_cast<uint64_t>(probe)) % kSiteSlots);
+        Site& s = g_sites[index];
         if (!s.used) {
             s = key;
             s.used = true;
         }
         if (std::memcmp(s.frames, key.frames, sizeof key.frames) == 0) {
-            ++s.count;
+            if (s.frame++ == 0)
+                g_touched[g_touchedCount++] = index;
             return;
         }
     }
@@ -181,30 +194,16 @@ void Count() {
     t_busy = false;
 }
 
-void Report() {
-    FILE* out = stderr;
-    if (const char* path = std::getenv("FRAME_ALLOCS_OUT"))
-        if (FILE* f = std::fopen(path, "w"))
-            out = f;
-    std::fprintf(out, "frame-allocs: %ld frames counted (%ld start-up frames skipped)\n", g_counted,
-                 std::min(g_frames, g_skip));
-    if (g_counted > 0) {
-        std::fprintf(out, "  allocations per frame by first caller outside the C/C++ runtime:\n");
-        for (int i = 0; i < g_objectCount; ++i)
-            if (g_objects[i].count > 0 || g_objects[i].executable)
-                std::fprintf(out, "  %10.3f  %s\n",
-                             static_cast<double>(g_objects[i].count) / static_cast<double>(g_counted),
-                             g_objects[i].name);
-        std::fprintf(out, "  ours: %ld of %ld frames allocate, at most %llu in a frame\n", g_framesWithOurs,
-                     g_counted, static_cast<unsigned long long>(g_maxOurs));
-    }
+// Our call sites ranked by one of their counts, shown as file:line.
+void ReportSites(FILE* out, uint64_t Site::*count, long frames, const char* sitesVariable,
+                 std::size_t shown) {
     std::vector<const Site*> sites;
     for (const Site& s : g_sites)
-        if (s.used)
+        if (s.used && s.*count > 0)
             sites.push_back(&s);
-    std::sort(sites.begin(), sites.end(), [](const Site* a, const Site* b) { return a->count > b->count; });
-    std::size_t shown = 12;
-    if (const char* n = std::getenv("FRAME_ALLOCS_SITES"))
+    std::sort(sites.begin(), sites.end(),
+              [count](const Site* a, const Site* b) { return a->*count > b->*count; });
+    if (const char* n = std::getenv(sitesVariable))
         shown = static_cast<std::size_t>(std::strtoul(n, nullptr, 10));
     if (sites.size() > shown)
         sites.resize(shown);
@@ -213,19 +212,19 @@ void Report() {
     uintptr_t base = g_objectCount > 0 ? g_objects[0].base : 0;
     for (const Site* s : sites) {
         std::fprintf(out, "  %llu allocations (%.3f a frame) at:\n",
-                     static_cast<unsigned long long>(s->count),
-                     static_cast<double>(s->count) / static_cast<double>(std::max(1L, g_counted)));
+                     static_cast<unsigned long long>(s->*count),
+                     static_cast<double>(s->*count) / static_cast<double>(std::max(1L, frames)));
         std::string command =
             "addr2line -C -f -p -e '" + std::string(exe, len > 0 ? static_cast<size_t>(len) : 0) + "'";
-        int frames = 0;
+        int shownFrames = 0;
         for (uintptr_t f : s->frames)
             if (f) {
                 char hex[32];
                 std::snprintf(hex, sizeof hex, " 0x%lx", static_cast<unsigned long>(f - base - 1));
                 command += hex;
-                ++frames;
+                ++shownFrames;
             }
-        if (frames == 0)
+        if (shownFrames == 0)
             continue;
         unsetenv("LD_PRELOAD"); // addr2line is not to be counted
         if (FILE* p = popen(command.c_str(), "r")) {
@@ -243,6 +242,34 @@ void Report() {
             }
             pclose(p);
         }
+    }
+}
+
+void Report() {
+    FILE* out = stderr;
+    if (const char* path = std::getenv("FRAME_ALLOCS_OUT"))
+        if (FILE* f = std::fopen(path, "w"))
+            out = f;
+    std::fprintf(
+        out, "frame-allocs: %ld frames counted, %ld steady and %ld that load (%ld start-up frames skipped)\n",
+        g_counted + g_loadFrames, g_counted, g_loadFrames, std::min(g_frames, g_skip));
+    if (g_counted > 0) {
+        std::fprintf(out, "  allocations per steady frame by first caller outside the C/C++ runtime:\n");
+        for (int i = 0; i < g_objectCount; ++i)
+            if (g_objects[i].count > 0 || g_objects[i].executable)
+                std::fprintf(out, "  %10.3f  %s\n",
+                             static_cast<double>(g_objects[i].count) / static_cast<double>(g_counted),
+                             g_objects[i].name);
+        std::fprintf(out, "  ours: %ld of %ld steady frames allocate, at most %llu in a frame\n",
+                     g_framesWithOurs, g_counted, static_cast<unsigned long long>(g_maxOurs));
+        ReportSites(out, &Site::count, g_counted, "FRAME_ALLOCS_SITES", 12);
+    }
+    if (g_loadFrames > 0) {
+        uint64_t ours = g_objectCount > 0 ? g_objects[0].loadCount : 0;
+        std::fprintf(out, "  frames that load: ours %.1f allocations a frame, at most %llu\n",
+                     static_cast<double>(ours) / static_cast<double>(g_loadFrames),
+                     static_cast<unsigned long long>(g_maxOursLoading));
+        ReportSites(out, &Site::loadCount, g_loadFrames, "FRAME_ALLOCS_LOAD_SITES", 4);
     }
     if (out != stderr)
         std::fclose(out);
@@ -277,7 +304,15 @@ void ClutchboundFrameBegin() {
     }
     for (int i = 0; i < g_objectCount; ++i)
         g_objects[i].frame = 0;
+    for (int i = 0; i < g_touchedCount; ++i)
+        g_sites[g_touched[i]].frame = 0;
+    g_touchedCount = 0;
+    g_frameLoads = false;
     g_inFrame = true;
+}
+
+void ClutchboundFrameLoads() {
+    g_frameLoads = true;
 }
 
 void ClutchboundFrameEnd() {
@@ -286,14 +321,26 @@ void ClutchboundFrameEnd() {
     g_inFrame = false;
     if (g_frames++ < g_skip)
         return;
-    ++g_counted;
+    const bool loads = g_frameLoads;
+    ++(loads ? g_loadFrames : g_counted);
     for (int i = 0; i < g_objectCount; ++i) {
-        g_objects[i].count += g_objects[i].frame;
-        if (g_objects[i].executable && g_objects[i].frame > 0) {
-            ++g_framesWithOurs;
-            g_maxOurs = std::max(g_maxOurs, g_objects[i].frame);
+        Object& o = g_objects[i];
+        (loads ? o.loadCount : o.count) += o.frame;
+        if (o.executable && o.frame > 0) {
+            if (loads) {
+                g_maxOursLoading = std::max(g_maxOursLoading, o.frame);
+            } else {
+                ++g_framesWithOurs;
+                g_maxOurs = std::max(g_maxOurs, o.frame);
+            }
         }
     }
+    for (int i = 0; i < g_touchedCount; ++i) {
+        Site& site = g_sites[g_touched[i]];
+        (loads ? site.loadCount : site.count) += site.frame;
+        site.frame = 0;
+    }
+    g_touchedCount = 0;
 }
 
 void* malloc(size_t size) {

@@ -1,6 +1,6 @@
 #include "engine/app/App.h"
 
-#include "engine/app/FrameMarks.h"
+#include "engine/base/FrameMarks.h"
 #include "engine/audio/Haptics.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/base/Log.h"

@@ -1,5 +1,6 @@
 #include "engine/audio/SoundManager.h"
 
+#include "engine/base/FrameMarks.h"
 #include "engine/base/Log.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/services/Preferences.h"
@@ -88,6 +89,7 @@ Mix_Chunk* Chunk(const std::string& path) {
     auto it = s.chunks.find(path);
     if (it != s.chunks.end())
         return it->second;
+    FrameMarks::Loading();
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk)
         WarnClip(path, "Cannot load sound " + path + ": " + Mix_GetError());

@@ -2,6 +2,8 @@
 // Loaded assets by asset root and name. Keyed by the root too, so that a test
 // pointing the root elsewhere is not served stale art; a lookup builds no
 // key, so asking again for a loaded asset allocates nothing.
+#include "engine/base/FrameMarks.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@ public:
         return n == r->second.end() ? nullptr : &n->second;
     }
     void Put(const std::string& root, const std::string& name, std::shared_ptr<T> asset) {
+        FrameMarks::Loading();
         _byRoot[root][name] = std::move(asset);
     }
     void Clear() { _byRoot.clear(); }

@@ -1,5 +1,7 @@
 #include "engine/content/TextFile.h"
 
+#include "engine/base/FrameMarks.h"
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -46,6 +48,7 @@ bool ReadSmallFile(const std::string& path, std::string& out, std::size_t maxByt
     auto size = fs::file_size(path, ec);
     if (ec || size > maxBytes)
         return false;
+    FrameMarks::Loading();
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;

@@ -1,5 +1,6 @@
 #include "engine/render/Sprite.h"
 
+#include "engine/base/FrameMarks.h"
 #include "engine/base/Log.h"
 #include "engine/content/AssetCache.h"
 #include "engine/content/AssetDatabase.h"
@@ -197,6 +198,7 @@ void Sprite::Rasterise(float scale) {
     scale = std::min(scale, static_cast<float>(kMaxRasterSide) / longest);
     int w = std::max(1, static_cast<int>(std::lround(_pixelSize.x * scale)));
     int h = std::max(1, static_cast<int>(std::lround(_pixelSize.y * scale)));
+    FrameMarks::Loading();
     SDL_RWops* rw = SDL_RWFromConstMem(_svg.data(), static_cast<int>(_svg.size()));
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);

@@ -1,5 +1,6 @@
 #include "engine/scene/Engine.h"
 
+#include "engine/base/FrameMarks.h"
 #include "engine/base/Log.h"
 #include "engine/routine/Task.h"
 #include "engine/scene/Time.h"
@@ -533,6 +534,7 @@ Scene* Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode, bool ac
         return nullptr;
     }
     Busy busy(*this);
+    FrameMarks::Loading();
     if (mode == LoadSceneMode::Single) {
         auto scenes = LoadedScenes();
         for (Scene* s : scenes)

@@ -2,7 +2,7 @@
 
 #include "data/LocalDataManager.h"
 #include "engine/app/App.h"
-#include "engine/app/FrameMarks.h"
+#include "engine/base/FrameMarks.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/content/Paths.h"
