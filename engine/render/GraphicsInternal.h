@@ -14,6 +14,14 @@ struct TextureAccess {
     }
     // Uploads a surface to the current display (any pixel format); null without one.
     static std::unique_ptr<Texture> FromSurface(SDL_Surface* surface);
+    // A transparent texture to be written with Update; null without a display.
+    static std::unique_ptr<Texture> Blank(int width, int height);
+    // Whether t is on the current display and at least width x height.
+    static bool Fits(const Texture& t, int width, int height);
+    // Writes the top-left Width() x Height() of an RGBA32 surface into t.
+    static void Update(Texture& t, SDL_Surface* rgba);
+    // A texture owning native (blended), on the current display; null for null.
+    static std::unique_ptr<Texture> Adopt(SDL_Texture* native, int width, int height);
     // Empties every texture of a display that is closing.
     static void ReleaseDisplay(uint64_t display);
 };

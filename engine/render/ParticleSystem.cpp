@@ -120,6 +120,7 @@ void ParticleSettings::Read(RecordReader& r) {
 
 void ParticleSystem::SetSettings(ParticleSettings settings) {
     _settings = std::move(settings);
+    LoadSprite(); // now, while the scene is built, not in the middle of play
     _particles.reserve(static_cast<std::size_t>(std::max(_settings.MaxParticles, 0)));
 }
 
@@ -245,13 +246,17 @@ void ParticleSystem::Spawn() {
 
 // --- drawing -----------------------------------------------------------------------
 
-void ParticleSystem::Draw(DrawList& list) const {
-    if (_particles.empty())
-        return;
+void ParticleSystem::LoadSprite() const {
     if (_spriteName != _settings.Sprite) {
         _spriteName = _settings.Sprite;
         _sprite = _settings.Sprite.empty() ? nullptr : Sprite::Load(_settings.Sprite);
     }
+}
+
+void ParticleSystem::Draw(DrawList& list) const {
+    if (_particles.empty())
+        return;
+    LoadSprite();
     const Transform& t = GetTransform();
     Vector3 scale = t.LossyScale();
     float sizeScale = std::abs(scale.x);

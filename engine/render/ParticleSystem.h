@@ -133,13 +133,14 @@ protected:
 private:
     void EmitSegment(float from, float to);
     void Spawn();
+    void LoadSprite() const;
 
     ParticleSettings _settings;
     std::vector<Particle> _particles;
     bool _emitting = false;
     float _cycleTime = 0;
     double _rateCarry = 0; // fractional particles owed by the rate
-    // Loaded when first drawn, and again when Settings().Sprite changes.
+    // Loaded with the settings, and again when Settings().Sprite changes.
     mutable std::shared_ptr<engine::Sprite> _sprite;
     mutable std::string _spriteName;
 };

@@ -13,6 +13,7 @@
 
 #include <SDL_image.h>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -20,8 +21,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 namespace engine {
 
@@ -49,11 +50,29 @@ Vector2 SvgSize(const std::string& svg) {
         return {};
     auto end = svg.find('>', start);
     std::string tag = svg.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    auto attribute = [&](const char* name) -> std::optional<std::string> {
-        std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
-        std::smatch m;
-        if (std::regex_search(tag, m, re))
-            return m[1].str();
+    // name="value" (or 'value') after white space: "width" is not "stroke-width".
+    auto attribute = [&](std::string_view name) -> std::optional<std::string> {
+        auto space = [&](std::size_t i) {
+            return i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]));
+        };
+        for (std::size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+            if (at == 0 || !space(at - 1))
+                continue;
+            std::size_t i = at + name.size();
+            while (space(i))
+                ++i;
+            if (i >= tag.size() || tag[i] != '=')
+                continue;
+            ++i;
+            while (space(i))
+                ++i;
+            if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\''))
+                continue;
+            std::size_t value = i + 1, close = tag.find_first_of("\"'", value);
+            if (close == std::string::npos)
+                continue;
+            return tag.substr(value, close - value);
+        }
         return std::nullopt;
     };
     auto number = [](const std::string& s) -> float {

@@ -32,14 +32,37 @@ std::unique_ptr<Texture> TextureAccess::FromSurface(SDL_Surface* surface) {
     SDL_Renderer* renderer = CurrentRenderer();
     if (!renderer || !surface)
         return nullptr;
-    SDL_Texture* native = SDL_CreateTextureFromSurface(renderer, surface);
+    return TextureAccess::Adopt(SDL_CreateTextureFromSurface(renderer, surface), surface->w, surface->h);
+}
+
+std::unique_ptr<Texture> TextureAccess::Blank(int width, int height) {
+    SDL_Renderer* renderer = CurrentRenderer();
+    if (!renderer || width <= 0 || height <= 0)
+        return nullptr;
+    return TextureAccess::Adopt(
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height), width,
+        height);
+}
+
+bool TextureAccess::Fits(const Texture& t, int width, int height) {
+    return t._native && t._display == CurrentDisplayId() && t._width >= width && t._height >= height;
+}
+
+void TextureAccess::Update(Texture& t, SDL_Surface* rgba) {
+    if (!t._native || !rgba || rgba->w < t._width || rgba->h < t._height)
+        return;
+    SDL_Rect whole{0, 0, t._width, t._height};
+    SDL_UpdateTexture(static_cast<SDL_Texture*>(t._native), &whole, rgba->pixels, rgba->pitch);
+}
+
+std::unique_ptr<Texture> TextureAccess::Adopt(SDL_Texture* native, int width, int height) {
     if (!native)
         return nullptr;
     SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
     std::unique_ptr<Texture> t(new Texture());
     t->_native = native;
-    t->_width = surface->w;
-    t->_height = surface->h;
+    t->_width = width;
+    t->_height = height;
     t->_display = CurrentDisplayId();
     Live().push_back(t.get());
     return t;

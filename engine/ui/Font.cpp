@@ -21,13 +21,6 @@ AssetCache<FontAsset>& Cache() {
     static AssetCache<FontAsset> cache;
     return cache;
 }
-
-int TextWidth(TTF_Font* face, const std::string& s) {
-    int w = 0, h = 0;
-    if (s.empty() || TTF_SizeUTF8(face, s.c_str(), &w, &h) != 0)
-        return 0;
-    return w;
-}
 } // namespace
 
 std::shared_ptr<FontAsset> FontAsset::Load(const std::string& name) {
@@ -57,6 +50,7 @@ std::shared_ptr<FontAsset> FontAsset::Default() {
 }
 
 FontAsset::~FontAsset() {
+    SDL_FreeSurface(static_cast<SDL_Surface*>(_canvas));
     if (_face && TTF_WasInit())
         TTF_CloseFont(static_cast<TTF_Font*>(_face));
 }
@@ -70,101 +64,132 @@ void* FontAsset::Face(int pixelSize) const {
     return _face;
 }
 
+int FontAsset::Width(const std::string& text, std::size_t start, std::size_t length) const {
+    if (length == 0)
+        return 0;
+    _measured.assign(text, start, length);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(static_cast<TTF_Font*>(_face), _measured.c_str(), &w, &h) != 0)
+        return 0;
+    return w;
+}
+
 FontAsset::Layout FontAsset::LayOut(const std::string& text, int pixelSize, int wrapWidth) const {
-    auto* face = static_cast<TTF_Font*>(Face(pixelSize));
     Layout layout;
-    layout.lineSkip = TTF_FontLineSkip(face);
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        std::string paragraph =
-            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        // Greedy wrap by words. A word wider than the width (a file path) may
-        // also break before each '/'; a piece still too wide gets a line of its own.
-        struct Token {
-            std::string text;
-            bool spaceBefore;
-        };
-        std::vector<Token> tokens;
-        for (std::size_t i = 0; i < paragraph.size();) {
-            std::size_t space = paragraph.find(' ', i);
-            std::string word =
-                paragraph.substr(i, space == std::string::npos ? std::string::npos : space - i);
-            if (wrapWidth > 0 && word.find('/', 1) != std::string::npos &&
-                TextWidth(face, word) > wrapWidth) {
-                for (std::size_t p = 0; p < word.size();) {
-                    std::size_t next = word.find('/', p + 1);
-                    tokens.push_back(
-                        {word.substr(p, next == std::string::npos ? std::string::npos : next - p), p == 0});
-                    p = next == std::string::npos ? word.size() : next;
-                }
-            } else {
-                tokens.push_back({word, true});
-            }
-            if (space == std::string::npos)
-                break;
-            i = space + 1;
-        }
-        std::string line;
-        auto flush = [&] {
-            layout.lines.push_back(line);
-            line.clear();
-        };
-        for (const Token& token : tokens) {
-            std::string candidate =
-                line.empty() ? token.text : line + (token.spaceBefore ? " " : "") + token.text;
-            if (wrapWidth > 0 && !line.empty() && TextWidth(face, candidate) > wrapWidth) {
-                flush();
-                line = token.text;
-            } else {
-                line = candidate;
-            }
-        }
-        flush();
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    for (auto& l : layout.lines) {
-        int w = TextWidth(face, l);
-        layout.widths.push_back(w);
-        layout.width = std::max(layout.width, w);
-        if (wrapWidth > 0 && w > wrapWidth)
-            layout.overflows = true;
-    }
-    layout.height = static_cast<int>(layout.lines.size()) * layout.lineSkip;
+    LayOut(text, pixelSize, wrapWidth, layout);
     return layout;
 }
 
-std::unique_ptr<Texture> FontAsset::Render(const Layout& layout, int pixelSize, int horizontalAlign) const {
-    if (layout.width <= 0 || layout.height <= 0)
-        return nullptr;
+void FontAsset::LayOut(const std::string& text, int pixelSize, int wrapWidth, Layout& layout) const {
     auto* face = static_cast<TTF_Font*>(Face(pixelSize));
-    SDL_Surface* block =
-        SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!block)
-        return nullptr;
-    SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
+    layout.lines.clear();
+    layout.width = 0;
+    layout.overflows = false;
+    layout.lineSkip = TTF_FontLineSkip(face);
+    // Lines are ranges of the text: words are split at single spaces, so a
+    // line of several words is the text between its first and last word.
+    std::size_t lineStart = 0, lineEnd = 0; // the line under way; empty when equal
+    auto flush = [&] {
+        int w = Width(text, lineStart, lineEnd - lineStart);
+        layout.lines.push_back({lineStart, lineEnd - lineStart, w});
+        layout.width = std::max(layout.width, w);
+        if (wrapWidth > 0 && w > wrapWidth)
+            layout.overflows = true;
+        lineStart = lineEnd;
+    };
+    // Greedy wrap by words: a piece goes on the line unless the line is
+    // non-empty and would grow wider than the width.
+    auto place = [&](std::size_t start, std::size_t end) {
+        if (lineEnd > lineStart && wrapWidth > 0 && Width(text, lineStart, end - lineStart) > wrapWidth) {
+            flush();
+            lineStart = start;
+        } else if (lineEnd == lineStart) {
+            lineStart = start;
+        }
+        lineEnd = end;
+    };
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = std::min(text.find('\n', start), text.size());
+        lineStart = lineEnd = start;
+        for (std::size_t i = start; i < end;) {
+            std::size_t wordEnd = std::min(text.find(' ', i), end);
+            // A word wider than the width (a file path) may also break before
+            // each '/'; a piece still too wide gets a line of its own.
+            std::size_t slash = text.find('/', i + 1);
+            if (wrapWidth > 0 && slash < wordEnd && Width(text, i, wordEnd - i) > wrapWidth) {
+                for (std::size_t p = i; p < wordEnd;) {
+                    std::size_t next = std::min(text.find('/', p + 1), wordEnd);
+                    place(p, next);
+                    p = next;
+                }
+            } else {
+                place(i, wordEnd);
+            }
+            if (wordEnd == end)
+                break;
+            i = wordEnd + 1;
+        }
+        flush();
+        if (end == text.size())
+            break;
+        start = end + 1;
+    }
+    layout.height = static_cast<int>(layout.lines.size()) * layout.lineSkip;
+}
+
+bool FontAsset::Render(const std::string& text, const Layout& layout, int pixelSize, int horizontalAlign,
+                       std::unique_ptr<Texture>& texture) const {
+    if (layout.width <= 0 || layout.height <= 0) {
+        texture.reset();
+        return false;
+    }
+    auto* face = static_cast<TTF_Font*>(Face(pixelSize));
+    if (!texture || !TextureAccess::Fits(*texture, layout.width, layout.height)) {
+        // Room to grow, so that a count going up or a size tween does not
+        // need a new texture every frame.
+        auto roomy = [](int n) { return (n + n / 4 + 31) / 32 * 32; };
+        texture = TextureAccess::Blank(roomy(layout.width), roomy(layout.height));
+        if (!texture)
+            return false;
+    }
+    auto* canvas = static_cast<SDL_Surface*>(_canvas);
+    if (!canvas || canvas->w < texture->Width() || canvas->h < texture->Height()) {
+        SDL_FreeSurface(canvas);
+        int w = std::max(texture->Width(), canvas ? canvas->w : 0);
+        int h = std::max(texture->Height(), canvas ? canvas->h : 0);
+        canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        _canvas = canvas;
+        if (!canvas) {
+            texture.reset();
+            return false;
+        }
+    }
+    // The whole texture is written, so that what an earlier, longer text
+    // left there never shows at the edges.
+    SDL_Rect whole{0, 0, texture->Width(), texture->Height()};
+    SDL_FillRect(canvas, &whole, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
     for (std::size_t i = 0; i < layout.lines.size(); ++i) {
-        if (layout.lines[i].empty())
+        const Line& l = layout.lines[i];
+        if (l.length == 0)
             continue;
-        SDL_Surface* line =
-            TTF_RenderUTF8_Blended(face, layout.lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+        _measured.assign(text, l.start, l.length);
+        SDL_Surface* line = TTF_RenderUTF8_Blended(face, _measured.c_str(), SDL_Color{255, 255, 255, 255});
         if (!line)
             continue;
         SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE); // copy coverage as alpha, no dark fringe
-        int slack = layout.width - layout.widths[i];
+        int slack = layout.width - l.width;
         SDL_Rect to{horizontalAlign == 0   ? 0
                     : horizontalAlign == 1 ? slack / 2
                                            : slack,
                     static_cast<int>(i) * layout.lineSkip, line->w, std::min(line->h, layout.lineSkip)};
-        SDL_Rect from{0, 0, line->w, to.h};
-        SDL_BlitSurface(line, &from, block, &to);
+        to.w = std::min(to.w, layout.width - to.x);
+        SDL_Rect from{0, 0, to.w, to.h};
+        SDL_BlitSurface(line, &from, canvas, &to);
         SDL_FreeSurface(line);
     }
-    auto texture = TextureAccess::FromSurface(block);
-    SDL_FreeSurface(block);
-    return texture;
+    TextureAccess::Update(*texture, canvas);
+    return true;
 }
 
 } // namespace engine

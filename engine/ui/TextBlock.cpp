@@ -25,8 +25,8 @@ TextBlock::~TextBlock() = default;
 int TextBlock::FittingPixelSize(const FontAsset& face, Vector2 box, float pixelsPerUnit) const {
     int wrapWidth = wrap ? static_cast<int>(box.x) : 0;
     auto fits = [&](int px) {
-        FontAsset::Layout l = face.LayOut(text, px, wrapWidth);
-        return !l.overflows && l.width <= box.x && l.height <= box.y;
+        face.LayOut(text, px, wrapWidth, _layout);
+        return !_layout.overflows && _layout.width <= box.x && _layout.height <= box.y;
     };
     int lo = std::max(1, static_cast<int>(std::floor(fontSizeMin * pixelsPerUnit)));
     int hi = std::max(lo, static_cast<int>(std::floor(fontSizeMax * pixelsPerUnit)));
@@ -46,8 +46,8 @@ Vector2 TextBlock::PreferredSize(float pixelsPerUnit) const {
     std::shared_ptr<FontAsset> face = Font();
     if (!face)
         return {};
-    FontAsset::Layout l = face->LayOut(text, PixelSize(fontSize, pixelsPerUnit), 0);
-    return Vector2{static_cast<float>(l.width), static_cast<float>(l.height)} / pixelsPerUnit;
+    face->LayOut(text, PixelSize(fontSize, pixelsPerUnit), 0, _layout);
+    return Vector2{static_cast<float>(_layout.width), static_cast<float>(_layout.height)} / pixelsPerUnit;
 }
 
 void TextBlock::Draw(DrawList& list, Rect box, const Affine2& toList, float pixelsPerUnit,
@@ -80,19 +80,23 @@ void TextBlock::Draw(DrawList& list, Rect box, const Affine2& toList, float pixe
         _cache.pixelSize = pixelSize;
         _cache.wrapWidth = wrapWidth;
         _cache.align = align;
-        _cache.texture = face->Render(face->LayOut(text, pixelSize, wrapWidth), pixelSize, align);
+        face->LayOut(text, pixelSize, wrapWidth, _layout);
+        face->Render(text, _layout, pixelSize, align, _cache.texture);
+        _cache.width = _layout.width;
+        _cache.height = _layout.height;
     }
     _renderedSize = static_cast<float>(pixelSize) / pixelsPerUnit;
     if (!_cache.texture)
         return;
     Vector2 size =
-        Vector2{static_cast<float>(_cache.texture->Width()), static_cast<float>(_cache.texture->Height())} /
-        pixelsPerUnit;
+        Vector2{static_cast<float>(_cache.width), static_cast<float>(_cache.height)} / pixelsPerUnit;
     float x = box.x + (box.width - size.x) * 0.5f * static_cast<float>(align);
     float y = box.y + (box.height - size.y) * 0.5f * static_cast<float>(2 - Row(alignment));
     const Vector2 corners[4] = {toList.Apply({x, y}), toList.Apply({x + size.x, y}),
                                 toList.Apply({x + size.x, y + size.y}), toList.Apply({x, y + size.y})};
-    list.AddQuad(_cache.texture.get(), corners, {0, 0, 1, 1}, color);
+    const Rect uv{0, 0, static_cast<float>(_cache.width) / static_cast<float>(_cache.texture->Width()),
+                  static_cast<float>(_cache.height) / static_cast<float>(_cache.texture->Height())};
+    list.AddQuad(_cache.texture.get(), corners, uv, color);
 }
 
 } // namespace engine

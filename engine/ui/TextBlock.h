@@ -50,10 +50,12 @@ private:
         int align = -1;
         Vector2 box;
         float fitMin = 0, fitMax = 0;
-        int boxPixelSize = 0; // the fitted size for box
-        std::unique_ptr<Texture> texture;
+        int boxPixelSize = 0;             // the fitted size for box
+        std::unique_ptr<Texture> texture; // the text in its top-left corner
+        int width = 0, height = 0;        // of the text in texture, pixels
     };
     mutable Cache _cache;
+    mutable FontAsset::Layout _layout; // reused by every layout of this text
     mutable float _renderedSize = 0;
 };
 

@@ -403,6 +403,26 @@ TEST_F(UiFixture, TextIsDrawnInsideItsBoxByAlignment) {
     EXPECT_EQ(At(199, 99).g, 0); // coloured red, not white
 }
 
+// A changing text is drawn again into the texture it had: a shorter text
+// must leave nothing of the longer one behind, and a longer one must show whole.
+TEST_F(UiFixture, ChangingTextLeavesNothingOfTheOldTextBehind) {
+    auto* text = Element("label", {0, 100, 200, 100})->GetGameObject().AddComponent<Text>();
+    text->SetFontSize(40);
+    text->SetWordWrap(false);
+    text->SetText("8888");
+    run.Step();
+    EXPECT_GT(CountBright(40, 0, 100, 50), 40);
+    text->SetText("8\n8");
+    run.Step();
+    EXPECT_GT(CountBright(0, 0, 30, 50), 40);
+    EXPECT_GT(CountBright(0, 50, 30, 100), 40);
+    EXPECT_EQ(CountBright(35, 0, 200, 100), 0);
+    text->SetText("888888");
+    run.Step();
+    EXPECT_GT(CountBright(130, 0, 160, 50), 40);
+    EXPECT_EQ(CountBright(0, 50, 200, 100), 0);
+}
+
 TEST_F(UiFixture, AutoSizeShrinksTextToFitItsBox) {
     auto* text = Element("label", {0, 0, 120, 60})->GetGameObject().AddComponent<Text>();
     text->SetText("Checkpoint Cleared!");

@@ -14,10 +14,12 @@ TEST(TextLayout, AWordTooWideForTheBoxBreaksBeforeASlashOnly) {
     const std::string path = "/home/somebody/.local/share/Brindlecap/Clutchbound/analytics.jsonl";
     const int width = font->LayOut("/home/somebody/.local/share", 24, 0).width + 4;
 
-    FontAsset::Layout wrapped = font->LayOut("In " + path + " now", 24, width);
+    const std::string text = "In " + path + " now";
+    FontAsset::Layout wrapped = font->LayOut(text, 24, width);
     EXPECT_FALSE(wrapped.overflows);
     std::string joined;
-    for (const std::string& line : wrapped.lines) {
+    for (const FontAsset::Line& l : wrapped.lines) {
+        std::string line = text.substr(l.start, l.length);
         EXPECT_LE(font->LayOut(line, 24, 0).width, width) << line;
         joined += line + "|";
     }
