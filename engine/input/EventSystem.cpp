@@ -10,6 +10,8 @@
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace engine {
 
@@ -19,15 +21,46 @@ std::vector<EventSystem*>& Systems() {
     return all;
 }
 
+// The handlers found on one object, gathered before any is called (a handler
+// may change the object's components). An object has a few at most: they are
+// kept in place, so a drag sends its events without allocating.
+template <typename H> class Handlers {
+public:
+    void Add(H* h) {
+        if (_count < _first.size())
+            _first[_count] = h;
+        else
+            _more.push_back(h);
+        ++_count;
+    }
+    bool Empty() const { return _count == 0; }
+    template <typename Call> void Each(Call call) const {
+        for (std::size_t i = 0; i < std::min(_count, _first.size()); ++i)
+            call(*_first[i]);
+        for (H* h : _more)
+            call(*h);
+    }
+
+private:
+    std::array<H*, 8> _first{};
+    std::vector<H*> _more;
+    std::size_t _count = 0;
+};
+
+template <typename H> Handlers<H> HandlersOn(GameObject& go) {
+    Handlers<H> found;
+    for (auto& c : go.Components())
+        if (auto* h = dynamic_cast<H*>(c.get()); h && c->IsActiveAndEnabled() && !c->IsDestroying())
+            found.Add(h);
+    return found;
+}
+
 // The active, enabled components of the nearest object, from go up through
 // its parents, that implements H.
-template <typename H> std::vector<H*> HandlersFrom(GameObject* go, GameObject** owner = nullptr) {
+template <typename H> Handlers<H> HandlersFrom(GameObject* go, GameObject** owner = nullptr) {
     for (Transform* t = go ? &go->GetTransform() : nullptr; t; t = t->Parent()) {
-        std::vector<H*> found;
-        for (auto& c : t->GetGameObject().Components())
-            if (auto* h = dynamic_cast<H*>(c.get()); h && c->IsActiveAndEnabled() && !c->IsDestroying())
-                found.push_back(h);
-        if (!found.empty()) {
+        Handlers<H> found = HandlersOn<H>(t->GetGameObject());
+        if (!found.Empty()) {
             if (owner)
                 *owner = &t->GetGameObject();
             return found;
@@ -46,14 +79,8 @@ template <typename H> GameObject* HandlerObject(GameObject* go) {
 
 // Calls the handlers on target itself (no bubbling: target was found by lookup).
 template <typename H, typename Call> void Send(GameObject* target, Call call) {
-    if (!target)
-        return;
-    std::vector<H*> handlers;
-    for (auto& c : target->Components())
-        if (auto* h = dynamic_cast<H*>(c.get()); h && c->IsActiveAndEnabled() && !c->IsDestroying())
-            handlers.push_back(h);
-    for (H* h : handlers) // a handler may change the object's components
-        call(*h);
+    if (target)
+        HandlersOn<H>(*target).Each(call);
 }
 } // namespace
 
@@ -231,8 +258,9 @@ void EventSystem::HandleDown(int id, Vector2 position) {
     UpdateRaycast(e);
     GameObject* hit = e.pointerCurrentRaycast.Get();
     GameObject* pressed = nullptr;
-    for (IPointerDownHandler* h : HandlersFrom<IPointerDownHandler>(hit, &pressed))
-        h->OnPointerDown(e);
+    HandlersFrom<IPointerDownHandler>(hit, &pressed).Each([&](IPointerDownHandler& h) {
+        h.OnPointerDown(e);
+    });
     // Without a press handler the click handler holds the press.
     e.pointerPress = pressed ? pressed : HandlerObject<IPointerClickHandler>(hit);
     e.pointerDrag = HandlerObject<IDragHandler>(hit);

@@ -122,9 +122,10 @@ bool SoftwareBlits(const SDL_Vertex* vertices, const int* indices, int i, int co
 
 // The batch's triangles as a plain list with the oversized ones cut; empty
 // when none needs cutting.
-std::vector<SDL_Vertex> CutForSoftware(const SDL_Vertex* vertices, const int* indices, int count,
-                                       int texels) {
-    std::vector<SDL_Vertex> out;
+// Into out (cleared; its storage is kept), or false when nothing needs cutting.
+bool CutForSoftware(const SDL_Vertex* vertices, const int* indices, int count, int texels,
+                    std::vector<SDL_Vertex>& out) {
+    out.clear();
     auto cuts = [&](int i) {
         return SoftwareCuts(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]], texels);
     };
@@ -136,7 +137,7 @@ std::vector<SDL_Vertex> CutForSoftware(const SDL_Vertex* vertices, const int* in
             any = cuts(i) > 1;
     }
     if (!any)
-        return out;
+        return false;
     for (int i = 0; i + 2 < count; i += 3) {
         if (SoftwareBlits(vertices, indices, i, count)) {
             for (int k = 0; k < 6; ++k)
@@ -155,7 +156,7 @@ std::vector<SDL_Vertex> CutForSoftware(const SDL_Vertex* vertices, const int* in
                     out.insert(out.end(), {at(p + 1, q), at(p + 1, q + 1), at(p, q + 1)});
             }
     }
-    return out;
+    return true;
 }
 } // namespace
 
@@ -368,10 +369,9 @@ void Display::Submit(const DrawList& list) {
             }
         }
         if (!_accelerated && batch.texture) {
-            std::vector<SDL_Vertex> cut =
-                CutForSoftware(sdlVertices, indices.data() + batch.firstIndex, batch.indexCount,
-                               std::max(batch.texture->Width(), batch.texture->Height()));
-            if (!cut.empty()) {
+            static std::vector<SDL_Vertex> cut; // reused: the frame's drawing is on one thread
+            if (CutForSoftware(sdlVertices, indices.data() + batch.firstIndex, batch.indexCount,
+                               std::max(batch.texture->Width(), batch.texture->Height()), cut)) {
                 SDL_RenderGeometry(Ren(_renderer), TextureAccess::Native(batch.texture), cut.data(),
                                    static_cast<int>(cut.size()), nullptr, 0);
                 ++_drawCalls;
