@@ -341,6 +341,9 @@ void Display::Submit(const DrawList& list) {
         // each cut to whole pixels, which can leave a column of background
         // between neighbouring rectangles; corners on whole pixels make every
         // edge exact. (A reused list: no allocation a frame.)
+        // assign alone would grow to the exact size, again at every new largest frame.
+        if (_snapped.capacity() < source->size())
+            _snapped.reserve(std::max(source->size(), 2 * _snapped.capacity()));
         _snapped.assign(source->begin(), source->end());
         for (DrawVertex& v : _snapped) {
             v.x = std::round(v.x);
