@@ -264,8 +264,8 @@ GameScreen::Parts GameScreen::Build(const CurrencyInfoLayout& coinCounter) {
     constexpr float kPastSafeArea = -4000;
     RectTransform* dim = engine::CreateUIObject("Exit Background", safe);
     dim->SetInsets(kPastSafeArea, kPastSafeArea, kPastSafeArea, kPastSafeArea);
-    engine::Image* dimImage = AddImage(dim, "ui/dim");
-    dimImage->SetColor({0, 0, 0, 0.62f});
+    // A plain colour: a stretched bitmap would be rasterised as large as the screen allows.
+    dim->GetGameObject().AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.62f});
     auto* exit = dim->GetGameObject().AddComponent<engine::Button>();
     exit->SetPressScale(1);
     exit->SetPressedColor(engine::Color::White());

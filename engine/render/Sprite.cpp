@@ -212,9 +212,12 @@ Rect Sprite::Bounds() const {
     return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 
+float Sprite::LargestRasterScale() const {
+    return static_cast<float>(kMaxRasterSide) / std::max({_pixelSize.x, _pixelSize.y, 1e-6f});
+}
+
 void Sprite::Rasterise(float scale) {
-    float longest = std::max(_pixelSize.x, _pixelSize.y);
-    scale = std::min(scale, static_cast<float>(kMaxRasterSide) / longest);
+    scale = std::min(scale, LargestRasterScale());
     int w = std::max(1, static_cast<int>(std::lround(_pixelSize.x * scale)));
     int h = std::max(1, static_cast<int>(std::lround(_pixelSize.y * scale)));
     FrameMarks::Loading();
@@ -250,7 +253,9 @@ const Texture* Sprite::TextureFor(float scale) {
         }
         return _texture.get();
     }
-    scale = std::max(scale, 1.0f / 64);
+    // Past the largest raster a sprite is only stretched: asking for more
+    // must not rasterise it again every frame.
+    scale = std::min(std::max(scale, 1.0f / 64), LargestRasterScale());
     bool screenChanged = Screen::Size() != _rasterScreen;
     // Within one screen size the raster only grows, so a sprite drawn at two
     // sizes settles on the larger instead of being redone every frame.

@@ -72,6 +72,7 @@ public:
 private:
     Sprite() = default;
     void Rasterise(float scale);
+    float LargestRasterScale() const; // its longest side at the raster size limit
 
     std::string _name;
     std::string _svg;           // the document of vector art

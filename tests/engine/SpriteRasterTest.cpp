@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -44,6 +45,33 @@ TEST(SpriteRaster, ASpriteThatGrowsWithinAFrameKeepsEarlierQuadsDrawable) {
     const uint8_t* centre = &px[(100 * 200 + 50) * 4];
     EXPECT_GT(centre[0], 200);
     EXPECT_LT(centre[1], 60);
+}
+
+// A tiny vector sprite stretched across the screen (a dimming backdrop) is
+// asked for past the largest raster: it rasterises once, not every frame.
+TEST(SpriteRaster, ASpriteStretchedPastTheLargestRasterIsRasterisedOnce) {
+    std::unique_ptr<Display> display = Display::OpenOffscreen(200, 200);
+    ASSERT_TRUE(display);
+    HeadlessRunner run;
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->GetTransform().SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>()->SetOrthographicSize(1);
+    std::shared_ptr<Sprite> dot = Sprite::FromSvg(
+        "dot",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2"><rect width="2" height="2" fill="#000"/></svg>)",
+        {0.5f, 0.5f}, 0.001f); // 2 pixels that cover 2,000 units
+    GameObject* go = GameObject::Create("backdrop");
+    go->AddComponent<SpriteRenderer>()->SetSprite(dot);
+    run.Step();
+    Renderer::RenderFrame(*display);
+    const Texture* first = dot->TextureFor(1e9f);
+    ASSERT_NE(first, nullptr);
+    const uint64_t serial = first->Serial();
+    for (int i = 0; i < 3; ++i) {
+        run.Step();
+        Renderer::RenderFrame(*display);
+    }
+    EXPECT_EQ(dot->TextureFor(1e9f)->Serial(), serial);
 }
 
 } // namespace
