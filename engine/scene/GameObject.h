@@ -64,6 +64,7 @@ public:
 
 private:
     friend class Engine;
+    friend class Template;
     friend class Transform;
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
@@ -74,6 +75,7 @@ private:
     Scene* _scene = nullptr;
     bool _activeSelf = true;
     int _layer = 0;
+    uint64_t _madeBy = 0;      // the Template::Id of the template that made it
     bool _tearingDown = false; // its destroy is running its OnDisable / OnDestroy calls
     bool _dead = false;        // destroyed; freed at the next compaction
 };

@@ -11,6 +11,7 @@
 #include "game/board/ContainerGroupManager.h"
 #include "game/board/CooldownBar.h"
 #include "game/board/GridManager.h"
+#include "game/board/PlaceEffect.h"
 #include "game/board/SortContainer.h"
 #include "game/board/Tile.h"
 #include "game/progress/UpgradeManager.h"
@@ -115,7 +116,7 @@ engine::Routine ContainerGroup::Fill(Kinds kinds, bool playEffect) {
         for (int y = 0; y < _containers->Height(); ++y)
             for (int x = 0; x < _containers->Width(); ++x)
                 if (SortContainer* nest = (*_containers)(x, y).Get())
-                    engine::Destroy(&nest->GetGameObject());
+                    nest->Release();
     // 2.
     _containers.emplace(1, 1);
     _pointerSortContainer.Reset();
@@ -125,7 +126,7 @@ engine::Routine ContainerGroup::Fill(Kinds kinds, bool playEffect) {
     // 3.
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            SortContainer* nest = _config.SortContainer.Template.Instantiate<SortContainer>(&transform);
+            SortContainer* nest = SortContainer::Make(_config.SortContainer.Template, &transform);
             if (!nest) {
                 engine::Log::Error("The nest template of " + GetGameObject().Name() + " makes no nest");
                 continue;
@@ -279,7 +280,7 @@ bool ContainerGroup::TryPlaceBlocks() {
     // 9.
     GridManager::PlaceAll(nests, anchor, [this](Tile& target) {
         if (!placeEffectRef.Empty())
-            placeEffectRef.Instantiate(&target.GetTransform());
+            PlaceEffect::Show(placeEffectRef, target.GetTransform());
     });
     // 10.
     if (placeHaptic)

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPool.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
 #include "game/board/BoardEvents.h"
@@ -132,7 +133,8 @@ void SortContainer::Fill(std::vector<const ElementType*> kinds) {
         kinds.resize(elementPositions.size());
     }
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        SortElement* egg = sortElementReference.Instantiate<SortElement>(elementPositions[i]);
+        SortElement* egg =
+            engine::ObjectPool<SortElement>::Current().Take(sortElementReference, elementPositions[i]);
         if (!egg)
             continue;
         egg->Set(kinds[i]);
@@ -233,6 +235,31 @@ void SortContainer::Bind(Gameplay::Tile& tile) {
     GetTransform().SetParent(&tile.GetTransform(), true);
     GetTransform().SetLocalPosition({0, 0, 0});
     SetSortingLayer(SortingLayers::Nest);
+}
+
+SortContainer* SortContainer::Make(const engine::Template& nest, engine::Transform* parent) {
+    return engine::ObjectPool<SortContainer>::Current().Take(nest, parent);
+}
+
+void SortContainer::Release() {
+    engine::ObjectPool<SortContainer>::Current().Return(*this);
+}
+
+void SortContainer::OnParked() {
+    // The eggs still in the slots go back to their pool (the list's Refs read
+    // empty by now); nothing else is ever put into a slot.
+    for (engine::Transform* slot : elementPositions)
+        for (int i = slot ? slot->ChildCount() : 0; i-- > 0;)
+            if (auto* egg = slot->GetChild(i)->GetGameObject().GetComponent<SortElement>())
+                engine::ObjectPool<SortElement>::Current().ReturnNow(*egg);
+    _tile.Reset();
+    _elements.clear();
+    _sortingLayer = SortingLayers::Default;
+    _sortingOrder = 0;
+    if (SpriteRenderer) {
+        SpriteRenderer->SetSortingLayerID(0);
+        SpriteRenderer->SetSortingOrder(0);
+    }
 }
 
 bool SortContainer::HoldsLiveEgg() const {

@@ -73,6 +73,15 @@ public:
     // Puts the nest on tile's centre, on the Nest layer.
     void Bind(Gameplay::Tile& tile);
 
+    // Nests and eggs are kept for reuse (engine::ObjectPool) instead of being
+    // destroyed: Make takes a nest of template under parent (null: the
+    // scene root), Release gives one back where it used to be destroyed.
+    static SortContainer* Make(const engine::Template& nest, engine::Transform* parent = nullptr);
+    void Release();
+    // The pool's call once the nest waits in it: its eggs go back to their
+    // own pool and its fields read as a new nest's.
+    void OnParked();
+
     // Authored parts, wired by the nest template.
     engine::SpriteRenderer* SpriteRenderer = nullptr;
     void SetElementPositions(std::vector<engine::Transform*> slots) { elementPositions = std::move(slots); }

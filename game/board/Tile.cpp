@@ -83,7 +83,7 @@ bool Tile::SpawnAsGiven(const std::vector<const ElementType*>& eggs) {
 SortContainer* Tile::PutFreshNest() {
     if (!IsEmpty())
         return nullptr;
-    SortContainer* nest = sortContainerReference.Instantiate<SortContainer>();
+    SortContainer* nest = SortContainer::Make(sortContainerReference);
     if (!nest)
         return nullptr;
     _slot = nest;
@@ -126,11 +126,14 @@ void Tile::Clear(bool isCompleted) {
     _slot.Reset();
     BoardEvents::Current().NestCleared.Invoke(*this, *nest, isCompleted);
     // 3. The tween is bound to the nest's transform, so it dies quietly if the
-    // nest goes some other way first.
-    engine::Ref<engine::GameObject> nestObject(&nest->GetGameObject());
+    // nest goes some other way first; the nest then waits in its pool.
+    engine::Ref<SortContainer> leaving(nest);
     engine::Tweens::Scale(nest->GetTransform(), 0.0f, 0.3f)
         .SetEase(engine::Ease::InBack)
-        .OnComplete([nestObject] { engine::Destroy(nestObject); });
+        .OnComplete([leaving] {
+            if (SortContainer* gone = leaving.Get())
+                gone->Release();
+        });
     // 4.
     if (isCompleted) {
         std::vector<const ElementType*> kinds = nest->ElementTypes();
