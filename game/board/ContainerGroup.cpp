@@ -1,6 +1,7 @@
 #include "game/board/ContainerGroup.h"
 
 #include "core/FrameRoutineHelper.h"
+#include "core/ReusedList.h"
 #include "data/LocalDataManager.h"
 #include "engine/audio/FeedbackPlayer.h"
 #include "engine/base/Log.h"
@@ -20,6 +21,7 @@
 
 namespace Clutchbound::Gameplay {
 
+using Brindlecap::BCHelpers::ReusedList;
 using Brindlecap::BCHelpers::Extensions::IndexOf;
 using Brindlecap::BCHelpers::Extensions::Matrix;
 using Brindlecap::BCHelpers::Methods::FrameRoutineHelper;
@@ -37,7 +39,7 @@ float RefreshRateReduceRate() {
 } // namespace
 
 bool ContainerGroup::CanPlace() const {
-    return GridManager::CanPlace(Containers());
+    return GridManager::CanPlace(NestView());
 }
 
 SortContainer* ContainerGroup::PointerContainer() const {
@@ -45,13 +47,19 @@ SortContainer* ContainerGroup::PointerContainer() const {
 }
 
 Matrix<SortContainer*> ContainerGroup::Containers() const {
+    return NestView();
+}
+
+const Matrix<SortContainer*>& ContainerGroup::NestView() const {
+    static const Matrix<SortContainer*> none;
     if (!_containers)
-        return {};
-    Matrix<SortContainer*> nests(_containers->Width(), _containers->Height());
-    for (int y = 0; y < nests.Height(); ++y)
-        for (int x = 0; x < nests.Width(); ++x)
-            nests(x, y) = (*_containers)(x, y).Get();
-    return nests;
+        return none;
+    if (_nestView.Width() != _containers->Width() || _nestView.Height() != _containers->Height())
+        _nestView = Matrix<SortContainer*>(_containers->Width(), _containers->Height());
+    for (int y = 0; y < _nestView.Height(); ++y)
+        for (int x = 0; x < _nestView.Width(); ++x)
+            _nestView(x, y) = (*_containers)(x, y).Get();
+    return _nestView;
 }
 
 void ContainerGroup::Init() {
@@ -135,11 +143,19 @@ engine::Routine ContainerGroup::Fill(Kinds kinds, bool playEffect) {
             engine::Transform& nestTransform = nest->GetTransform();
             nestTransform.SetLocalPosition(GetBlockPosition(x, y, width, height));
             nestTransform.SetLocalScale(transform.LocalScale());
-            nest->GetGameObject().SetName(
-                engine::Format("Container ({0}, {1})", {std::to_string(x), std::to_string(y)}));
+            // "Container (x, y)", written into a kept string.
+            _nestName.assign("Container (").append(std::to_string(x)).append(", ").append(std::to_string(y));
+            _nestName.push_back(')');
+            nest->GetGameObject().AssignName(_nestName);
             nest->SetSortingLayer(SortingLayers::ActiveNest);
             nest->SetSortingOrder(y);
-            nest->Spawn(kinds ? *kinds : RandomKinds());
+            if (kinds) {
+                nest->Spawn(*kinds);
+            } else {
+                ReusedList<const ElementType*> random;
+                RandomKinds(*random);
+                nest->Spawn(*random);
+            }
             if (!_pointerSortContainer)
                 _pointerSortContainer = nest;
             ++_containerCount;
@@ -165,19 +181,17 @@ engine::Routine ContainerGroup::Fill(Kinds kinds, bool playEffect) {
     _lockMovement = false;
 }
 
-std::vector<const ElementType*> ContainerGroup::RandomKinds() const {
+void ContainerGroup::RandomKinds(std::vector<const ElementType*>& kinds) const {
+    kinds.clear();
     ContainerGroupManager* spawner = ContainerGroupManager::Instance();
     if (!spawner) {
         engine::Log::Warning("There is no ContainerGroupManager to draw eggs from");
-        return {};
+        return;
     }
-    const std::vector<const ElementType*> elements = spawner->Elements();
     const int count = FreshNestEggCount(engine::Random::Value());
-    std::vector<const ElementType*> kinds;
-    kinds.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        kinds.push_back(_config.PickElement(elements[0], elements[1], elements[2]));
-    return kinds;
+        kinds.push_back(
+            _config.PickElement(spawner->WeakElement(), spawner->NormalElement(), spawner->StrongElement()));
 }
 
 engine::Vector3 ContainerGroup::GetBlockPosition(int x, int y, int width, int height) const {
@@ -253,12 +267,14 @@ bool ContainerGroup::TryPlaceBlocks() {
     engine::GameObject* hitObject = hit.GetGameObject();
     Tile* tile = hitObject ? hitObject->GetComponent<Tile>() : nullptr;
     if (!tile) {
-        engine::Log::Info("My pointer tile hit something but it isn't Tile. Its name is " +
-                          (hitObject ? hitObject->Name() : std::string()));
+        if (engine::Log::Shows(engine::LogLevel::Info))
+            engine::Log::Info("My pointer tile hit something but it isn't Tile. Its name is " +
+                              (hitObject ? hitObject->Name() : std::string()));
         return false;
     }
     // 5.
-    engine::Log::Info("My pointer tile hit " + tile->GetGameObject().Name() + " !");
+    if (engine::Log::Shows(engine::LogLevel::Info))
+        engine::Log::Info("My pointer tile hit " + tile->GetGameObject().Name() + " !");
     // 6.
     if (_targetTile) {
         if (_targetTile.Get() != tile) {
@@ -271,7 +287,7 @@ bool ContainerGroup::TryPlaceBlocks() {
     const engine::Vector2Int tileIndex = GridManager::GetIndexOfTile(tile);
     const engine::Vector2Int nestIndex = IndexOf(*_containers, pointerNest);
     const engine::Vector2Int anchor = tileIndex - nestIndex;
-    const Matrix<SortContainer*> nests = Containers();
+    const Matrix<SortContainer*>& nests = NestView();
     if (!GridManager::CanPlace(nests, anchor.x, anchor.y))
         return false;
     // 8.

@@ -36,6 +36,8 @@ public:
 
     // Distinct kinds of the eggs that still exist, in order of first appearance.
     std::vector<const ElementType*> ElementTypes() const;
+    // The same into kinds (emptied first), which keeps its storage.
+    void CollectElementTypes(std::vector<const ElementType*>& kinds) const;
     // ElementTypes().size() without making the list.
     int KindCount() const;
     // ElementTypes by CountOf descending; equal counts keep their order.
@@ -89,7 +91,7 @@ public:
     void SetElementTemplate(engine::Template egg) { sortElementReference = std::move(egg); }
 
 private:
-    void Fill(std::vector<const ElementType*> kinds);
+    void Fill(const std::vector<const ElementType*>& kinds);
     bool HoldsLiveEgg() const;
     bool Holds(const SortElement& egg) const;
     int SlotIndexOf(const SortElement& egg) const;

@@ -1,5 +1,6 @@
 #include "game/board/Tile.h"
 
+#include "core/ReusedList.h"
 #include "engine/audio/FeedbackPlayer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -136,9 +137,10 @@ void Tile::Clear(bool isCompleted) {
         });
     // 4.
     if (isCompleted) {
-        std::vector<const ElementType*> kinds = nest->ElementTypes();
-        if (!kinds.empty())
-            BoardEvents::Current().SummonAlly(GetTransform().Position(), kinds.front()->Minion());
+        Brindlecap::BCHelpers::ReusedList<const ElementType*> kinds;
+        nest->CollectElementTypes(*kinds);
+        if (!kinds->empty())
+            BoardEvents::Current().SummonAlly(GetTransform().Position(), kinds->front()->Minion());
         if (FullFilledEffect)
             FullFilledEffect->PlayFeedbacks();
     }
