@@ -58,6 +58,9 @@ public:
     // Depth first, this object first.
     template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same appended to out, which keeps its storage.
+    template <typename T>
+    void CollectComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <typename T> T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
@@ -100,14 +103,19 @@ template <typename T> T* GameObject::GetComponentInChildren(bool includeInactive
 }
 template <typename T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !ActiveInHierarchy())
-        return out;
-    for (T* t : GetComponents<T>())
-        out.push_back(t);
-    for (Transform* child : _transform->Children())
-        for (T* t : child->GetGameObject().GetComponentsInChildren<T>(includeInactive))
-            out.push_back(t);
+    CollectComponentsInChildren(out, includeInactive);
     return out;
+}
+
+template <typename T>
+void GameObject::CollectComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy())
+        return;
+    for (auto& c : _components)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroying())
+            out.push_back(t);
+    for (Transform* child : _transform->Children())
+        child->GetGameObject().CollectComponentsInChildren(out, includeInactive);
 }
 template <typename T> T* GameObject::GetComponentInParent() const {
     for (const Transform* t = _transform; t; t = t->Parent())

@@ -11,6 +11,13 @@ std::size_t ObjectPoolBase::ParkedCount() const {
     return count;
 }
 
+std::size_t ObjectPoolBase::ParkedCount(const Template& original) const {
+    std::size_t count = 0;
+    for (const Parked& entry : _parked)
+        count += entry.copy && entry.madeBy == original.Id() ? 1 : 0;
+    return count;
+}
+
 GameObject* ObjectPoolBase::TakeParked(const Template& original, Transform* parent) {
     // Newest first: the copy most recently used is the likeliest to be warm.
     for (std::size_t i = _parked.size(); i-- > 0;) {

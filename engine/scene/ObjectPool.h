@@ -39,6 +39,8 @@ class ObjectPoolBase {
 public:
     // Copies waiting for reuse (of every template).
     std::size_t ParkedCount() const;
+    // Copies of original waiting for reuse.
+    std::size_t ParkedCount(const Template& original) const;
 
 protected:
     explicit ObjectPoolBase(std::string holderName) : _holderName(std::move(holderName)) {}
@@ -72,6 +74,17 @@ public:
             if (T* component = copy->GetComponent<T>())
                 return component;
         return original.template Instantiate<T>(parent);
+    }
+
+    // Makes copies of original until count of them wait: while a scene
+    // loads, so that play takes them instead of building them.
+    void Reserve(const Template& original, std::size_t count) {
+        while (ParkedCount(original) < count) {
+            T* component = original.template Instantiate<T>();
+            if (!component)
+                return;
+            ReturnNow(*component);
+        }
     }
 
     // Takes the copy out of play at the end of this frame and keeps it.

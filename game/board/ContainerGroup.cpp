@@ -126,7 +126,7 @@ engine::Routine ContainerGroup::Fill(Kinds kinds, bool playEffect) {
                 if (SortContainer* nest = (*_containers)(x, y).Get())
                     nest->Release();
     // 2.
-    _containers.emplace(1, 1);
+    TakeContainerMatrix(1, 1);
     _pointerSortContainer.Reset();
     _containerCount = 0;
     const int width = _containers->Width();
@@ -302,9 +302,26 @@ bool ContainerGroup::TryPlaceBlocks() {
     if (placeHaptic)
         placeHaptic();
     _onNestPlaced.Invoke();
-    // 11. The nests now belong to their tiles.
+    // 11. The nests now belong to their tiles; the matrix is kept for the next fill.
+    _spareContainers = std::move(*_containers);
     _containers.reset();
     return true;
+}
+
+void ContainerGroup::TakeContainerMatrix(int width, int height) {
+    if (_containers && _containers->Width() == width && _containers->Height() == height) {
+        _spareContainers = std::move(*_containers);
+        _containers.reset();
+    }
+    if (!_spareContainers.Empty() && _spareContainers.Width() == width &&
+        _spareContainers.Height() == height) {
+        _containers.emplace(std::move(_spareContainers));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                (*_containers)(x, y).Reset();
+    } else {
+        _containers.emplace(width, height);
+    }
 }
 
 void ContainerGroup::TargetTile(Tile* tile) {

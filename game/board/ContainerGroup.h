@@ -103,6 +103,8 @@ private:
     // Containers() in a kept matrix, rewritten at each call.
     const Brindlecap::BCHelpers::Extensions::Matrix<SortContainer*>& NestView() const;
     void SetNestOrders(int32_t order);
+    // An empty nest matrix of that size, in the kept storage when it fits.
+    void TakeContainerMatrix(int width, int height);
     void ShowCooldownBar(bool shown);
     void SetCooldownFill(float amount);
 
@@ -117,6 +119,8 @@ private:
     bool _isSelected = false;
     std::optional<Brindlecap::BCHelpers::Extensions::Matrix<engine::Ref<SortContainer>>> _containers;
     engine::Ref<SortContainer> _pointerSortContainer;
+    // The last placed group's matrix, kept for the next fill.
+    Brindlecap::BCHelpers::Extensions::Matrix<engine::Ref<SortContainer>> _spareContainers;
     mutable Brindlecap::BCHelpers::Extensions::Matrix<SortContainer*> _nestView;
     std::string _nestName;
     // The group's home position.
