@@ -17,8 +17,9 @@
 // gives a new copy, and active; a new copy when none waits.
 //
 // T may declare `void OnParked()`: called once its copy waits in the pool, to
-// put its fields back as a new copy has them and to return what it holds to
-// pools of their own. The holder sits at the root of the active scene when it
+// put its fields (and the placement of anything below the copy that play
+// moves) back as a new copy has them, and to return what it holds to pools
+// of their own. The holder sits at the root of the active scene when it
 // is made; unloading that scene takes it and its copies with it.
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
