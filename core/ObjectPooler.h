@@ -18,6 +18,7 @@
 // Initialize, throws PoolError ("There is no {0} in pool").
 #include "core/PooledObject.h"
 #include "core/Singleton.h"
+#include "core/VectorQueue.h"
 #include "engine/base/Log.h"
 #include "engine/content/Content.h"
 #include "engine/routine/Routine.h"
@@ -154,29 +155,8 @@ public:
     }
 
 private:
-    // First in, first out over one vector: a pool cycling copies in and out
-    // reuses its storage, where a deque would allocate a block every few
-    // dozen returns. The taken front is trimmed once it is half the vector.
-    class Queue {
-    public:
-        bool empty() const { return _head == _items.size(); }
-        std::size_t size() const { return _items.size() - _head; }
-        engine::Ref<PooledObject>& front() { return _items[_head]; }
-        void push_back(engine::Ref<PooledObject> item) { _items.push_back(item); }
-        void pop_front() {
-            if (++_head == _items.size()) {
-                _items.clear();
-                _head = 0;
-            } else if (_head * 2 >= _items.size()) {
-                _items.erase(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(_head));
-                _head = 0;
-            }
-        }
-
-    private:
-        std::vector<engine::Ref<PooledObject>> _items;
-        std::size_t _head = 0;
-    };
+    // A pool cycling copies in and out reuses its queue's storage.
+    using Queue = BCHelpers::VectorQueue<engine::Ref<PooledObject>>;
 
     template <typename T> static engine::Routine AddAfter(engine::Ref<T> poolObject, float time) {
         co_await engine::TimedWait{time};

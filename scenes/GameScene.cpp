@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPool.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -23,6 +24,8 @@
 #include "game/board/CooldownBar.h"
 #include "game/board/GridManager.h"
 #include "game/board/PlaceEffect.h"
+#include "game/board/SortContainer.h"
+#include "game/board/SortElement.h"
 #include "game/board/SortingLayers.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
@@ -43,6 +46,10 @@
 #include "scenes/PortraitView.h"
 #include "scenes/SceneIndex.h"
 #include "scenes/UpgradeRecompute.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
 
 namespace Clutchbound::General {
 
@@ -91,6 +98,26 @@ engine::SpriteRenderer* AddSprite(engine::GameObject& go, const std::string& spr
     auto* renderer = go.AddComponent<engine::SpriteRenderer>();
     renderer->SetSprite(sprite);
     return renderer;
+}
+
+// The nests and eggs of a full board, with those leaving it and those in the
+// groups, and a few place bursts, are made while the scene loads: play then
+// takes them from their pools instead of building them.
+void ReserveBoardPools(const GameScene::Content& content, const engine::Template& placeEffect) {
+    const std::size_t tiles = static_cast<std::size_t>(std::max(content.Grid.Size.x, 0)) *
+                              static_cast<std::size_t>(std::max(content.Grid.Size.y, 0));
+    const std::size_t nests = tiles + 2 * content.Groups.size();
+    std::vector<uint64_t> reserved;
+    for (const GameScene::GroupSlot& slot : content.Groups) {
+        const engine::Template& nest = slot.Config.SortContainer.Template;
+        if (std::find(reserved.begin(), reserved.end(), nest.Id()) != reserved.end())
+            continue;
+        reserved.push_back(nest.Id());
+        engine::ObjectPool<SortContainer>::Current().Reserve(nest, nests);
+    }
+    engine::ObjectPool<SortElement>::Current().Reserve(content.Board->Egg(),
+                                                       nests * SortContainer::MaxElementCount);
+    engine::ObjectPool<PlaceEffect>::Current().Reserve(placeEffect, 4);
 }
 
 // The ring that bursts on a tile receiving a nest, drawn above the nests.
@@ -214,12 +241,20 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
         content.Upgrades = engine::ReadRecord<UpgradeConfig>(file);
         file = RecordPath(layout.Area);
         content.Area = engine::ReadRecord<ContainerGroupAreaConfig>(file);
+        // Groups naming one nest record share one template, and so one pool of nests.
+        std::map<std::string, SizedTemplate> nests;
         for (const LayoutRecord::Slot& slot : layout.Groups) {
             file = RecordPath(slot.Config);
             ContainerGroupConfig config = engine::ReadRecord<ContainerGroupConfig>(file);
             file = RecordPath(config.SortContainerName);
-            config.SortContainer =
-                BoardContent::NestTemplate(engine::ReadRecord<NestRecord>(file), content.Board->Egg());
+            auto nest = nests.find(config.SortContainerName);
+            if (nest == nests.end())
+                nest = nests
+                           .emplace(config.SortContainerName,
+                                    BoardContent::NestTemplate(engine::ReadRecord<NestRecord>(file),
+                                                               content.Board->Egg()))
+                           .first;
+            config.SortContainer = nest->second;
             content.Groups.push_back({std::move(config), slot.Position});
         }
         file = RecordPath("ui/coin_counter");
@@ -319,6 +354,7 @@ GameScene::Parts GameScene::Build(const Content& content, const Options& options
         parts.GroupList.push_back(group);
     }
     parts.Groups->SetContainerGroups(parts.GroupList);
+    ReserveBoardPools(content, placeEffect);
 
     // The coin hub that the record's gains and spends raise, and the screen
     // over it all: top bar, banner, level bar, panels.

@@ -134,7 +134,8 @@ void Start(const std::string& name, bool clip, const HapticClip& pattern) {
     State& s = S();
     s.played.push_back({name, clip});
     if (!DeviceReady(s)) {
-        Log::Info("Haptic " + name + " (no device)");
+        if (Log::Shows(LogLevel::Info))
+            Log::Info("Haptic " + name + " (no device)");
         return;
     }
     // A new pattern replaces what is left of the old one.

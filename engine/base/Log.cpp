@@ -49,6 +49,11 @@ void Log::Write(LogLevel level, std::string_view message) {
         sink(level, message);
 }
 
+bool Log::Shows(LogLevel level) {
+    const auto& s = State();
+    return (s.console && level >= s.consoleLevel) || s.file || !s.sinks.empty();
+}
+
 int Log::AddSink(Sink sink) {
     auto& s = State();
     s.sinks.emplace_back(s.nextId, std::move(sink));

@@ -24,6 +24,9 @@ public:
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
     static void Write(LogLevel level, std::string_view message);
+    // Whether a line of level goes anywhere (the console, a file, a sink): a
+    // line built from parts need not be built when it does not.
+    static bool Shows(LogLevel level);
 
     // Returns an id for RemoveSink.
     static int AddSink(Sink sink);

@@ -334,6 +334,27 @@ void Engine::Deactivate(GameObject& root) {
             Disable(*c);
 }
 
+void Engine::RenewRefs(GameObject& root) {
+    auto objects = _objectLists.Take();
+    Subtree(root, *objects, false);
+    for (GameObject* go : *objects) {
+        for (auto& c : go->_components) {
+            // A new life starts again: Start runs before its next Update, as
+            // for a new component (a queued start would be lost with the old Refs).
+            c->Renew();
+            c->_startQueued = false;
+            if (c.get() == go->_transform)
+                continue;
+            c->_started = false;
+            if (c->_live) {
+                c->_startQueued = true;
+                _pendingStarts.emplace_back(c.get());
+            }
+        }
+        go->Renew();
+    }
+}
+
 void Engine::ComponentEnabledChanged(Component& c) {
     if (!c._gameObject->ActiveInHierarchy() || c._awakeQueued || c._gone)
         return;
@@ -367,10 +388,29 @@ void Engine::DestroyImmediate(Object* object) {
         DestroyComponentNow(*c);
 }
 
+void Engine::Recycle(GameObject& object, void (*park)(GameObject&)) {
+    if (object._destroying || !park)
+        return;
+    _pendingRecycles.push_back({Ref<GameObject>(&object), park});
+}
+
 void Engine::FlushDestroys() {
     Busy busy(*this);
-    // OnDestroy may destroy more; run until nothing is left.
-    while (!_pendingDestroys.empty()) {
+    // OnDestroy and parking may destroy or recycle more; run until nothing is left.
+    while (!_pendingDestroys.empty() || !_pendingRecycles.empty()) {
+        _recycleScratch.swap(_pendingRecycles); // both keep their capacity
+        for (std::size_t i = 0; i < _recycleScratch.size(); ++i) {
+            GameObject* go = _recycleScratch[i].object.Get();
+            // Destroyed since, or already parked by an earlier entry.
+            if (!go || go->_destroying)
+                continue;
+            go->SetActive(false);
+            if (!_recycleScratch[i].object)
+                continue; // its OnDisable destroyed it at once
+            RenewRefs(*go);
+            _recycleScratch[i].park(*go);
+        }
+        _recycleScratch.clear();
         auto pending = _destroyLists.Take();
         pending->swap(_pendingDestroys); // both keep their capacity
         for (auto& ref : *pending) {

@@ -91,6 +91,16 @@ public:
     void Destroy(Object* object);
     void DestroyImmediate(Object* object);
     void KeepOnLoad(GameObject* object);
+    // Takes object out of play at this frame's deferred destroys, where
+    // Destroy would remove it, but keeps it for reuse: it is deactivated,
+    // every Ref to it and to what lies below it reads empty from then on
+    // (RenewRefs), and park receives it (an ObjectPool). An object destroyed
+    // meanwhile is destroyed instead.
+    void Recycle(GameObject& object, void (*park)(GameObject&));
+    // Every Ref to root, to the objects below it and to their components reads
+    // empty from now on, as if they had been destroyed; they stay as they are.
+    // Its components start again: Start runs before their next Update.
+    void RenewRefs(GameObject& root);
     void BeginCreationBatch();
     void EndCreationBatch();
 
@@ -185,6 +195,12 @@ private:
     std::vector<Ref<Component>> _pendingStarts;
     std::vector<Ref<Component>> _startScratch;
     std::vector<Ref<Object>> _pendingDestroys;
+    struct PendingRecycle {
+        Ref<GameObject> object;
+        void (*park)(GameObject&);
+    };
+    std::vector<PendingRecycle> _pendingRecycles;
+    std::vector<PendingRecycle> _recycleScratch;
     // Working lists of activation, destruction and compaction, one per
     // nesting level (an OnEnable may activate another object), kept so that
     // pooled objects going in and out allocate nothing.

@@ -58,12 +58,16 @@ public:
     // Depth first, this object first.
     template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same appended to out, which keeps its storage.
+    template <typename T>
+    void CollectComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <typename T> T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
 private:
     friend class Engine;
+    friend class Template;
     friend class Transform;
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
@@ -74,6 +78,7 @@ private:
     Scene* _scene = nullptr;
     bool _activeSelf = true;
     int _layer = 0;
+    uint64_t _madeBy = 0;      // the Template::Id of the template that made it
     bool _tearingDown = false; // its destroy is running its OnDisable / OnDestroy calls
     bool _dead = false;        // destroyed; freed at the next compaction
 };
@@ -98,14 +103,19 @@ template <typename T> T* GameObject::GetComponentInChildren(bool includeInactive
 }
 template <typename T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !ActiveInHierarchy())
-        return out;
-    for (T* t : GetComponents<T>())
-        out.push_back(t);
-    for (Transform* child : _transform->Children())
-        for (T* t : child->GetGameObject().GetComponentsInChildren<T>(includeInactive))
-            out.push_back(t);
+    CollectComponentsInChildren(out, includeInactive);
     return out;
+}
+
+template <typename T>
+void GameObject::CollectComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy())
+        return;
+    for (auto& c : _components)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroying())
+            out.push_back(t);
+    for (Transform* child : _transform->Children())
+        child->GetGameObject().CollectComponentsInChildren(out, includeInactive);
 }
 template <typename T> T* GameObject::GetComponentInParent() const {
     for (const Transform* t = _transform; t; t = t->Parent())

@@ -44,4 +44,13 @@ void Object::Retire() {
     FreeSlots().push_back(_slot);
 }
 
+void Object::Renew() {
+    if (_retired)
+        return;
+    auto& s = detail::LiveSlots()[_slot];
+    if (++s.generation == 0)
+        s.generation = 1;
+    _generation = s.generation;
+}
+
 } // namespace engine

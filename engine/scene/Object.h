@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -19,6 +20,9 @@ public:
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
+    // The same, into the name's own storage: a name set again and again to
+    // names of a similar length allocates nothing.
+    void AssignName(std::string_view name) { _name.assign(name); }
     // Unique for the life of the process; never reused.
     uint64_t InstanceId() const { return _id; }
     // True once Destroy was called, before the object actually goes away.
@@ -39,6 +43,9 @@ private:
     // Refs read empty from here on; the memory may stay a little longer (the
     // engine frees destroyed objects once no game code of theirs is running).
     void Retire();
+    // Refs taken so far read empty, as if the object had been destroyed; the
+    // object itself lives on (a pooled copy starting a new life).
+    void Renew();
     uint64_t _id;
     uint32_t _slot;
     uint32_t _generation;

@@ -6,6 +6,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,10 +18,16 @@ public:
     using Build = std::function<void(GameObject&)>;
 
     Template() = default;
-    Template(std::string name, Build build) : _name(std::move(name)), _build(std::move(build)) {}
+    Template(std::string name, Build build)
+        : _name(std::move(name)), _build(std::move(build)), _id(NextId()) {}
 
     const std::string& Name() const { return _name; }
     bool Empty() const { return !_build; }
+    // The same for every copy of this template (0 for an empty one): a pool
+    // hands a kept object only to the template that made it.
+    uint64_t Id() const { return _id; }
+    // The template that made go (0 for an object made otherwise).
+    static uint64_t IdOf(const GameObject& go) { return go._madeBy; }
 
     // The template's own placement, applied to every copy.
     Template& WithPlacement(Vector3 position, float rotation = 0, Vector3 scale = Vector3::One()) {
@@ -30,6 +37,13 @@ public:
         return *this;
     }
     Vector3 Position() const { return _position; }
+
+    // Gives a kept copy, already under its new parent, the name and the local
+    // placement that Instantiate(parent) gives a new one.
+    void PlaceAgain(GameObject& copy) const {
+        copy.AssignName(_name);
+        Place(copy.GetTransform(), false, std::nullopt, 0);
+    }
 
     // worldPositionStays = false keeps the template's placement as local values
     // under parent; true keeps it as the world placement.
@@ -56,7 +70,12 @@ private:
             return nullptr;
         CreationBatch batch;
         GameObject* go = GameObject::Create(_name, parent);
-        Transform& t = go->GetTransform();
+        go->_madeBy = _id;
+        Place(go->GetTransform(), worldStays, at, rot);
+        _build(*go);
+        return go;
+    }
+    void Place(Transform& t, bool worldStays, std::optional<Vector3> at, float rot) const {
         t.SetLocalScale(_scale);
         if (at) {
             t.SetPosition(*at);
@@ -68,12 +87,15 @@ private:
             t.SetLocalPosition(_position);
             t.SetLocalRotation(_rotation);
         }
-        _build(*go);
-        return go;
+    }
+    static uint64_t NextId() {
+        static uint64_t next = 0;
+        return ++next;
     }
 
     std::string _name;
     Build _build;
+    uint64_t _id = 0;
     Vector3 _position;
     float _rotation = 0;
     Vector3 _scale = Vector3::One();

@@ -1,6 +1,7 @@
 #include "game/board/ContainerGroup.h"
 
 #include "core/FrameRoutineHelper.h"
+#include "core/ReusedList.h"
 #include "data/LocalDataManager.h"
 #include "engine/audio/FeedbackPlayer.h"
 #include "engine/base/Log.h"
@@ -11,6 +12,7 @@
 #include "game/board/ContainerGroupManager.h"
 #include "game/board/CooldownBar.h"
 #include "game/board/GridManager.h"
+#include "game/board/PlaceEffect.h"
 #include "game/board/SortContainer.h"
 #include "game/board/Tile.h"
 #include "game/progress/UpgradeManager.h"
@@ -19,6 +21,7 @@
 
 namespace Clutchbound::Gameplay {
 
+using Brindlecap::BCHelpers::ReusedList;
 using Brindlecap::BCHelpers::Extensions::IndexOf;
 using Brindlecap::BCHelpers::Extensions::Matrix;
 using Brindlecap::BCHelpers::Methods::FrameRoutineHelper;
@@ -36,7 +39,7 @@ float RefreshRateReduceRate() {
 } // namespace
 
 bool ContainerGroup::CanPlace() const {
-    return GridManager::CanPlace(Containers());
+    return GridManager::CanPlace(NestView());
 }
 
 SortContainer* ContainerGroup::PointerContainer() const {
@@ -44,13 +47,19 @@ SortContainer* ContainerGroup::PointerContainer() const {
 }
 
 Matrix<SortContainer*> ContainerGroup::Containers() const {
+    return NestView();
+}
+
+const Matrix<SortContainer*>& ContainerGroup::NestView() const {
+    static const Matrix<SortContainer*> none;
     if (!_containers)
-        return {};
-    Matrix<SortContainer*> nests(_containers->Width(), _containers->Height());
-    for (int y = 0; y < nests.Height(); ++y)
-        for (int x = 0; x < nests.Width(); ++x)
-            nests(x, y) = (*_containers)(x, y).Get();
-    return nests;
+        return none;
+    if (_nestView.Width() != _containers->Width() || _nestView.Height() != _containers->Height())
+        _nestView = Matrix<SortContainer*>(_containers->Width(), _containers->Height());
+    for (int y = 0; y < _nestView.Height(); ++y)
+        for (int x = 0; x < _nestView.Width(); ++x)
+            _nestView(x, y) = (*_containers)(x, y).Get();
+    return _nestView;
 }
 
 void ContainerGroup::Init() {
@@ -115,9 +124,9 @@ engine::Routine ContainerGroup::Fill(Kinds kinds, bool playEffect) {
         for (int y = 0; y < _containers->Height(); ++y)
             for (int x = 0; x < _containers->Width(); ++x)
                 if (SortContainer* nest = (*_containers)(x, y).Get())
-                    engine::Destroy(&nest->GetGameObject());
+                    nest->Release();
     // 2.
-    _containers.emplace(1, 1);
+    TakeContainerMatrix(1, 1);
     _pointerSortContainer.Reset();
     _containerCount = 0;
     const int width = _containers->Width();
@@ -125,7 +134,7 @@ engine::Routine ContainerGroup::Fill(Kinds kinds, bool playEffect) {
     // 3.
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            SortContainer* nest = _config.SortContainer.Template.Instantiate<SortContainer>(&transform);
+            SortContainer* nest = SortContainer::Make(_config.SortContainer.Template, &transform);
             if (!nest) {
                 engine::Log::Error("The nest template of " + GetGameObject().Name() + " makes no nest");
                 continue;
@@ -134,11 +143,19 @@ engine::Routine ContainerGroup::Fill(Kinds kinds, bool playEffect) {
             engine::Transform& nestTransform = nest->GetTransform();
             nestTransform.SetLocalPosition(GetBlockPosition(x, y, width, height));
             nestTransform.SetLocalScale(transform.LocalScale());
-            nest->GetGameObject().SetName(
-                engine::Format("Container ({0}, {1})", {std::to_string(x), std::to_string(y)}));
+            // "Container (x, y)", written into a kept string.
+            _nestName.assign("Container (").append(std::to_string(x)).append(", ").append(std::to_string(y));
+            _nestName.push_back(')');
+            nest->GetGameObject().AssignName(_nestName);
             nest->SetSortingLayer(SortingLayers::ActiveNest);
             nest->SetSortingOrder(y);
-            nest->Spawn(kinds ? *kinds : RandomKinds());
+            if (kinds) {
+                nest->Spawn(*kinds);
+            } else {
+                ReusedList<const ElementType*> random;
+                RandomKinds(*random);
+                nest->Spawn(*random);
+            }
             if (!_pointerSortContainer)
                 _pointerSortContainer = nest;
             ++_containerCount;
@@ -164,19 +181,17 @@ engine::Routine ContainerGroup::Fill(Kinds kinds, bool playEffect) {
     _lockMovement = false;
 }
 
-std::vector<const ElementType*> ContainerGroup::RandomKinds() const {
+void ContainerGroup::RandomKinds(std::vector<const ElementType*>& kinds) const {
+    kinds.clear();
     ContainerGroupManager* spawner = ContainerGroupManager::Instance();
     if (!spawner) {
         engine::Log::Warning("There is no ContainerGroupManager to draw eggs from");
-        return {};
+        return;
     }
-    const std::vector<const ElementType*> elements = spawner->Elements();
     const int count = FreshNestEggCount(engine::Random::Value());
-    std::vector<const ElementType*> kinds;
-    kinds.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        kinds.push_back(_config.PickElement(elements[0], elements[1], elements[2]));
-    return kinds;
+        kinds.push_back(
+            _config.PickElement(spawner->WeakElement(), spawner->NormalElement(), spawner->StrongElement()));
 }
 
 engine::Vector3 ContainerGroup::GetBlockPosition(int x, int y, int width, int height) const {
@@ -252,12 +267,14 @@ bool ContainerGroup::TryPlaceBlocks() {
     engine::GameObject* hitObject = hit.GetGameObject();
     Tile* tile = hitObject ? hitObject->GetComponent<Tile>() : nullptr;
     if (!tile) {
-        engine::Log::Info("My pointer tile hit something but it isn't Tile. Its name is " +
-                          (hitObject ? hitObject->Name() : std::string()));
+        if (engine::Log::Shows(engine::LogLevel::Info))
+            engine::Log::Info("My pointer tile hit something but it isn't Tile. Its name is " +
+                              (hitObject ? hitObject->Name() : std::string()));
         return false;
     }
     // 5.
-    engine::Log::Info("My pointer tile hit " + tile->GetGameObject().Name() + " !");
+    if (engine::Log::Shows(engine::LogLevel::Info))
+        engine::Log::Info("My pointer tile hit " + tile->GetGameObject().Name() + " !");
     // 6.
     if (_targetTile) {
         if (_targetTile.Get() != tile) {
@@ -270,7 +287,7 @@ bool ContainerGroup::TryPlaceBlocks() {
     const engine::Vector2Int tileIndex = GridManager::GetIndexOfTile(tile);
     const engine::Vector2Int nestIndex = IndexOf(*_containers, pointerNest);
     const engine::Vector2Int anchor = tileIndex - nestIndex;
-    const Matrix<SortContainer*> nests = Containers();
+    const Matrix<SortContainer*>& nests = NestView();
     if (!GridManager::CanPlace(nests, anchor.x, anchor.y))
         return false;
     // 8.
@@ -279,15 +296,32 @@ bool ContainerGroup::TryPlaceBlocks() {
     // 9.
     GridManager::PlaceAll(nests, anchor, [this](Tile& target) {
         if (!placeEffectRef.Empty())
-            placeEffectRef.Instantiate(&target.GetTransform());
+            PlaceEffect::Show(placeEffectRef, target.GetTransform());
     });
     // 10.
     if (placeHaptic)
         placeHaptic();
     _onNestPlaced.Invoke();
-    // 11. The nests now belong to their tiles.
+    // 11. The nests now belong to their tiles; the matrix is kept for the next fill.
+    _spareContainers = std::move(*_containers);
     _containers.reset();
     return true;
+}
+
+void ContainerGroup::TakeContainerMatrix(int width, int height) {
+    if (_containers && _containers->Width() == width && _containers->Height() == height) {
+        _spareContainers = std::move(*_containers);
+        _containers.reset();
+    }
+    if (!_spareContainers.Empty() && _spareContainers.Width() == width &&
+        _spareContainers.Height() == height) {
+        _containers.emplace(std::move(_spareContainers));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                (*_containers)(x, y).Reset();
+    } else {
+        _containers.emplace(width, height);
+    }
 }
 
 void ContainerGroup::TargetTile(Tile* tile) {

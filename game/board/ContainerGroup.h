@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -97,8 +98,13 @@ private:
     engine::Routine Fill(Kinds kinds, bool playEffect);
     bool TryPlaceBlocks();
     engine::Vector3 GetBlockPosition(int x, int y, int width, int height) const;
-    std::vector<const ElementType*> RandomKinds() const;
+    // Draws a fresh nest's eggs into kinds.
+    void RandomKinds(std::vector<const ElementType*>& kinds) const;
+    // Containers() in a kept matrix, rewritten at each call.
+    const Brindlecap::BCHelpers::Extensions::Matrix<SortContainer*>& NestView() const;
     void SetNestOrders(int32_t order);
+    // An empty nest matrix of that size, in the kept storage when it fits.
+    void TakeContainerMatrix(int width, int height);
     void ShowCooldownBar(bool shown);
     void SetCooldownFill(float amount);
 
@@ -113,6 +119,10 @@ private:
     bool _isSelected = false;
     std::optional<Brindlecap::BCHelpers::Extensions::Matrix<engine::Ref<SortContainer>>> _containers;
     engine::Ref<SortContainer> _pointerSortContainer;
+    // The last placed group's matrix, kept for the next fill.
+    Brindlecap::BCHelpers::Extensions::Matrix<engine::Ref<SortContainer>> _spareContainers;
+    mutable Brindlecap::BCHelpers::Extensions::Matrix<SortContainer*> _nestView;
+    std::string _nestName;
     // The group's home position.
     engine::Vector3 _dragBeginPosition;
     // The group's extent, for the grab point and the touch area.

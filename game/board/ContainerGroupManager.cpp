@@ -122,7 +122,8 @@ void ContainerGroupManager::CheckPlace() {
     // 2. Every group holding nests is asked, each failing try logging its line.
     bool anyHolding = false;
     bool anyFits = false;
-    for (ContainerGroup* group : ContainerGroups()) {
+    for (const auto& ref : _containerGroups) {
+        ContainerGroup* group = ref.Get();
         if (!group || !group->HasContainer())
             continue;
         anyHolding = true;

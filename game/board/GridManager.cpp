@@ -76,8 +76,11 @@ bool GridManager::CanPlace(const Matrix<SortContainer*>& nests) {
         for (int tileX = 0; tileX < tiles.Width(); ++tileX) {
             if (!tiles(tileX, tileY)->IsEmpty())
                 continue;
-            Matrix<SortContainer*> turned = nests;
-            for (int orientation = 0; orientation < 4; ++orientation) {
+            // The nests as they are first, without a copy.
+            if (CanPlace(nests, tileX, tileY))
+                return true;
+            Matrix<SortContainer*> turned = Rotate(nests);
+            for (int orientation = 1; orientation < 4; ++orientation) {
                 if (CanPlace(turned, tileX, tileY))
                     return true;
                 turned = Rotate(turned);
@@ -90,7 +93,7 @@ void GridManager::EnqueueNestPlacedTile(Tile* tile) {
     if (!tile)
         return;
     if (GridManager* grid = Instance())
-        grid->_sortTask.push_back({tile, GridSorter::Sort({tile})});
+        grid->_sortTask.push_back({tile, GridSorter::SortPlaced(tile)});
 }
 
 void GridManager::PlaceAll(const Matrix<SortContainer*>& nests, engine::Vector2Int anchor,

@@ -5,12 +5,12 @@
 #include "core/MatrixExtensions.h"
 #include "core/ScreenManager.h"
 #include "core/Singleton.h"
+#include "core/VectorQueue.h"
 #include "engine/base/Event.h"
 #include "engine/base/Vector.h"
 #include "engine/routine/Routine.h"
 #include "game/board/GridConfig.h"
 
-#include <deque>
 #include <functional>
 
 namespace engine {
@@ -90,7 +90,7 @@ private:
         Tile* tile;
         engine::Routine routine;
     };
-    std::deque<SortTask> _sortTask;
+    Brindlecap::BCHelpers::VectorQueue<SortTask> _sortTask;
     bool _sorting = false;
     engine::Event<> _sortBatchEnded;
     engine::Event<Tile&> _sortTaskStarted;

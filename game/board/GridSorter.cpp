@@ -1,6 +1,7 @@
 #include "game/board/GridSorter.h"
 
 #include "core/FrameRoutineHelper.h"
+#include "core/ReusedList.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/board/ElementType.h"
@@ -13,6 +14,7 @@
 
 namespace Clutchbound::Gameplay {
 
+using Brindlecap::BCHelpers::ReusedList;
 using Brindlecap::BCHelpers::Methods::FrameRoutineHelper;
 using engine::Routine;
 
@@ -55,34 +57,41 @@ bool Contains(const std::vector<Tile*>& tiles, const Tile* tile) {
 }
 
 // P followed by the tiles connected to P through nests holding kind, breadth first.
-std::vector<Tile*> CollectRegion(Tile* placed, const ElementType* kind) {
-    std::vector<Tile*> region{placed};
+ReusedList<Tile*> CollectRegion(Tile* placed, const ElementType* kind) {
+    ReusedList<Tile*> list;
+    std::vector<Tile*>& region = *list;
+    region.push_back(placed);
     for (std::size_t i = 0; i < region.size(); ++i)
         for (Tile* neighbour : region[i]->NeighboursHolding(kind))
             if (!Contains(region, neighbour))
                 region.push_back(neighbour);
-    return region;
+    return list;
 }
 
 struct KindRegion {
     const ElementType* kind;
-    std::vector<Tile*> region;
+    ReusedList<Tile*> region;
 };
 
-// Most eggs of the kind in its region first, then fewest of it in P, then by name.
+// Most eggs of the kind in its region first, then fewest of it in P, then by
+// name. Stable, by insertion: a nest has at most four kinds, and stable_sort
+// would take a buffer every time.
 void OrderKinds(std::vector<KindRegion>& kinds, const Tile* placed) {
     auto key = [placed](const KindRegion& entry) {
         int total = 0;
-        for (const Tile* tile : entry.region)
+        for (const Tile* tile : *entry.region)
             total += CountIn(tile, entry.kind);
         return std::make_tuple(-total, CountIn(placed, entry.kind));
     };
-    std::stable_sort(kinds.begin(), kinds.end(), [&key](const KindRegion& a, const KindRegion& b) {
+    auto less = [&key](const KindRegion& a, const KindRegion& b) {
         auto ka = key(a), kb = key(b);
         if (ka != kb)
             return ka < kb;
         return ElementType::NameLess(a.kind, b.kind);
-    });
+    };
+    for (std::size_t i = 1; i < kinds.size(); ++i)
+        for (std::size_t k = i; k > 0 && less(kinds[k], kinds[k - 1]); --k)
+            std::swap(kinds[k], kinds[k - 1]);
 }
 
 // The candidates of one kind: a view of its region that is evaluated against
@@ -99,7 +108,7 @@ public:
                 tiles.push_back(tile);
         return tiles;
     }
-    bool Readable(Tile* tile) const { return tile && !tile->IsEmpty() && !Contains(_dropped, tile); }
+    bool Readable(Tile* tile) const { return tile && !tile->IsEmpty() && !Contains(*_dropped, tile); }
     bool Any() const {
         return std::any_of(_region.begin(), _region.end(), [this](Tile* t) { return Readable(t); });
     }
@@ -120,11 +129,11 @@ public:
         return best;
     }
     // Empty tiles need no dropping: every read leaves them out.
-    void Drop(Tile* tile) { _dropped.push_back(tile); }
+    void Drop(Tile* tile) { _dropped->push_back(tile); }
 
 private:
     const std::vector<Tile*>& _region;
-    std::vector<Tile*> _dropped;
+    ReusedList<Tile*> _dropped;
 };
 
 } // namespace
@@ -133,6 +142,11 @@ Routine GridSorter::Sort(std::vector<Tile*> placedTiles) {
     ComboCounter comboCounter;
     for (Tile* tile : placedTiles)
         co_await Sort(tile, &comboCounter);
+}
+
+Routine GridSorter::SortPlaced(Tile* placedTile) {
+    ComboCounter comboCounter;
+    co_await Sort(placedTile, &comboCounter);
 }
 
 Routine GridSorter::Sort(Tile* P, ComboCounter* comboCounter) {
@@ -144,21 +158,25 @@ Routine GridSorter::Sort(Tile* P, ComboCounter* comboCounter) {
         co_return;
     }
     // 2. The region of each kind of P that a neighbour shares.
-    std::vector<KindRegion> tilesWillProcess;
-    for (const ElementType* K : P->Slot()->ElementTypes()) {
-        if (P->NeighboursHolding(K).empty())
-            continue;
-        tilesWillProcess.push_back({K, CollectRegion(P, K)});
+    ReusedList<KindRegion> tilesWillProcess;
+    {
+        ReusedList<const ElementType*> kinds;
+        P->Slot()->CollectElementTypes(*kinds);
+        for (const ElementType* K : *kinds) {
+            if (P->NeighboursHolding(K).empty())
+                continue;
+            tilesWillProcess->push_back({K, CollectRegion(P, K)});
+        }
     }
     // 3.
-    if (tilesWillProcess.empty())
+    if (tilesWillProcess->empty())
         co_return;
     // 4.
-    OrderKinds(tilesWillProcess, P);
+    OrderKinds(*tilesWillProcess, P);
     // 5.
-    for (const KindRegion& entry : tilesWillProcess) {
+    for (const KindRegion& entry : *tilesWillProcess) {
         const ElementType* K = entry.kind;
-        CandidateView candidates(entry.region);
+        CandidateView candidates(*entry.region);
         if (!candidates.Any())
             continue;
         do {
@@ -206,25 +224,29 @@ Routine GridSorter::FillTile(Tile* T, const ElementType* K, ComboCounter* comboC
 }
 
 Routine GridSorter::RequestEgg(Tile* requester, const ElementType* K, int count, Tile* tile,
-                               VisitedTiles* visitedTiles, std::vector<Tile*> way, OnReceive onReceive) {
-    // 1. Book-keeping.
-    VisitedTiles firstVisited;
+                               VisitedTiles* visitedTiles, Way* way, OnReceive onReceive) {
+    // 1. Book-keeping. The first call holds the lists; every call adds its
+    // tile to the way and takes it off again when it ends, so each call sees
+    // the way from the first requester to its own tile.
+    ReusedList<Tile*> firstVisited, firstWay;
     if (!visitedTiles) {
-        firstVisited.push_back(requester);
-        visitedTiles = &firstVisited;
+        firstVisited->push_back(requester);
+        visitedTiles = &*firstVisited;
     } else if (!Contains(*visitedTiles, requester)) {
         visitedTiles->push_back(requester);
     }
-    if (way.empty())
-        way.push_back(requester);
-    else
-        way.push_back(tile);
+    if (!way)
+        way = &*firstWay;
+    way->push_back(way->empty() ? requester : tile);
+    const std::size_t wayLength = way->size();
     int requestCount = count - (tile ? CountIn(tile, K) : 0);
     if (!tile)
         tile = requester;
     // A donor whose nest has gone since it was listed has nothing to give.
-    if (tile->IsEmpty())
+    if (tile->IsEmpty()) {
+        way->resize(wayLength - 1);
         co_return;
+    }
 
     // 2. Ask the neighbours, those with the fewest eggs of the kind first.
     if (requestCount > 0) {
@@ -244,30 +266,35 @@ Routine GridSorter::RequestEgg(Tile* requester, const ElementType* K, int count,
         }
     }
     // 3. The first call only asks.
-    if (tile == requester)
+    if (tile == requester) {
+        way->resize(wayLength - 1);
         co_return;
+    }
 
     // 4. tile is a donor asked by requester for count eggs.
+    const std::vector<Tile*>& path = *way;
     const int eggCountWillSend = std::min(CountIn(tile, K), count);
     const int overflow = std::max(eggCountWillSend + EggsIn(requester) - SortContainer::MaxElementCount, 0);
     while (std::min(CountIn(tile, K), eggCountWillSend) > FreeSlotsOf(requester)) {
-        engine::Log::Info(
-            engine::Format("{0} requested {1} {2} from {3}",
-                           {NameOf(requester), std::to_string(count), K->Name(), NameOf(tile)}));
-        engine::Log::Info(
-            engine::Format("{0} > {1}", {std::to_string(std::min(CountIn(tile, K), eggCountWillSend)),
-                                         std::to_string(FreeSlotsOf(requester))}));
+        if (engine::Log::Shows(engine::LogLevel::Info)) {
+            engine::Log::Info(
+                engine::Format("{0} requested {1} {2} from {3}",
+                               {NameOf(requester), std::to_string(count), K->Name(), NameOf(tile)}));
+            engine::Log::Info(
+                engine::Format("{0} > {1}", {std::to_string(std::min(CountIn(tile, K), eggCountWillSend)),
+                                             std::to_string(FreeSlotsOf(requester))}));
+        }
         // Push towards the first requester; every tile of the way keeps one egg of the kind.
         int pushed = 0;
-        for (std::size_t i = 1; i < way.size(); ++i)
+        for (std::size_t i = 1; i < path.size(); ++i)
             for (int n = 0; n < overflow; ++n) {
-                if (CountIn(way[i], K) < 2 || !MoveEgg(way[i], way[i - 1], K))
+                if (CountIn(path[i], K) < 2 || !MoveEgg(path[i], path[i - 1], K))
                     break;
                 ++pushed;
             }
-        for (std::size_t i = 1; i < way.size(); ++i)
-            StartAlign(way[i]);
-        co_await AlignOf(way[0]);
+        for (std::size_t i = 1; i < path.size(); ++i)
+            StartAlign(path[i]);
+        co_await AlignOf(path[0]);
         if (EggsIn(requester) == SortContainer::MaxElementCount)
             break;
         // A pass that moves nothing would repeat for ever.
@@ -278,6 +305,7 @@ Routine GridSorter::RequestEgg(Tile* requester, const ElementType* K, int count,
         MoveEgg(tile, requester, K);
     StartAlign(tile);
     co_await AlignOf(requester);
+    way->resize(wayLength - 1);
     if (onReceive)
         onReceive(eggCountWillSend);
 }

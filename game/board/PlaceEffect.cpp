@@ -4,10 +4,25 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPool.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
 
 namespace Clutchbound::Gameplay {
+
+void PlaceEffect::Show(const engine::Template& effect, engine::Transform& tile) {
+    engine::ObjectPool<PlaceEffect>::Current().Take(effect, &tile);
+}
+
+void PlaceEffect::Awake() {
+    if (_renderer)
+        _color = _renderer->Color();
+}
+
+void PlaceEffect::OnParked() {
+    if (_renderer)
+        _renderer->SetColor(_color);
+}
 
 void PlaceEffect::Start() {
     // Its sound and the like come with the template.
@@ -16,7 +31,7 @@ void PlaceEffect::Start() {
     engine::Transform& transform = GetTransform();
     transform.SetLocalScale(engine::Vector3::One() * 0.6f);
     engine::Tweens::Scale(transform, 1.35f, Duration).SetEase(engine::Ease::OutQuad);
-    engine::Ref<engine::GameObject> self(&GetGameObject());
+    engine::Ref<PlaceEffect> self(this);
     if (engine::SpriteRenderer* renderer = _renderer) {
         engine::Ref<engine::SpriteRenderer> ring(renderer);
         engine::Tweens::To([ring] { return ring ? ring->Color().a : 0.0f; },
@@ -30,9 +45,12 @@ void PlaceEffect::Start() {
                            0.0f, Duration)
             .SetTarget(renderer)
             .SetEase(engine::Ease::InQuad)
-            .OnComplete([self] { engine::Destroy(self); });
+            .OnComplete([self] {
+                if (PlaceEffect* done = self.Get())
+                    engine::ObjectPool<PlaceEffect>::Current().Return(*done);
+            });
     } else {
-        engine::Destroy(self);
+        engine::ObjectPool<PlaceEffect>::Current().Return(*this);
     }
 }
 

@@ -1,9 +1,11 @@
 #include "game/board/SortContainer.h"
 
 #include "core/FrameRoutineHelper.h"
+#include "core/ReusedList.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPool.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
 #include "game/board/BoardEvents.h"
@@ -15,6 +17,7 @@
 
 namespace Clutchbound::Gameplay {
 
+using Brindlecap::BCHelpers::ReusedList;
 using Brindlecap::BCHelpers::Methods::FrameRoutineHelper;
 
 Gameplay::Tile* SortContainer::Tile() const {
@@ -27,11 +30,16 @@ engine::Vector2 SortContainer::Size() const {
 
 std::vector<const ElementType*> SortContainer::ElementTypes() const {
     std::vector<const ElementType*> kinds;
+    CollectElementTypes(kinds);
+    return kinds;
+}
+
+void SortContainer::CollectElementTypes(std::vector<const ElementType*>& kinds) const {
+    kinds.clear();
     for (const auto& ref : _elements)
         if (SortElement* egg = ref.Get();
             egg && std::find(kinds.begin(), kinds.end(), egg->Type()) == kinds.end())
             kinds.push_back(egg->Type());
-    return kinds;
 }
 
 int SortContainer::KindCount() const {
@@ -112,9 +120,14 @@ void SortContainer::SetSortingOrder(int32_t order) {
 void SortContainer::Spawn(const std::vector<const ElementType*>& kinds) {
     if (HoldsLiveEgg())
         return;
-    std::vector<const ElementType*> ordered = kinds;
-    std::stable_sort(ordered.begin(), ordered.end(), ElementType::NameLess);
-    Fill(std::move(ordered));
+    // Stable, by insertion: a nest takes a handful of eggs, and stable_sort
+    // would take a buffer every time.
+    ReusedList<const ElementType*> ordered;
+    ordered->assign(kinds.begin(), kinds.end());
+    for (std::size_t i = 1; i < ordered->size(); ++i)
+        for (std::size_t k = i; k > 0 && ElementType::NameLess((*ordered)[k], (*ordered)[k - 1]); --k)
+            std::swap((*ordered)[k], (*ordered)[k - 1]);
+    Fill(*ordered);
 }
 
 void SortContainer::SpawnAsGiven(const std::vector<const ElementType*>& kinds) {
@@ -123,19 +136,21 @@ void SortContainer::SpawnAsGiven(const std::vector<const ElementType*>& kinds) {
     Fill(kinds);
 }
 
-void SortContainer::Fill(std::vector<const ElementType*> kinds) {
-    if (kinds.size() > elementPositions.size()) {
+void SortContainer::Fill(const std::vector<const ElementType*>& given) {
+    std::size_t count = given.size();
+    if (count > elementPositions.size()) {
         // A fifth egg would have no slot: keep the nest whole and say what was dropped.
         engine::Log::Warning(
             engine::Format("A nest has {0} slots; {1} eggs were asked for, the rest are left out",
-                           {std::to_string(elementPositions.size()), std::to_string(kinds.size())}));
-        kinds.resize(elementPositions.size());
+                           {std::to_string(elementPositions.size()), std::to_string(count)}));
+        count = elementPositions.size();
     }
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        SortElement* egg = sortElementReference.Instantiate<SortElement>(elementPositions[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        SortElement* egg =
+            engine::ObjectPool<SortElement>::Current().Take(sortElementReference, elementPositions[i]);
         if (!egg)
             continue;
-        egg->Set(kinds[i]);
+        egg->Set(given[i]);
         egg->SetSortingLayer(_sortingLayer);
         egg->SetSortingOrder(_sortingOrder + static_cast<int32_t>(i) + 1);
         _elements.emplace_back(egg);
@@ -188,7 +203,9 @@ engine::Routine SortContainer::Align() {
     }
     // 3. Eggs are walked as they stand now: one that leaves the nest during a
     // wait is no longer this nest's to order.
-    const std::vector<engine::Ref<SortElement>> eggs = _elements;
+    ReusedList<engine::Ref<SortElement>> eggList;
+    eggList->assign(_elements.begin(), _elements.end());
+    const std::vector<engine::Ref<SortElement>>& eggs = *eggList;
     bool moved = false;
     engine::Tween lastMove;
     for (const auto& ref : eggs) {
@@ -233,6 +250,31 @@ void SortContainer::Bind(Gameplay::Tile& tile) {
     GetTransform().SetParent(&tile.GetTransform(), true);
     GetTransform().SetLocalPosition({0, 0, 0});
     SetSortingLayer(SortingLayers::Nest);
+}
+
+SortContainer* SortContainer::Make(const engine::Template& nest, engine::Transform* parent) {
+    return engine::ObjectPool<SortContainer>::Current().Take(nest, parent);
+}
+
+void SortContainer::Release() {
+    engine::ObjectPool<SortContainer>::Current().Return(*this);
+}
+
+void SortContainer::OnParked() {
+    // The eggs still in the slots go back to their pool (the list's Refs read
+    // empty by now); nothing else is ever put into a slot.
+    for (engine::Transform* slot : elementPositions)
+        for (int i = slot ? slot->ChildCount() : 0; i-- > 0;)
+            if (auto* egg = slot->GetChild(i)->GetGameObject().GetComponent<SortElement>())
+                engine::ObjectPool<SortElement>::Current().ReturnNow(*egg);
+    _tile.Reset();
+    _elements.clear();
+    _sortingLayer = SortingLayers::Default;
+    _sortingOrder = 0;
+    if (SpriteRenderer) {
+        SpriteRenderer->SetSortingLayerID(0);
+        SpriteRenderer->SetSortingOrder(0);
+    }
 }
 
 bool SortContainer::HoldsLiveEgg() const {

@@ -36,6 +36,8 @@ public:
 
     // Distinct kinds of the eggs that still exist, in order of first appearance.
     std::vector<const ElementType*> ElementTypes() const;
+    // The same into kinds (emptied first), which keeps its storage.
+    void CollectElementTypes(std::vector<const ElementType*>& kinds) const;
     // ElementTypes().size() without making the list.
     int KindCount() const;
     // ElementTypes by CountOf descending; equal counts keep their order.
@@ -73,6 +75,15 @@ public:
     // Puts the nest on tile's centre, on the Nest layer.
     void Bind(Gameplay::Tile& tile);
 
+    // Nests and eggs are kept for reuse (engine::ObjectPool) instead of being
+    // destroyed: Make takes a nest of template under parent (null: the
+    // scene root), Release gives one back where it used to be destroyed.
+    static SortContainer* Make(const engine::Template& nest, engine::Transform* parent = nullptr);
+    void Release();
+    // The pool's call once the nest waits in it: its eggs go back to their
+    // own pool and its fields read as a new nest's.
+    void OnParked();
+
     // Authored parts, wired by the nest template.
     engine::SpriteRenderer* SpriteRenderer = nullptr;
     void SetElementPositions(std::vector<engine::Transform*> slots) { elementPositions = std::move(slots); }
@@ -80,7 +91,7 @@ public:
     void SetElementTemplate(engine::Template egg) { sortElementReference = std::move(egg); }
 
 private:
-    void Fill(std::vector<const ElementType*> kinds);
+    void Fill(const std::vector<const ElementType*>& kinds);
     bool HoldsLiveEgg() const;
     bool Holds(const SortElement& egg) const;
     int SlotIndexOf(const SortElement& egg) const;

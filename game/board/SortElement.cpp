@@ -24,6 +24,17 @@ void SortElement::SetSortingOrder(int32_t order) {
         spriteRenderer->SetSortingOrder(order);
 }
 
+void SortElement::OnParked() {
+    _type = nullptr;
+    _sortingLayer = SortingLayers::Default;
+    _sortingOrder = 0;
+    if (spriteRenderer) {
+        spriteRenderer->SetSprite(std::shared_ptr<engine::Sprite>());
+        spriteRenderer->SetSortingLayerID(0);
+        spriteRenderer->SetSortingOrder(0);
+    }
+}
+
 void SortElement::PlayMovingEffect() {
     if (MovingEffect)
         MovingEffect->PlayFeedbacks();

@@ -33,6 +33,10 @@ public:
     engine::FeedbackPlayer* MovingEffect = nullptr;
     void PlayMovingEffect();
 
+    // The pool's call once the egg waits in it (engine::ObjectPool): its
+    // fields read as a new egg's.
+    void OnParked();
+
 private:
     const ElementType* _type = nullptr;
     engine::SpriteRenderer* spriteRenderer = nullptr;

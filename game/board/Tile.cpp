@@ -1,5 +1,6 @@
 #include "game/board/Tile.h"
 
+#include "core/ReusedList.h"
 #include "engine/audio/FeedbackPlayer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -83,7 +84,7 @@ bool Tile::SpawnAsGiven(const std::vector<const ElementType*>& eggs) {
 SortContainer* Tile::PutFreshNest() {
     if (!IsEmpty())
         return nullptr;
-    SortContainer* nest = sortContainerReference.Instantiate<SortContainer>();
+    SortContainer* nest = SortContainer::Make(sortContainerReference);
     if (!nest)
         return nullptr;
     _slot = nest;
@@ -126,16 +127,20 @@ void Tile::Clear(bool isCompleted) {
     _slot.Reset();
     BoardEvents::Current().NestCleared.Invoke(*this, *nest, isCompleted);
     // 3. The tween is bound to the nest's transform, so it dies quietly if the
-    // nest goes some other way first.
-    engine::Ref<engine::GameObject> nestObject(&nest->GetGameObject());
+    // nest goes some other way first; the nest then waits in its pool.
+    engine::Ref<SortContainer> leaving(nest);
     engine::Tweens::Scale(nest->GetTransform(), 0.0f, 0.3f)
         .SetEase(engine::Ease::InBack)
-        .OnComplete([nestObject] { engine::Destroy(nestObject); });
+        .OnComplete([leaving] {
+            if (SortContainer* gone = leaving.Get())
+                gone->Release();
+        });
     // 4.
     if (isCompleted) {
-        std::vector<const ElementType*> kinds = nest->ElementTypes();
-        if (!kinds.empty())
-            BoardEvents::Current().SummonAlly(GetTransform().Position(), kinds.front()->Minion());
+        Brindlecap::BCHelpers::ReusedList<const ElementType*> kinds;
+        nest->CollectElementTypes(*kinds);
+        if (!kinds->empty())
+            BoardEvents::Current().SummonAlly(GetTransform().Position(), kinds->front()->Minion());
         if (FullFilledEffect)
             FullFilledEffect->PlayFeedbacks();
     }

@@ -176,7 +176,7 @@ public:
             }
             Matrix<SortContainer*> group(width, height);
             for (std::size_t c = 0; c < cells.size(); ++c) {
-                SortContainer* nest = content.Nest().Template.Instantiate<SortContainer>();
+                SortContainer* nest = SortContainer::Make(content.Nest().Template);
                 nest->SetSortingLayer(SortingLayers::ActiveNest);
                 nest->Spawn(_drops[i][c]);
                 group(cells[c].Cell.x, cells[c].Cell.y) = nest;
@@ -192,7 +192,7 @@ public:
                 for (int y = 0; y < height; ++y)
                     for (int x = 0; x < width; ++x)
                         if (SortContainer* nest = group(x, y))
-                            engine::Destroy(&nest->GetGameObject());
+                            nest->Release();
             _batchEnd = -1;
             rested = _run.Until([this, placed] { return (!placed || _batchEnd >= 0) && AtRest(); },
                                 kMaxFramesPerDrop);

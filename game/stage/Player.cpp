@@ -3,6 +3,7 @@
 #include "Minion.h"
 #include "StageManager.h"
 #include "core/FrameRoutineHelper.h"
+#include "core/ReusedList.h"
 #include "data/LocalDataManager.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/TextMesh.h"
@@ -92,7 +93,9 @@ void Player::SetOpacity(float opacity) {
     engine::GameObject* bubble = _speechBubble.Get();
     if (!bubble)
         return;
-    for (engine::Renderable* part : bubble->GetComponentsInChildren<engine::Renderable>(true)) {
+    Brindlecap::BCHelpers::ReusedList<engine::Renderable*> parts;
+    bubble->CollectComponentsInChildren(*parts, true);
+    for (engine::Renderable* part : *parts) {
         engine::Color color = part->Color();
         color.a = opacity;
         part->SetColor(color);

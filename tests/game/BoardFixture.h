@@ -82,7 +82,8 @@ struct BoardFixture : ::testing::Test {
     void Put(int x, int y, std::vector<const ElementType*> eggs) {
         ASSERT_TRUE(TileAt(x, y)->SpawnAsGiven(eggs));
     }
-    // A fresh nest as a container group makes it, placed on a tile.
+    // A fresh nest as a container group makes it (a kept one when the pool
+    // has one), placed on a tile.
     engine::RoutineHandle Drop(int x, int y, std::vector<const ElementType*> eggs) {
         return Place(x, y, FreshNest(eggs, false));
     }
@@ -91,7 +92,7 @@ struct BoardFixture : ::testing::Test {
         return Place(x, y, FreshNest(eggs, true));
     }
     SortContainer* FreshNest(const std::vector<const ElementType*>& eggs, bool asGiven) {
-        SortContainer* nest = content.Nest().Template.Instantiate<SortContainer>();
+        SortContainer* nest = SortContainer::Make(content.Nest().Template);
         nest->SetSortingLayer(SortingLayers::ActiveNest);
         if (asGiven)
             nest->SpawnAsGiven(eggs);

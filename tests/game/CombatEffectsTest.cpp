@@ -114,8 +114,9 @@ TEST_F(CombatEffectsTest, ASoulRunsItsActionsInOrderOnArrivalAndComesBackEmpty) 
     EXPECT_FALSE(soul->GetGameObject().ActiveSelf());
 
     // The queue hands out its other copies first.
+    const std::size_t queued = ObjectPooler::Instance()->QueuedCount<SoulEffect>();
     SoulEffect* again = nullptr;
-    for (int take = 0; take < 5 && again != soul; ++take)
+    for (std::size_t take = 0; take < queued && again != soul; ++take)
         again = ObjectPooler::Get<SoulEffect>();
     ASSERT_EQ(again, soul);
     EXPECT_TRUE(soul->OnComplete().Empty());

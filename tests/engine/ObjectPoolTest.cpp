@@ -1,0 +1,176 @@
+#include "engine/scene/ObjectPool.h"
+
+#include "engine/app/HeadlessRunner.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// The pooled component: counts its lifecycle calls and keeps a field that
+// play changes and parking puts back.
+struct Pooled : Component {
+    int awakes = 0, enables = 0, starts = 0, disables = 0, destroys = 0;
+    int score = 0;
+    int parked = 0;
+    void Awake() override { ++awakes; }
+    void OnEnable() override { ++enables; }
+    void Start() override { ++starts; }
+    void OnDisable() override { ++disables; }
+    void OnDestroy() override { ++destroys; }
+    void OnParked() {
+        ++parked;
+        score = 0;
+    }
+};
+
+Template PooledTemplate(const std::string& name = "Pooled") {
+    return Template(name,
+                    [](GameObject& go) {
+                        go.AddComponent<Pooled>();
+                        GameObject::Create("Child", &go.GetTransform())
+                            ->GetTransform()
+                            .SetLocalPosition({0, 1, 0});
+                    })
+        .WithPlacement({1, 2, 0}, 30, {2, 2, 1});
+}
+
+Routine Forever(int* steps) {
+    for (;;) {
+        ++*steps;
+        co_await NextFrame{};
+    }
+}
+
+struct ObjectPools : ::testing::Test {
+    HeadlessRunner run{1};
+    Template original = PooledTemplate();
+    ObjectPool<Pooled>& pool = ObjectPool<Pooled>::Current();
+    GameObject* parentObject = GameObject::Create("Parent");
+    Transform* parent = &parentObject->GetTransform();
+};
+
+TEST_F(ObjectPools, AReturnedCopyLeavesPlayWhereADestroyedOneWouldAndComesBackPlacedAsANewOne) {
+    Pooled* first = pool.Take(original, parent);
+    run.Step();
+    first->score = 7;
+    Transform& t = first->GetTransform();
+    t.SetLocalPosition({9, 9, 0});
+    t.SetLocalRotation(90);
+    t.SetLocalScale({0, 0, 0});
+    first->GetGameObject().SetName("Renamed");
+    Ref<Pooled> stale(first);
+    Ref<GameObject> staleChild(&t.GetChild(0)->GetGameObject());
+
+    pool.Return(*first);
+    // Until the frame's deferred destroys, as with Destroy.
+    EXPECT_TRUE(stale);
+    EXPECT_EQ(pool.ParkedCount(), 0u);
+    run.Step();
+    EXPECT_FALSE(stale);
+    EXPECT_FALSE(staleChild);
+    EXPECT_EQ(pool.ParkedCount(), 1u);
+    EXPECT_FALSE(first->GetGameObject().ActiveSelf());
+    EXPECT_EQ(first->disables, 1);
+    EXPECT_EQ(first->destroys, 0);
+    EXPECT_EQ(first->parked, 1);
+
+    Pooled* again = pool.Take(original, parent);
+    ASSERT_EQ(again, first);
+    Pooled* fresh = original.Instantiate<Pooled>(parent);
+    for (Pooled* copy : {again, fresh}) {
+        const Transform& placed = copy->GetTransform();
+        EXPECT_EQ(copy->GetGameObject().Name(), "Pooled");
+        EXPECT_TRUE(copy->GetGameObject().ActiveInHierarchy());
+        EXPECT_EQ(placed.Parent(), parent);
+        EXPECT_EQ(placed.LocalPosition(), (Vector3{1, 2, 0}));
+        EXPECT_EQ(placed.LocalRotation(), 30);
+        EXPECT_EQ(placed.LocalScale(), (Vector3{2, 2, 1}));
+        EXPECT_EQ(placed.ChildCount(), 1);
+        EXPECT_EQ(copy->score, 0);
+    }
+    // It wakes once in its life, but starts again like the new copy.
+    EXPECT_EQ(again->awakes, 1);
+    EXPECT_EQ(again->enables, 2);
+    run.Step();
+    EXPECT_EQ(again->starts, 2);
+    EXPECT_EQ(fresh->starts, 1);
+}
+
+TEST_F(ObjectPools, WhatHeldTheOldLifeLetsGo) {
+    Pooled* copy = pool.Take(original, parent);
+    run.Step();
+    int steps = 0;
+    copy->StartRoutine(Forever(&steps));
+    bool completed = false;
+    Tween move =
+        Tweens::LocalMove(copy->GetTransform(), {5, 0, 0}, 1.0f).OnComplete([&] { completed = true; });
+    Tween child = Tweens::Scale(*copy->GetTransform().GetChild(0), 3.0f, 1.0f);
+    pool.Return(*copy);
+    run.Step();
+
+    Pooled* again = pool.Take(original, parent);
+    ASSERT_EQ(again, copy);
+    const int stepsWhenParked = steps;
+    // Take places the copy itself; what lies below is its class's to put back.
+    const Vector3 childScale = again->GetTransform().GetChild(0)->LocalScale();
+    for (int i = 0; i < 70; ++i)
+        run.Step();
+    // The routine stopped, the tweens ended silently: the new life stays put.
+    EXPECT_EQ(steps, stepsWhenParked);
+    EXPECT_FALSE(move.IsActive());
+    EXPECT_FALSE(child.IsActive());
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(again->GetTransform().LocalPosition(), (Vector3{1, 2, 0}));
+    EXPECT_EQ(again->GetTransform().GetChild(0)->LocalScale(), childScale);
+}
+
+TEST_F(ObjectPools, ACopyGoesOnlyToItsOwnTemplateAndAReturnedCopyDestroyedMeanwhileIsGone) {
+    Template other = PooledTemplate();
+    Template copied = original; // a copy of a template is the same template
+    Pooled* a = pool.Take(original, parent);
+    Pooled* b = pool.Take(original, parent);
+    pool.Return(*a);
+    pool.Return(*b);
+    Destroy(&b->GetGameObject()); // destroyed in the same frame: the destroy wins
+    run.Step();
+    EXPECT_EQ(pool.ParkedCount(), 1u);
+    Pooled* fromOther = pool.Take(other, parent);
+    EXPECT_NE(fromOther, a);
+    EXPECT_EQ(pool.Take(copied, parent), a);
+
+    // A parked copy destroyed while it waits (its holder, its scene) is not handed out.
+    pool.ReturnNow(*a);
+    Destroy(&a->GetTransform().Parent()->GetGameObject());
+    run.Step();
+    EXPECT_EQ(pool.ParkedCount(), 0u);
+    Pooled* made = pool.Take(original, parent);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(made->awakes, 1);
+}
+
+TEST_F(ObjectPools, ReserveMakesTheCopiesAheadAndTakingThemMakesNone) {
+    pool.Reserve(original, 3);
+    EXPECT_EQ(pool.ParkedCount(original), 3u);
+    const std::size_t objects = run.GetEngine().ObjectCount();
+    std::vector<Pooled*> taken;
+    for (int i = 0; i < 3; ++i)
+        taken.push_back(pool.Take(original, parent));
+    EXPECT_EQ(run.GetEngine().ObjectCount(), objects);
+    EXPECT_EQ(pool.ParkedCount(original), 0u);
+    run.Step();
+    for (Pooled* copy : taken) {
+        EXPECT_EQ(copy->starts, 1); // reserved copies start on their first use
+        EXPECT_TRUE(copy->GetGameObject().ActiveInHierarchy());
+    }
+}
+
+} // namespace
