@@ -49,6 +49,7 @@ struct WeaponConfig {
     float AreaDamagePercentage = 0.33f;
 
     void Read(engine::RecordReader& r);
+    bool operator==(const WeaponConfig&) const = default;
 };
 
 class Weapon : public engine::Component {
