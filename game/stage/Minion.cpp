@@ -6,17 +6,16 @@
 #include "core/ObjectPooler.h"
 #include "data/LocalDataManager.h"
 #include "engine/audio/SoundManager.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPool.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "game/progress/UpgradeManager.h"
 #include "game/stage/effects/CoinCounter.h"
 #include "game/stage/effects/CoinToUI.h"
 #include "game/stage/effects/CombatEffects.h"
 #include "game/stage/effects/SoulEffect.h"
-
-#include "engine/scene/Engine.h"
-#include "engine/scene/ObjectPool.h"
-#include "engine/scene/Template.h"
 
 #include <cmath>
 #include <deque>

@@ -61,7 +61,8 @@ Minion* StageManager::SpawnMinion(const MinionConfig* config, engine::Vector3 sp
     if (!config || _minionReference.Empty())
         return nullptr;
     // A minion that died or left the stage fights again as a new one.
-    Minion* minion = engine::ObjectPool<Minion>::Current().Take(_minionReference, spawnPoint, 0, StageTransform());
+    Minion* minion =
+        engine::ObjectPool<Minion>::Current().Take(_minionReference, spawnPoint, 0, StageTransform());
     if (!minion)
         return nullptr;
     minion->Initialize(config);

@@ -175,7 +175,8 @@ void Unit::ResetForReuse() {
         healthBar->GetGameObject().SetActive(true);
         // Full without trails, as a new bar stands; the record's sprites go.
         healthBar->SetValue(1, 0, 1, true);
-        for (engine::SpriteRenderer* part : {healthBar->Foreground(), healthBar->Increase(), healthBar->Decrease()})
+        for (engine::SpriteRenderer* part :
+             {healthBar->Foreground(), healthBar->Increase(), healthBar->Decrease()})
             if (part)
                 part->SetSprite(std::shared_ptr<engine::Sprite>());
     }
