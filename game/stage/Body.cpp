@@ -65,7 +65,7 @@ void Body::Init(Gameplay::Unit* unit) {
     if (Weapon && weapon && Weapon->Config() == *weapon)
         return;
     if (Weapon) {
-        engine::Destroy(&Weapon->GetGameObject());
+        Weapon->Release();
         Weapon = nullptr;
     }
     if (weapon) {
