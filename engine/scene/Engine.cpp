@@ -404,14 +404,19 @@ void Engine::FlushDestroys() {
     // OnDestroy and parking may destroy or recycle more; run until nothing is left.
     while (!_pendingDestroys.empty() || !_pendingRecycles.empty()) {
         _recycleScratch.swap(_pendingRecycles); // both keep their capacity
+        // Read first: parking an object renews the Refs of what lies below
+        // it, which may be waiting here too (a fighter and the weapon it put
+        // away). Nothing is freed while the flush runs.
+        for (PendingRecycle& entry : _recycleScratch)
+            entry.resolved = entry.object.Get();
         for (std::size_t i = 0; i < _recycleScratch.size(); ++i) {
-            GameObject* go = _recycleScratch[i].object.Get();
+            GameObject* go = _recycleScratch[i].resolved;
             // Destroyed since, or already parked by an earlier entry.
-            if (!go || !go->_recycling)
+            if (!go || go->_dead || !go->_recycling)
                 continue;
             go->_recycling = go->_destroying = false;
             go->SetActive(false);
-            if (!_recycleScratch[i].object)
+            if (go->_dead || go->_tearingDown)
                 continue; // its OnDisable destroyed it at once
             RenewRefs(*go);
             _recycleScratch[i].park(*go);

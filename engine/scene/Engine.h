@@ -199,6 +199,7 @@ private:
     struct PendingRecycle {
         Ref<GameObject> object;
         void (*park)(GameObject&);
+        GameObject* resolved = nullptr; // object, read before any of the flush's parking
     };
     std::vector<PendingRecycle> _pendingRecycles;
     std::vector<PendingRecycle> _recycleScratch;

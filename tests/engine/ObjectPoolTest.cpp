@@ -187,6 +187,24 @@ TEST_F(ObjectPools, AReturnedCopyReadsAsDestroyingUntilItLeavesAndOneTakenAtAPoi
     }
 }
 
+TEST_F(ObjectPools, ACopyReturnedInsideAnotherReturnedBeforeItIsKeptOnItsOwn) {
+    Pooled* outer = pool.Take(original, parent);
+    Pooled* inner = pool.Take(original, &outer->GetTransform());
+    run.Step();
+    pool.Return(*outer); // parking it renews the Refs of what lies below it
+    pool.Return(*inner);
+    run.Step();
+    EXPECT_EQ(pool.ParkedCount(original), 2u);
+    EXPECT_NE(inner->GetTransform().Parent(), &outer->GetTransform());
+    EXPECT_FALSE(inner->GetGameObject().IsDestroying());
+    EXPECT_EQ(inner->parked, 1);
+    Pooled* first = pool.Take(original, parent);
+    Pooled* second = pool.Take(original, parent);
+    EXPECT_EQ(first, inner);
+    EXPECT_EQ(second, outer);
+    EXPECT_EQ(outer->GetTransform().ChildCount(), 1) << "only its own child";
+}
+
 TEST_F(ObjectPools, ReserveMakesTheCopiesAheadAndTakingThemMakesNone) {
     pool.Reserve(original, 3);
     EXPECT_EQ(pool.ParkedCount(original), 3u);
