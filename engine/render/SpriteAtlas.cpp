@@ -1,9 +1,11 @@
 #include "engine/render/SpriteAtlas.h"
 
+#include "engine/base/Log.h"
 #include "engine/render/GraphicsInternal.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace engine {
 
@@ -136,6 +138,12 @@ TextureRegion SpriteAtlas::Region(uint32_t id) {
         // What lies outside the pictures' padding is never read: no need to clear it.
         _retired.Keep(std::move(page.texture));
         page.texture = TextureAccess::Blank(side, side);
+        if (!page.texture && !_warned) {
+            // Its sprites draw from textures of their own meanwhile.
+            Log::Warning("A sprite atlas page of " + std::to_string(side) +
+                         " pixels could not be made: " + SDL_GetError());
+            _warned = true;
+        }
         for (uint32_t other : page.entries)
             Upload(page, _entries[other]);
     }

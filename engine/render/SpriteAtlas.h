@@ -79,6 +79,7 @@ private:
     uint32_t _nextId = 1;
     std::vector<uint8_t> _scratch; // a picture with its padding, for upload
     RetiredTextures _retired;      // replaced pages
+    bool _warned = false;          // that a page could not be made
 };
 
 } // namespace engine
