@@ -222,24 +222,30 @@ TEST_F(RenderFixture, VectorArtRasterisesAtTheDrawnSizeAndAgainAfterAResize) {
 }
 
 TEST_F(RenderFixture, SpritesSharingATextureDrawInOneBatch) {
+    // Two small pictures, packed onto one atlas page: alternating, still one run.
     auto shared = Solid("shared", 8, 8, kWhite);
     auto other = Solid("other", 8, 8, kRed);
     for (int i = 0; i < 50; ++i) {
         auto* r = GameObject::Create("s")->AddComponent<SpriteRenderer>();
-        r->SetSprite(shared);
+        r->SetSprite(i % 2 ? other : shared);
         r->GetTransform().SetPosition({-0.9f + 0.036f * static_cast<float>(i), 0});
     }
     Renderer::Stats stats = Renderer::RenderFrame(*display);
     EXPECT_EQ(stats.batches, 1u);
+    EXPECT_TRUE(shared->IsPacked());
 
-    // Another texture sorted between them splits the run: before, other, after.
+    // A picture too large for the atlas has a texture of its own; sorted
+    // between them it splits the run: before, large, after.
+    auto large = Solid("large", 300, 300, kBlue);
     auto* between = GameObject::Create("between")->AddComponent<SpriteRenderer>();
-    between->SetSprite(other);
+    between->SetSprite(large);
+    between->GetTransform().SetLocalScale({0.1f, 0.1f, 1});
     auto* after = GameObject::Create("after")->AddComponent<SpriteRenderer>();
     after->SetSprite(shared);
     after->SetSortingOrder(2);
     between->SetSortingOrder(1);
     stats = Renderer::RenderFrame(*display);
+    EXPECT_FALSE(large->IsPacked());
     EXPECT_EQ(stats.batches, 3u);
 }
 
