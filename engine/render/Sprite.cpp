@@ -345,12 +345,26 @@ void AddSpriteQuads(DrawList& list, const TextureRegion& texture, const Sprite& 
     const float ys[4] = {rect.y, rect.y + bottom, rect.YMax() - top, rect.YMax()};
     const float us[4] = {0, b.left / px.x, 1 - b.right / px.x, 1};
     const float vs[4] = {1, 1 - b.bottom / px.y, b.top / px.y, 0}; // v runs down the texture
+    // Each column's and row's span of the picture. Borders that meet leave
+    // the middle no pixels of its own: it stretches the texel at the seam
+    // instead (an empty source draws nothing sensible on the software renderer).
+    float u0[3] = {us[0], us[1], us[2]}, u1[3] = {us[1], us[2], us[3]};
+    float v0[3] = {vs[1], vs[2], vs[3]}, v1[3] = {vs[0], vs[1], vs[2]}; // top, bottom of each row
+    const float texels = std::min(1.0f, sprite.RasterScale() > 0 ? sprite.RasterScale() : 1.0f);
+    auto keepOneTexel = [](float& lo, float& hi, float texel) {
+        if (hi - lo < texel) {
+            float mid = (lo + hi) / 2;
+            lo = mid - texel / 2;
+            hi = mid + texel / 2;
+        }
+    };
+    keepOneTexel(u0[1], u1[1], 1 / (px.x * texels));
+    keepOneTexel(v0[1], v1[1], 1 / (px.y * texels));
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0)
                 continue;
-            quad(xs[i], ys[j], xs[i + 1], ys[j + 1],
-                 {us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]});
+            quad(xs[i], ys[j], xs[i + 1], ys[j + 1], {u0[i], v0[j], u1[i] - u0[i], v1[j] - v0[j]});
         }
 }
 

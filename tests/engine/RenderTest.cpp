@@ -201,6 +201,23 @@ TEST_F(RenderFixture, SlicedSpriteKeepsItsBordersAtAnySize) {
     ExpectColor(35, 100, kBlue);
 }
 
+// Borders that meet (a pill whose round ends take the whole height) leave
+// the middle no pixels of its own: it stretches the pixels at the seam, and
+// the software renderer must not draw it as an empty white band.
+TEST_F(RenderFixture, ASlicedSpriteWhoseBordersMeetStretchesTheSeam) {
+    auto art = Solid("pill", 20, 20, kRed);
+    art->SetBorder({10, 10, 10, 10});
+    GameObject* go = GameObject::Create("pill");
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->SetSprite(art);
+    r->SetDrawMode(SpriteDrawMode::Sliced);
+    r->SetSize({1.6f, 1.0f}); // 160 x 100 pixels: columns 20..180, rows 50..150
+    run.Step();
+    ExpectColor(100, 100, kRed); // the middle, where both seams stretch
+    ExpectColor(25, 100, kRed);  // the left end's middle row
+    ExpectColor(100, 55, kRed);  // the top's middle column
+}
+
 TEST_F(RenderFixture, VectorArtRasterisesAtTheDrawnSizeAndAgainAfterAResize) {
     auto art = Sprite::FromSvg("disc", "<svg xmlns='http://www.w3.org/2000/svg' width='50' height='50'>"
                                        "<circle cx='25' cy='25' r='25' fill='#00ff00'/></svg>");
