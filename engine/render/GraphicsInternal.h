@@ -22,6 +22,10 @@ struct TextureAccess {
     static void Update(Texture& t, SDL_Surface* rgba);
     // A texture owning native (blended), on the current display; null for null.
     static std::unique_ptr<Texture> Adopt(SDL_Texture* native, int width, int height);
+    // Writes RGBA bytes (top row first, width pixels a row) into a rectangle of t.
+    static void Update(Texture& t, int x, int y, int width, int height, const uint8_t* rgba);
+    // The largest side a texture may have on the current display (0 without one).
+    static int MaxSide();
     // Empties every texture of a display that is closing.
     static void ReleaseDisplay(uint64_t display);
 };

@@ -264,7 +264,7 @@ void ParticleSystem::Draw(DrawList& list) const {
                           ? Affine2::TRS(t.Position(), t.Rotation(), {scale.x, scale.y})
                           : Affine2{};
     engine::Color tint = Color();
-    const Texture* texture = nullptr;
+    TextureRegion texture;
     float spriteExtent = 1;
     if (_sprite) {
         spriteExtent = std::max({_sprite->Size().x, _sprite->Size().y, 1e-6f});
@@ -272,7 +272,7 @@ void ParticleSystem::Draw(DrawList& list) const {
         for (const Particle& p : _particles)
             largest = std::max(largest, p.size * sizeScale);
         texture =
-            _sprite->TextureFor(list.PixelsPerUnit() * largest / (spriteExtent * _sprite->PixelsPerUnit()));
+            _sprite->RegionFor(list.PixelsPerUnit() * largest / (spriteExtent * _sprite->PixelsPerUnit()));
     }
     for (const Particle& p : _particles) {
         Vector2 at = toWorld.Apply(p.position);

@@ -7,9 +7,8 @@
 #include "engine/content/Paths.h"
 #include "engine/render/GraphicsInternal.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Engine.h"
-#include "engine/scene/Time.h"
 
 #include <SDL_image.h>
 #include <algorithm>
@@ -131,7 +130,10 @@ void ReadMetadata(Sprite& sprite, const std::string& artPath) {
 }
 } // namespace
 
-Sprite::~Sprite() = default;
+Sprite::~Sprite() {
+    if (_atlasId)
+        SpriteAtlas::Shared().Remove(_atlasId);
+}
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& name) {
     auto& cache = Cache();
@@ -216,6 +218,13 @@ float Sprite::LargestRasterScale() const {
     return static_cast<float>(kMaxRasterSide) / std::max({_pixelSize.x, _pixelSize.y, 1e-6f});
 }
 
+void Sprite::KeepOwnTexture(std::unique_ptr<Texture> texture) {
+    // The old raster lives on until a later frame: quads added to this
+    // frame's draw list before the sprite grew still draw with it.
+    _retired.Keep(std::move(_texture));
+    _texture = std::move(texture);
+}
+
 void Sprite::Rasterise(float scale) {
     scale = std::min(scale, LargestRasterScale());
     int w = std::max(1, static_cast<int>(std::lround(_pixelSize.x * scale)));
@@ -228,18 +237,42 @@ void Sprite::Rasterise(float scale) {
         Log::Warning("Sprite \"" + _name + "\" could not be rasterised: " + SDL_GetError());
         return;
     }
-    // The old raster lives on until a later frame: quads added to this
-    // frame's draw list before the sprite grew still draw with it.
-    const uint64_t frame = Engine::HasCurrent() ? Time::FrameCount() : 0;
-    if (frame != _retiredFrame) {
-        _retired.clear();
-        _retiredFrame = frame;
+    SpriteAtlas& atlas = SpriteAtlas::Shared();
+    uint32_t packed = 0;
+    if (atlas.Takes(surface->w, surface->h)) {
+        SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                                ? surface
+                                : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        if (rgba)
+            packed = atlas.Add(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+        if (rgba != surface)
+            SDL_FreeSurface(rgba);
     }
-    if (_texture)
-        _retired.push_back(std::move(_texture));
-    _texture = TextureAccess::FromSurface(surface);
+    // The old place stays unused until its page is packed again, so quads
+    // taken from it earlier in this frame still draw the old raster.
+    if (_atlasId)
+        atlas.Remove(_atlasId);
+    _atlasId = packed;
+    _textureOf = 0;
+    KeepOwnTexture(packed ? nullptr : TextureAccess::FromSurface(surface));
     SDL_FreeSurface(surface);
     _rasterScale = scale;
+}
+
+void Sprite::Raster(float scale) {
+    // Past the largest raster a sprite is only stretched: asking for more
+    // must not rasterise it again every frame.
+    scale = std::min(std::max(scale, 1.0f / 64), LargestRasterScale());
+    bool screenChanged = Screen::Size() != _rasterScreen;
+    // A packed raster outlives its display (the atlas uploads it again); a
+    // texture of its own does not.
+    bool held = _atlasId != 0 || (_texture && _texture->Valid());
+    // Within one screen size the raster only grows, so a sprite drawn at two
+    // sizes settles on the larger instead of being redone every frame.
+    if (!held || screenChanged || scale > _rasterScale * 1.001f) {
+        _rasterScreen = Screen::Size();
+        Rasterise(screenChanged ? scale : std::max(scale, _rasterScale));
+    }
 }
 
 const Texture* Sprite::TextureFor(float scale) {
@@ -253,20 +286,33 @@ const Texture* Sprite::TextureFor(float scale) {
         }
         return _texture.get();
     }
-    // Past the largest raster a sprite is only stretched: asking for more
-    // must not rasterise it again every frame.
-    scale = std::min(std::max(scale, 1.0f / 64), LargestRasterScale());
-    bool screenChanged = Screen::Size() != _rasterScreen;
-    // Within one screen size the raster only grows, so a sprite drawn at two
-    // sizes settles on the larger instead of being redone every frame.
-    if (!_texture || !_texture->Valid() || screenChanged || scale > _rasterScale * 1.001f) {
-        _rasterScreen = Screen::Size();
-        Rasterise(screenChanged ? scale : std::max(scale, _rasterScale));
+    Raster(scale);
+    if (_atlasId && (_textureOf != _atlasId || !_texture || !_texture->Valid())) {
+        int w = 0, h = 0;
+        const std::vector<uint8_t>* pixels = SpriteAtlas::Shared().Pixels(_atlasId, &w, &h);
+        KeepOwnTexture(Texture::FromPixels(pixels->data(), w, h));
+        _textureOf = _atlasId;
     }
     return _texture.get();
 }
 
-void AddSpriteQuads(DrawList& list, const Texture* texture, const Sprite& sprite, Rect rect,
+TextureRegion Sprite::RegionFor(float scale) {
+    if (!CurrentRenderer())
+        return {nullptr, {0, 0, 1, 1}};
+    SpriteAtlas& atlas = SpriteAtlas::Shared();
+    if (IsVector()) {
+        Raster(scale);
+    } else if (!_atlasId) {
+        _atlasId = atlas.Add(_rgba.data(), static_cast<int>(_pixelSize.x), static_cast<int>(_pixelSize.y));
+        _rasterScale = 1;
+    }
+    if (_atlasId)
+        if (TextureRegion packed = atlas.Region(_atlasId); packed.texture)
+            return packed;
+    return {TextureFor(scale), {0, 0, 1, 1}};
+}
+
+void AddSpriteQuads(DrawList& list, const TextureRegion& texture, const Sprite& sprite, Rect rect,
                     SpriteDrawMode mode, float borderUnits, const Affine2& toList, Color color, bool flipX,
                     bool flipY) {
     Affine2 m = toList;
@@ -275,7 +321,7 @@ void AddSpriteQuads(DrawList& list, const Texture* texture, const Sprite& sprite
     auto quad = [&](float x0, float y0, float x1, float y1, Rect uv) {
         const Vector2 corners[4] = {m.Apply({x0, y0}), m.Apply({x1, y0}), m.Apply({x1, y1}),
                                     m.Apply({x0, y1})};
-        list.AddQuad(texture, corners, uv, color);
+        list.AddQuad(texture.texture, corners, texture.Map(uv), color);
     };
     SpriteBorder b = sprite.Border();
     if (mode == SpriteDrawMode::Simple || b.IsZero()) {
@@ -299,12 +345,26 @@ void AddSpriteQuads(DrawList& list, const Texture* texture, const Sprite& sprite
     const float ys[4] = {rect.y, rect.y + bottom, rect.YMax() - top, rect.YMax()};
     const float us[4] = {0, b.left / px.x, 1 - b.right / px.x, 1};
     const float vs[4] = {1, 1 - b.bottom / px.y, b.top / px.y, 0}; // v runs down the texture
+    // Each column's and row's span of the picture. Borders that meet leave
+    // the middle no pixels of its own: it stretches the texel at the seam
+    // instead (an empty source draws nothing sensible on the software renderer).
+    float u0[3] = {us[0], us[1], us[2]}, u1[3] = {us[1], us[2], us[3]};
+    float v0[3] = {vs[1], vs[2], vs[3]}, v1[3] = {vs[0], vs[1], vs[2]}; // top, bottom of each row
+    const float texels = std::min(1.0f, sprite.RasterScale() > 0 ? sprite.RasterScale() : 1.0f);
+    auto keepOneTexel = [](float& lo, float& hi, float texel) {
+        if (hi - lo < texel) {
+            float mid = (lo + hi) / 2;
+            lo = mid - texel / 2;
+            hi = mid + texel / 2;
+        }
+    };
+    keepOneTexel(u0[1], u1[1], 1 / (px.x * texels));
+    keepOneTexel(v0[1], v1[1], 1 / (px.y * texels));
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0)
                 continue;
-            quad(xs[i], ys[j], xs[i + 1], ys[j + 1],
-                 {us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]});
+            quad(xs[i], ys[j], xs[i + 1], ys[j + 1], {u0[i], v0[j], u1[i] - u0[i], v1[j] - v0[j]});
         }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/base/Rect.h"
 #include "engine/base/Vector.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace engine {
-
-class Texture;
 
 // Left, bottom, right, top, in art pixels.
 struct SpriteBorder {
@@ -62,17 +61,27 @@ public:
     // The sprite's rectangle in its own space (units), the pivot at the origin.
     Rect Bounds() const;
 
-    // The texture to draw with at `scale` screen pixels per art pixel:
-    // vector art is rasterised to at least that scale (never more than 4096
-    // pixels a side), bitmaps come as they are. Null without a display.
+    // What to draw with at `scale` screen pixels per art pixel: vector art
+    // is rasterised to at least that scale (never more than 4096 pixels a
+    // side), bitmaps come as they are. A raster small enough is packed into
+    // the shared SpriteAtlas, so that neighbouring quads of different
+    // sprites batch; a larger one has a texture of its own. No texture
+    // without a display.
+    TextureRegion RegionFor(float scale);
+    // The same raster as a texture of its own, whole (bare-SDL baselines,
+    // tests). Null without a display.
     const Texture* TextureFor(float scale);
-    // The art pixels per texture pixel of the last TextureFor, for tests.
+    // The art pixels per texture pixel of the last raster, for tests.
     float RasterScale() const { return _rasterScale; }
+    // Whether the raster is on an atlas page, for tests.
+    bool IsPacked() const { return _atlasId != 0; }
 
 private:
     Sprite() = default;
+    void Raster(float scale);
     void Rasterise(float scale);
     float LargestRasterScale() const; // its longest side at the raster size limit
+    void KeepOwnTexture(std::unique_ptr<Texture> texture);
 
     std::string _name;
     std::string _svg;           // the document of vector art
@@ -81,13 +90,12 @@ private:
     Vector2 _pivot{0.5f, 0.5f};
     float _pixelsPerUnit = 100;
     SpriteBorder _border;
-    std::unique_ptr<Texture> _texture;
+    std::unique_ptr<Texture> _texture; // a raster too large for the atlas, or a copy for TextureFor
+    uint32_t _atlasId = 0;             // the raster's place in SpriteAtlas::Shared(), 0 when not packed
+    uint32_t _textureOf = 0;           // the atlas raster _texture copies
     float _rasterScale = 0;
     Vector2Int _rasterScreen; // the screen size the raster was made for
-    // Rasters replaced in the frame of _retiredFrame: a draw list built
-    // earlier in that frame may still point at them.
-    std::vector<std::unique_ptr<Texture>> _retired;
-    uint64_t _retiredFrame = 0;
+    RetiredTextures _retired; // replaced rasters
 };
 
 enum class SpriteDrawMode { Simple, Sliced };
@@ -96,7 +104,7 @@ enum class SpriteDrawMode { Simple, Sliced };
 // sprite's own space, `toList` maps that space into the list's input space.
 // Sliced drawing keeps the borders at `borderUnits` units per art pixel
 // (shrunk evenly when the rectangle is smaller than the borders).
-void AddSpriteQuads(DrawList& list, const Texture* texture, const Sprite& sprite, Rect rect,
+void AddSpriteQuads(DrawList& list, const TextureRegion& texture, const Sprite& sprite, Rect rect,
                     SpriteDrawMode mode, float borderUnits, const Affine2& toList, Color color,
                     bool flipX = false, bool flipY = false);
 

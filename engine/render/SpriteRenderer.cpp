@@ -40,7 +40,7 @@ void SpriteRenderer::Draw(DrawList& list) const {
     float objectScale = std::max({1.0f, std::hypot(m.a, m.b), std::hypot(m.c, m.d)});
     objectScale = std::exp2(std::ceil(std::log2(objectScale) * 2) / 2);
     float screenPerArtPixel = list.PixelsPerUnit() / _sprite->PixelsPerUnit();
-    const Texture* texture = _sprite->TextureFor(screenPerArtPixel * objectScale);
+    const TextureRegion texture = _sprite->RegionFor(screenPerArtPixel * objectScale);
     AddSpriteQuads(list, texture, *_sprite, LocalBounds(), _drawMode, 1.0f / _sprite->PixelsPerUnit(), m,
                    Color(), _flipX, _flipY);
 }

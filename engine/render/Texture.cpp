@@ -1,6 +1,8 @@
 #include "engine/render/Texture.h"
 
 #include "engine/render/GraphicsInternal.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
 
 #include <algorithm>
 #include <vector>
@@ -76,12 +78,39 @@ void TextureAccess::ReleaseDisplay(uint64_t display) {
         }
 }
 
+void TextureAccess::Update(Texture& t, int x, int y, int width, int height, const uint8_t* rgba) {
+    if (!t._native || !rgba)
+        return;
+    const SDL_Rect r{x, y, width, height};
+    SDL_UpdateTexture(static_cast<SDL_Texture*>(t._native), &r, rgba, width * 4);
+}
+
+int TextureAccess::MaxSide() {
+    SDL_Renderer* renderer = CurrentRenderer();
+    SDL_RendererInfo info;
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0)
+        return 0;
+    int side = std::min(info.max_texture_width, info.max_texture_height);
+    return side > 0 ? side : 16384; // no limit given: the software renderer
+}
+
 std::unique_ptr<Texture> Texture::FromPixels(const uint8_t* rgba, int width, int height) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
                                                               width * 4, SDL_PIXELFORMAT_RGBA32);
     auto t = TextureAccess::FromSurface(surface);
     SDL_FreeSurface(surface);
     return t;
+}
+
+void RetiredTextures::Keep(std::unique_ptr<Texture> texture) {
+    if (!texture)
+        return;
+    const uint64_t frame = Engine::HasCurrent() ? Time::FrameCount() : 0;
+    if (frame != _frame) {
+        _kept.clear();
+        _frame = frame;
+    }
+    _kept.push_back(std::move(texture));
 }
 
 } // namespace engine

@@ -155,9 +155,9 @@ bool FontAsset::Render(const std::string& text, const Layout& layout, int pixelS
     }
     auto* canvas = static_cast<SDL_Surface*>(_canvas);
     if (!canvas || canvas->w < texture->Width() || canvas->h < texture->Height()) {
-        SDL_FreeSurface(canvas);
         int w = std::max(texture->Width(), canvas ? canvas->w : 0);
         int h = std::max(texture->Height(), canvas ? canvas->h : 0);
+        SDL_FreeSurface(canvas);
         canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         _canvas = canvas;
         if (!canvas) {

@@ -91,7 +91,7 @@ void Image::Populate(DrawList& list, Rect rect, const Affine2& toList, float pix
     if (rect.width <= 0 || rect.height <= 0)
         return;
     rect = AspectRect(rect);
-    const Texture* texture = nullptr;
+    TextureRegion texture; // none: plain colour
     float borderUnits = kReferencePixelsPerUnit / (_sprite ? _sprite->PixelsPerUnit() : 100) / _ppuMultiplier;
     if (_sprite) {
         Vector2 px = _sprite->PixelSize();
@@ -99,7 +99,7 @@ void Image::Populate(DrawList& list, Rect rect, const Affine2& toList, float pix
         // picture, the border scale for a sliced one.
         float scale = _type == Type::Sliced ? borderUnits * pixelsPerUnit
                                             : std::max(rect.width / px.x, rect.height / px.y) * pixelsPerUnit;
-        texture = _sprite->TextureFor(scale);
+        texture = _sprite->RegionFor(scale);
     }
     if (_type == Type::Sliced && _sprite) {
         AddSpriteQuads(list, texture, *_sprite, rect, SpriteDrawMode::Sliced, borderUnits, toList, color);
@@ -108,13 +108,13 @@ void Image::Populate(DrawList& list, Rect rect, const Affine2& toList, float pix
     if (_type != Type::Filled || _fillAmount >= 1) {
         const Vector2 corners[4] = {toList.Apply(rect.Min()), toList.Apply({rect.XMax(), rect.y}),
                                     toList.Apply(rect.Max()), toList.Apply({rect.x, rect.YMax()})};
-        list.AddQuad(texture, corners, {0, 0, 1, 1}, color);
+        list.AddQuad(texture.texture, corners, texture.uv, color);
         return;
     }
     if (_fillAmount <= 0)
         return;
     if (_fillMethod == FillMethod::Radial360) {
-        AddRadial(list, texture, rect, {0, 0, 1, 1}, _fillAmount, _fillOrigin == 1, toList, color);
+        AddRadial(list, texture.texture, rect, texture.uv, _fillAmount, _fillOrigin == 1, toList, color);
         return;
     }
     Rect shown = rect;
@@ -136,7 +136,7 @@ void Image::Populate(DrawList& list, Rect rect, const Affine2& toList, float pix
     }
     const Vector2 corners[4] = {toList.Apply(shown.Min()), toList.Apply({shown.XMax(), shown.y}),
                                 toList.Apply(shown.Max()), toList.Apply({shown.x, shown.YMax()})};
-    list.AddQuad(texture, corners, uv, color);
+    list.AddQuad(texture.texture, corners, texture.Map(uv), color);
 }
 
 } // namespace engine

@@ -218,13 +218,18 @@ void ContainerGroup::OnPointerUp(engine::PointerEventData&) {
     _moveTween = engine::Tweens::Scale(GetTransform(), _initScale, 0.3f).SetEase(engine::Ease::OutBack);
 }
 
+engine::Vector3 ContainerGroup::GrabPoint() const {
+    // A zero component of the configured grab point keeps the grab point on that axis.
+    const engine::Vector2 pointer = _config.PointerPosition;
+    return {pointer.x == 0 ? 0 : pointer.x - _size.x * 0.5f, pointer.y == 0 ? 0 : pointer.y - _size.y * 0.5f,
+            0};
+}
+
 void ContainerGroup::OnBeginDrag(engine::PointerEventData& eventData) {
     if (_lockMovement || !HasContainer())
         return;
-    // 1. A zero component of the configured grab point keeps the grab point on that axis.
-    const engine::Vector2 pointer = _config.PointerPosition;
-    DragPosition = {pointer.x == 0 ? 0 : pointer.x - _size.x * 0.5f,
-                    pointer.y == 0 ? 0 : pointer.y - _size.y * 0.5f, 0};
+    // 1.
+    DragPosition = GrabPoint();
     // 2. Above every resting group.
     SetNestOrders(10);
     // 3.

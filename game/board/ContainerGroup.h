@@ -69,6 +69,9 @@ public:
     // A forced drop tile (tutorial), highlighted while set; null clears it.
     void TargetTile(Tile* tile);
     void ResetPosition();
+    // Where the finger holds the group while dragging it, from the group's
+    // position: the nests hang above the finger so that it does not hide them.
+    engine::Vector3 GrabPoint() const;
     // Moves the rest place by shift, as when the area moved to fit a resized window.
     void ShiftRestPosition(engine::Vector3 shift);
     // Cuts a running cooldown short; nothing while the group holds nests.

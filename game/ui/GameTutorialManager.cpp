@@ -239,7 +239,9 @@ engine::Routine GameTutorialManager::RequestMove(int id, int x, int y) {
         TutorialHand::Show();
         co_await TutorialHand::TapHold(0.5f, condition);
         co_await FrameRoutineHelper::WaitForSeconds(0.15f, condition);
-        co_await TutorialHand::Move(target->GetTransform().Position(), 0.5f, condition);
+        // The hand goes where a finger must go to drop the nests on the tile,
+        // below it by the hang of the dragged nests: a player copying it succeeds.
+        co_await TutorialHand::Move(target->GetTransform().Position() + shown->GrabPoint(), 0.5f, condition);
         co_await FrameRoutineHelper::WaitForSeconds(0.15f, condition);
         co_await TutorialHand::TapRelease(0.5f, condition);
         TutorialHand::Hide();

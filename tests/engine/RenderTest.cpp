@@ -201,6 +201,23 @@ TEST_F(RenderFixture, SlicedSpriteKeepsItsBordersAtAnySize) {
     ExpectColor(35, 100, kBlue);
 }
 
+// Borders that meet (a pill whose round ends take the whole height) leave
+// the middle no pixels of its own: it stretches the pixels at the seam, and
+// the software renderer must not draw it as an empty white band.
+TEST_F(RenderFixture, ASlicedSpriteWhoseBordersMeetStretchesTheSeam) {
+    auto art = Solid("pill", 20, 20, kRed);
+    art->SetBorder({10, 10, 10, 10});
+    GameObject* go = GameObject::Create("pill");
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->SetSprite(art);
+    r->SetDrawMode(SpriteDrawMode::Sliced);
+    r->SetSize({1.6f, 1.0f}); // 160 x 100 pixels: columns 20..180, rows 50..150
+    run.Step();
+    ExpectColor(100, 100, kRed); // the middle, where both seams stretch
+    ExpectColor(25, 100, kRed);  // the left end's middle row
+    ExpectColor(100, 55, kRed);  // the top's middle column
+}
+
 TEST_F(RenderFixture, VectorArtRasterisesAtTheDrawnSizeAndAgainAfterAResize) {
     auto art = Sprite::FromSvg("disc", "<svg xmlns='http://www.w3.org/2000/svg' width='50' height='50'>"
                                        "<circle cx='25' cy='25' r='25' fill='#00ff00'/></svg>");
@@ -222,24 +239,30 @@ TEST_F(RenderFixture, VectorArtRasterisesAtTheDrawnSizeAndAgainAfterAResize) {
 }
 
 TEST_F(RenderFixture, SpritesSharingATextureDrawInOneBatch) {
+    // Two small pictures, packed onto one atlas page: alternating, still one run.
     auto shared = Solid("shared", 8, 8, kWhite);
     auto other = Solid("other", 8, 8, kRed);
     for (int i = 0; i < 50; ++i) {
         auto* r = GameObject::Create("s")->AddComponent<SpriteRenderer>();
-        r->SetSprite(shared);
+        r->SetSprite(i % 2 ? other : shared);
         r->GetTransform().SetPosition({-0.9f + 0.036f * static_cast<float>(i), 0});
     }
     Renderer::Stats stats = Renderer::RenderFrame(*display);
     EXPECT_EQ(stats.batches, 1u);
+    EXPECT_TRUE(shared->IsPacked());
 
-    // Another texture sorted between them splits the run: before, other, after.
+    // A picture too large for the atlas has a texture of its own; sorted
+    // between them it splits the run: before, large, after.
+    auto large = Solid("large", 300, 300, kBlue);
     auto* between = GameObject::Create("between")->AddComponent<SpriteRenderer>();
-    between->SetSprite(other);
+    between->SetSprite(large);
+    between->GetTransform().SetLocalScale({0.1f, 0.1f, 1});
     auto* after = GameObject::Create("after")->AddComponent<SpriteRenderer>();
     after->SetSprite(shared);
     after->SetSortingOrder(2);
     between->SetSortingOrder(1);
     stats = Renderer::RenderFrame(*display);
+    EXPECT_FALSE(large->IsPacked());
     EXPECT_EQ(stats.batches, 3u);
 }
 

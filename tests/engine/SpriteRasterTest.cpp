@@ -49,29 +49,20 @@ TEST(SpriteRaster, ASpriteThatGrowsWithinAFrameKeepsEarlierQuadsDrawable) {
 
 // A tiny vector sprite stretched across the screen (a dimming backdrop) is
 // asked for past the largest raster: it rasterises once, not every frame.
-TEST(SpriteRaster, ASpriteStretchedPastTheLargestRasterIsRasterisedOnce) {
+TEST(SpriteRaster, ASpriteAskedForPastTheLargestRasterIsRasterisedOnce) {
     std::unique_ptr<Display> display = Display::OpenOffscreen(200, 200);
     ASSERT_TRUE(display);
     HeadlessRunner run;
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->GetTransform().SetPosition({0, 0, -10});
-    cam->AddComponent<Camera>()->SetOrthographicSize(1);
     std::shared_ptr<Sprite> dot = Sprite::FromSvg(
         "dot",
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2"><rect width="2" height="2" fill="#000"/></svg>)",
-        {0.5f, 0.5f}, 0.001f); // 2 pixels that cover 2,000 units
-    GameObject* go = GameObject::Create("backdrop");
-    go->AddComponent<SpriteRenderer>()->SetSprite(dot);
-    run.Step();
-    Renderer::RenderFrame(*display);
-    const Texture* first = dot->TextureFor(1e9f);
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><rect width="64" height="64" fill="#000"/></svg>)");
+    const Texture* first = dot->TextureFor(1000); // 64,000 pixels a side: past the limit
     ASSERT_NE(first, nullptr);
     const uint64_t serial = first->Serial();
-    for (int i = 0; i < 3; ++i) {
+    for (int frame = 0; frame < 3; ++frame) {
         run.Step();
-        Renderer::RenderFrame(*display);
+        EXPECT_EQ(dot->TextureFor(1000)->Serial(), serial) << "frame " << frame;
     }
-    EXPECT_EQ(dot->TextureFor(1e9f)->Serial(), serial);
 }
 
 } // namespace

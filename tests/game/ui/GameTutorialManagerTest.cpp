@@ -190,6 +190,38 @@ TEST_F(GameTutorialManagerTest, TheHandStepsAsideWhileTheGroupIsHeldAndComesBack
     EXPECT_EQ(Group(0).GetTransform().Position(), home);
 }
 
+// A player who copies the hand, pressing where it presses and letting go
+// where it lets go, makes the asked move: the nests hang above the finger, so
+// the hand ends below the tile.
+TEST_F(GameTutorialManagerTest, AFingerThatFollowsTheHandMakesTheAskedMove) {
+    BuildFirstPlay();
+    UntilAsked(0, 0, 2);
+    ASSERT_TRUE(run.Until([&] { return HandShown(); }, 600));
+    const engine::Vector3 pressAt = HandAt();
+    const engine::Vector3 tile = TileAt(0, 2).GetTransform().Position();
+    engine::Vector3 releaseAt;
+    ASSERT_TRUE(run.Until(
+        [&] {
+            // The hand rests at the end of its glide before it lets go.
+            engine::Vector3 before = HandAt();
+            run.Step();
+            releaseAt = HandAt();
+            return HandShown() && releaseAt.y > pressAt.y + 0.5f * (tile.y - pressAt.y) &&
+                   releaseAt == before;
+        },
+        600));
+    EXPECT_LT(releaseAt.y, tile.y);
+    const engine::Vector2 press = ScreenOf(pressAt);
+    events.PointerDown(engine::EventSystem::kMousePointer, press);
+    events.PointerMove(engine::EventSystem::kMousePointer, press + engine::Vector2{0, 40});
+    run.Step();
+    events.PointerMove(engine::EventSystem::kMousePointer, ScreenOf(releaseAt));
+    events.PointerUp(engine::EventSystem::kMousePointer, ScreenOf(releaseAt));
+    run.Step();
+    EXPECT_FALSE(TileAt(0, 2).IsEmpty());
+    EXPECT_FALSE(Group(0).HasContainer());
+}
+
 TEST_F(GameTutorialManagerTest, ADropBesideTheHighlightedTileReturnsTheGroupAndNoOtherGroupMoves) {
     BuildFirstPlay();
     UntilAsked(0, 0, 2);
