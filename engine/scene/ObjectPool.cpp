@@ -18,22 +18,15 @@ std::size_t ObjectPoolBase::ParkedCount(const Template& original) const {
     return count;
 }
 
-GameObject* ObjectPoolBase::TakeParked(const Template& original, Transform* parent) {
+GameObject* ObjectPoolBase::TakeParked(const Template& original, Transform* parent,
+                                       std::optional<Vector3> worldPosition, float worldRotation) {
     GameObject* copy = Unpark(original);
     if (copy) {
         copy->GetTransform().SetParent(parent, false);
-        original.PlaceAgain(*copy);
-        copy->SetActive(true);
-    }
-    return copy;
-}
-
-GameObject* ObjectPoolBase::TakeParked(const Template& original, Transform* parent, Vector3 worldPosition,
-                                       float worldRotation) {
-    GameObject* copy = Unpark(original);
-    if (copy) {
-        copy->GetTransform().SetParent(parent, false);
-        original.PlaceAgain(*copy, worldPosition, worldRotation);
+        if (worldPosition)
+            original.PlaceAgain(*copy, *worldPosition, worldRotation);
+        else
+            original.PlaceAgain(*copy);
         copy->SetActive(true);
     }
     return copy;

@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,8 @@ protected:
     // A waiting copy of original, under parent, placed and active; null when
     // none waits. With a world position it is placed there before it wakes,
     // so that what it builds on waking (a physics body) starts there.
-    GameObject* TakeParked(const Template& original, Transform* parent);
-    GameObject* TakeParked(const Template& original, Transform* parent, Vector3 worldPosition,
-                           float worldRotation);
+    GameObject* TakeParked(const Template& original, Transform* parent,
+                           std::optional<Vector3> worldPosition = std::nullopt, float worldRotation = 0);
     // Deactivates copy, empties its Refs and puts it under the holder.
     void Park(GameObject& copy);
     // Lists copy as waiting; after its class has put its fields back.
