@@ -368,12 +368,14 @@ void Engine::ComponentEnabledChanged(Component& c) {
 // --- destruction ---------------------------------------------------------------
 
 void Engine::Destroy(Object* object) {
-    if (!object || object->_destroying)
+    // An object waiting to be recycled may still be destroyed instead.
+    if (!object || (object->_destroying && !object->_recycling))
         return;
     if (dynamic_cast<Transform*>(object)) {
         Log::Error("Destroying the transform component is not permitted. Destroy its object instead.");
         return;
     }
+    object->_recycling = false;
     object->_destroying = true;
     _pendingDestroys.emplace_back(object);
 }
@@ -391,6 +393,9 @@ void Engine::DestroyImmediate(Object* object) {
 void Engine::Recycle(GameObject& object, void (*park)(GameObject&)) {
     if (object._destroying || !park)
         return;
+    // Out of the fight from now on, as after Destroy: liveness tests
+    // (IsDestroying) read the same until the object leaves at the flush.
+    object._destroying = object._recycling = true;
     _pendingRecycles.push_back({Ref<GameObject>(&object), park});
 }
 
@@ -399,13 +404,19 @@ void Engine::FlushDestroys() {
     // OnDestroy and parking may destroy or recycle more; run until nothing is left.
     while (!_pendingDestroys.empty() || !_pendingRecycles.empty()) {
         _recycleScratch.swap(_pendingRecycles); // both keep their capacity
+        // Read first: parking an object renews the Refs of what lies below
+        // it, which may be waiting here too (a fighter and the weapon it put
+        // away). Nothing is freed while the flush runs.
+        for (PendingRecycle& entry : _recycleScratch)
+            entry.resolved = entry.object.Get();
         for (std::size_t i = 0; i < _recycleScratch.size(); ++i) {
-            GameObject* go = _recycleScratch[i].object.Get();
+            GameObject* go = _recycleScratch[i].resolved;
             // Destroyed since, or already parked by an earlier entry.
-            if (!go || go->_destroying)
+            if (!go || go->_dead || !go->_recycling)
                 continue;
+            go->_recycling = go->_destroying = false;
             go->SetActive(false);
-            if (!_recycleScratch[i].object)
+            if (go->_dead || go->_tearingDown)
                 continue; // its OnDisable destroyed it at once
             RenewRefs(*go);
             _recycleScratch[i].park(*go);

@@ -92,7 +92,8 @@ public:
     void DestroyImmediate(Object* object);
     void KeepOnLoad(GameObject* object);
     // Takes object out of play at this frame's deferred destroys, where
-    // Destroy would remove it, but keeps it for reuse: it is deactivated,
+    // Destroy would remove it, but keeps it for reuse: until then it reads
+    // as destroying (IsDestroying), as after Destroy; then it is deactivated,
     // every Ref to it and to what lies below it reads empty from then on
     // (RenewRefs), and park receives it (an ObjectPool). An object destroyed
     // meanwhile is destroyed instead.
@@ -198,6 +199,7 @@ private:
     struct PendingRecycle {
         Ref<GameObject> object;
         void (*park)(GameObject&);
+        GameObject* resolved = nullptr; // object, read before any of the flush's parking
     };
     std::vector<PendingRecycle> _pendingRecycles;
     std::vector<PendingRecycle> _recycleScratch;

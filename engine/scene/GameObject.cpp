@@ -44,7 +44,8 @@ void GameObject::SetActive(bool active) {
     bool was = ActiveInHierarchy();
     _activeSelf = active;
     bool now = ActiveInHierarchy();
-    if (was == now || _destroying)
+    // An object waiting to be recycled still activates and deactivates.
+    if (was == now || (_destroying && !_recycling))
         return;
     if (now)
         Engine::Current().Activate(*this);

@@ -36,6 +36,9 @@ protected:
 
     std::string _name;
     bool _destroying = false;
+    // Taken out of play for reuse at this frame's deferred destroys: until
+    // then it reads as destroying, as an object Destroy was called on does.
+    bool _recycling = false;
 
 private:
     friend class Engine;

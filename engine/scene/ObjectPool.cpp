@@ -18,7 +18,21 @@ std::size_t ObjectPoolBase::ParkedCount(const Template& original) const {
     return count;
 }
 
-GameObject* ObjectPoolBase::TakeParked(const Template& original, Transform* parent) {
+GameObject* ObjectPoolBase::TakeParked(const Template& original, Transform* parent,
+                                       std::optional<Vector3> worldPosition, float worldRotation) {
+    GameObject* copy = Unpark(original);
+    if (copy) {
+        copy->GetTransform().SetParent(parent, false);
+        if (worldPosition)
+            original.PlaceAgain(*copy, *worldPosition, worldRotation);
+        else
+            original.PlaceAgain(*copy);
+        copy->SetActive(true);
+    }
+    return copy;
+}
+
+GameObject* ObjectPoolBase::Unpark(const Template& original) {
     // Newest first: the copy most recently used is the likeliest to be warm.
     for (std::size_t i = _parked.size(); i-- > 0;) {
         GameObject* copy = _parked[i].copy.Get();
@@ -28,9 +42,6 @@ GameObject* ObjectPoolBase::TakeParked(const Template& original, Transform* pare
         // A copy destroyed while it waited (its scene unloaded) is dropped.
         if (!copy || copy->IsDestroying())
             continue;
-        copy->GetTransform().SetParent(parent, false);
-        original.PlaceAgain(*copy);
-        copy->SetActive(true);
         return copy;
     }
     return nullptr;

@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,14 +46,19 @@ public:
 
 protected:
     explicit ObjectPoolBase(std::string holderName) : _holderName(std::move(holderName)) {}
-    // A waiting copy of original, under parent, placed and active; null when none waits.
-    GameObject* TakeParked(const Template& original, Transform* parent);
+    // A waiting copy of original, under parent, placed and active; null when
+    // none waits. With a world position it is placed there before it wakes,
+    // so that what it builds on waking (a physics body) starts there.
+    GameObject* TakeParked(const Template& original, Transform* parent,
+                           std::optional<Vector3> worldPosition = std::nullopt, float worldRotation = 0);
     // Deactivates copy, empties its Refs and puts it under the holder.
     void Park(GameObject& copy);
     // Lists copy as waiting; after its class has put its fields back.
     void List(GameObject& copy);
 
 private:
+    // Takes a waiting copy of original off the list, as it is.
+    GameObject* Unpark(const Template& original);
     struct Parked {
         Ref<GameObject> copy;
         uint64_t madeBy;
@@ -75,6 +81,14 @@ public:
             if (T* component = copy->GetComponent<T>())
                 return component;
         return original.template Instantiate<T>(parent);
+    }
+    // The same placed at a world position and rotation, as
+    // Template::Instantiate(worldPosition, worldRotation, parent) places it.
+    T* Take(const Template& original, Vector3 worldPosition, float worldRotation, Transform* parent) {
+        if (GameObject* copy = TakeParked(original, parent, worldPosition, worldRotation))
+            if (T* component = copy->GetComponent<T>())
+                return component;
+        return original.template Instantiate<T>(worldPosition, worldRotation, parent);
     }
 
     // Makes copies of original until count of them wait: while a scene

@@ -44,6 +44,12 @@ public:
         copy.AssignName(_name);
         Place(copy.GetTransform(), false, std::nullopt, 0);
     }
+    // The same at a world position and rotation, as Instantiate(worldPosition,
+    // worldRotation, parent) places a new one.
+    void PlaceAgain(GameObject& copy, Vector3 worldPosition, float worldRotation) const {
+        copy.AssignName(_name);
+        Place(copy.GetTransform(), true, worldPosition, worldRotation);
+    }
 
     // worldPositionStays = false keeps the template's placement as local values
     // under parent; true keeps it as the world placement.

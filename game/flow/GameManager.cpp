@@ -3,6 +3,8 @@
 #include "core/ObjectPooler.h"
 #include "data/LocalDataManager.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Time.h"
@@ -17,10 +19,43 @@
 #include "game/stage/StageManager.h"
 #include "game/stage/effects/SoulEffect.h"
 
+#include <deque>
+
 namespace Clutchbound::Gameplay {
 
 using Brindlecap::BCLocalDataManager::LocalDataManager;
 using Brindlecap::BCObjectPooler::ObjectPooler;
+
+namespace {
+
+// An ally on its way as a soul: where it lands. Kept by the engine, which
+// outlives every soul, and used again once its soul has landed or gone back
+// to its pool (which drops the soul's actions).
+struct Summon {
+    engine::Ref<StageManager> stage;
+    const MinionConfig* minion = nullptr;
+    engine::Vector3 point;
+    engine::Ref<SoulEffect> soul; // until it lands
+};
+
+class Summons {
+public:
+    explicit Summons(engine::Engine&) {}
+    static Summons& Current() { return engine::Engine::Current().Service<Summons>(); }
+    Summon& Take() {
+        for (Summon& summon : _summons) {
+            const SoulEffect* soul = summon.soul.Get();
+            if (!soul || !soul->GetGameObject().ActiveSelf())
+                return summon;
+        }
+        return _summons.emplace_back();
+    }
+
+private:
+    std::deque<Summon> _summons; // entries stay put: arrival actions point at them
+};
+
+} // namespace
 
 void GameManager::OnAwake() {
     engine::Time::SetTargetFrameRate(60);
@@ -148,11 +183,15 @@ void GameManager::SpawnAlly(engine::Vector3 effectInit, const MinionConfig* mini
     // 3.
     soul->GetTransform().SetPosition(effectInit);
     soul->Play(spawnPoint);
-    // 4. Each soul its own action: several may be in flight at once.
-    engine::Ref<StageManager> ref(stage);
-    soul->OnComplete().Add([ref, minion, spawnPoint] {
-        if (StageManager* alive = ref.Get())
-            alive->SpawnMinion(minion, spawnPoint);
+    // 4. Each soul its own action: several may be in flight at once. The
+    // action holds one pointer, which std::function keeps without a heap copy.
+    Summon* summon = &Summons::Current().Take();
+    *summon = {engine::Ref<StageManager>(stage), minion, spawnPoint, engine::Ref<SoulEffect>(soul)};
+    soul->OnComplete().Add([summon] {
+        const Summon landed = *summon;
+        summon->soul.Reset();
+        if (StageManager* alive = landed.stage.Get())
+            alive->SpawnMinion(landed.minion, landed.point);
     });
 }
 

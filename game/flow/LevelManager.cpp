@@ -192,7 +192,7 @@ engine::Routine LevelManager::Restart() {
     // 2. No coins, no death effect.
     for (Unit* enemy : UnitsOf(Faction::Enemy)) {
         Unit::Units[Faction::Enemy].Remove(enemy);
-        engine::Destroy(&enemy->GetGameObject());
+        enemy->RemoveFromPlay();
     }
     // 3.
     TeleportMinions(true);

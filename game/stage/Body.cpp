@@ -59,17 +59,40 @@ void Body::Init(Gameplay::Unit* unit) {
         if (RightHandSprite)
             RightHandSprite->SetSprite(minion->RightHand());
     }
+    const auto& weapon = config->Weapon();
+    // A fighter made again keeps the weapon of its earlier record when the
+    // record holds the same one, and no other.
+    if (Weapon && weapon && Weapon->Config() == *weapon)
+        return;
     if (Weapon) {
-        // A fighter made again from a template keeps no weapon of an earlier record.
-        engine::Destroy(&Weapon->GetGameObject());
+        Weapon->Release();
         Weapon = nullptr;
     }
-    if (const auto& weapon = config->Weapon()) {
+    if (weapon) {
         engine::Transform* slot =
             weapon->HoldType == WeaponConfig::WeaponHoldType::RightHand ? RightHandSlot : LeftHandSlot;
         if (slot)
             Weapon = Weapon::Create(*weapon, *slot, unit);
     }
+}
+
+void Body::Reset() {
+    // Motions move the parts' local placements and the rig's facing only.
+    for (engine::SpriteRenderer* part : {BodySprite, HeadSprite, LeftHandSprite, RightHandSprite})
+        if (part) {
+            part->GetTransform().SetLocalPosition(kZero);
+            part->GetTransform().SetLocalRotation(0);
+        }
+    if (Parent)
+        Parent->SetLocalScale({1, 1, 1});
+    Hide(false);
+    // A drawn arrow of the last life goes as it went with a destroyed fighter.
+    if (Unit)
+        for (WeaponProjectile* arrow : Unit->GetGameObject().GetComponentsInChildren<WeaponProjectile>(true))
+            engine::Destroy(&arrow->GetGameObject());
+    _nockedArrow.Reset();
+    _animationRoutine = {};
+    CurrentState = State::Idle;
 }
 
 void Body::SetSortingOrder(int v) {

@@ -78,6 +78,11 @@ struct Body {
     };
     static Timing TimingOf(float a, float natural);
 
+    // The rig at rest and shown, as the template builds it, for a fighter
+    // made again: no motion or arrow of its last life, facing right. The
+    // weapon stays for Init to keep or replace.
+    void Reset();
+
     // Gives an arrow still in the hand back to its pool: a fighter that dies
     // mid-draw must not take a pooled arrow with it.
     void ReleaseArrow();

@@ -6,7 +6,10 @@
 #include "core/ObjectPooler.h"
 #include "data/LocalDataManager.h"
 #include "engine/audio/SoundManager.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPool.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "game/progress/UpgradeManager.h"
 #include "game/stage/effects/CoinCounter.h"
@@ -15,13 +18,67 @@
 #include "game/stage/effects/SoulEffect.h"
 
 #include <cmath>
-#include <memory>
+#include <deque>
 
 namespace Clutchbound::Gameplay {
 
 using Brindlecap::BCHelpers::Methods::FrameRoutineHelper;
 using Brindlecap::BCLocalDataManager::LocalDataManager;
 using Brindlecap::BCObjectPooler::ObjectPooler;
+
+namespace {
+
+// Where a teleport's soul puts its minion down. The soul's arrival action
+// and the teleport routine share it, and either may end first (a teleport
+// replaced mid-flight still lands where its soul flies): it is used again
+// once neither needs it, so that a teleport allocates nothing.
+struct Landing {
+    engine::Ref<Minion> minion;
+    engine::Vector3 point;
+    engine::Ref<SoulEffect> soul; // its arrival action may still run
+    bool arrived = false;
+    bool awaited = false; // the teleport routine still waits for it
+
+    void Arrive() {
+        if (Minion* alive = minion.Get())
+            alive->GetTransform().SetPosition(point);
+        arrived = true;
+        soul.Reset();
+    }
+    bool Free() const {
+        // A soul back in its pool has dropped its actions.
+        const SoulEffect* flying = soul.Get();
+        return !awaited && (!flying || !flying->GetGameObject().ActiveSelf());
+    }
+};
+
+class Landings {
+public:
+    explicit Landings(engine::Engine&) {}
+    static Landings& Current() { return engine::Engine::Current().Service<Landings>(); }
+    Landing& Take() {
+        for (Landing& landing : _landings)
+            if (landing.Free()) {
+                landing = Landing{};
+                return landing;
+            }
+        return _landings.emplace_back();
+    }
+
+private:
+    std::deque<Landing> _landings; // entries stay put: arrival actions point at them
+};
+
+// Held in the teleport routine's frame: a stopped routine no longer waits.
+struct AwaitedLanding {
+    Landing& landing;
+    explicit AwaitedLanding(Landing& l) : landing(l) { landing.awaited = true; }
+    ~AwaitedLanding() { landing.awaited = false; }
+    AwaitedLanding(const AwaitedLanding&) = delete;
+    AwaitedLanding& operator=(const AwaitedLanding&) = delete;
+};
+
+} // namespace
 
 const Gameplay::MinionConfig* Minion::MinionConfig() const {
     return dynamic_cast<const Gameplay::MinionConfig*>(Config());
@@ -61,6 +118,20 @@ void Minion::OnDie() {
         stage->DriverHost().StartRoutine(LootDrop(coins, GetTransform().Position(), _coinSound));
     // 2.
     Unit::OnDie();
+}
+
+void Minion::RemoveFromPlay() {
+    if (engine::Template::IdOf(GetGameObject()) == 0) {
+        Unit::RemoveFromPlay();
+        return;
+    }
+    engine::ObjectPool<Minion>::Current().Return(*this);
+}
+
+void Minion::OnParked() {
+    ResetForReuse();
+    // A teleport of the last life runs on, on the stage, for its own soul.
+    _teleportRoutine = {};
 }
 
 engine::Routine Minion::LootDrop(int coins, engine::Vector3 at, std::string coinSound) {
@@ -106,26 +177,28 @@ engine::Routine Minion::TeleportRoutine() {
     } else if (SpawnArea* area = stage->EnemySpawnArea()) {
         point = area->GetRandomPoint();
     }
-    // 3.
-    auto done = std::make_shared<bool>(false);
+    // 3. The arrival action holds one pointer, which std::function keeps
+    // without a heap copy.
+    Landing& landing = Landings::Current().Take();
+    AwaitedLanding awaited(landing);
+    landing.minion = self;
+    landing.point = point;
     if (soul) {
         soul->GetTransform().SetPosition(GetTransform().Position());
-        soul->OnComplete().Add([self, point, done] {
-            if (Minion* minion = self.Get())
-                minion->GetTransform().SetPosition(point);
-            *done = true;
-        });
+        landing.soul = soul;
+        Landing* arrival = &landing;
+        soul->OnComplete().Add([arrival] { arrival->Arrive(); });
         soul->Play(point);
     } else {
         GetTransform().SetPosition(point);
-        *done = true;
+        landing.arrived = true;
     }
     // 4.
     Hide(true);
     // 5.
-    // A plain pointer into the shared flag: the wait's own copy must own
+    // A plain pointer into the landing: the wait's own copy must own
     // nothing (GCC 12 destroys a co_await operand's temporaries twice).
-    const bool* arrived = done.get();
+    const bool* arrived = &landing.arrived;
     co_await engine::WaitUntil{[arrived] { return *arrived; }};
     // 6.
     if (Minion* minion = self.Get()) {

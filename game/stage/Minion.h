@@ -21,6 +21,11 @@ public:
     int DamageBoost() const override;
     engine::Routine BehaviourOrder() override;
     void OnDie() override;
+    // Back to its template's pool (a minion of no template is destroyed).
+    void RemoveFromPlay() override;
+    // In the pool: the state of a minion new from the template, so that the
+    // next one taken fights as a new one does.
+    void OnParked();
 
     // Flies the minion as a soul back to its side's spawn area; replaces a
     // running teleport. Runs on the stage, apart from the minion's own routines.

@@ -7,6 +7,7 @@
 #include "core/FrameRoutineHelper.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPool.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
 
@@ -59,7 +60,9 @@ Minion* StageManager::SpawnMinion(const MinionConfig* config) {
 Minion* StageManager::SpawnMinion(const MinionConfig* config, engine::Vector3 spawnPoint) {
     if (!config || _minionReference.Empty())
         return nullptr;
-    Minion* minion = _minionReference.Instantiate<Minion>(spawnPoint, 0, StageTransform());
+    // A minion that died or left the stage fights again as a new one.
+    Minion* minion =
+        engine::ObjectPool<Minion>::Current().Take(_minionReference, spawnPoint, 0, StageTransform());
     if (!minion)
         return nullptr;
     minion->Initialize(config);

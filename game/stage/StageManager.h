@@ -2,7 +2,8 @@
 // The battle stage in the upper part of the game screen: the king, the two
 // spawn areas, the scrolling background and its dust, and the one minion
 // template from which every ally and enemy is made. It resets the registry
-// of fighters when the scene starts, creates minions, runs a unit wave's
+// of fighters when the scene starts, creates minions (taking back, from the
+// template's pool, one that died or left the stage), runs a unit wave's
 // spawn routine, and plays the march between waves.
 //
 // The stage sits below the game flow and the UI: what it needs from them

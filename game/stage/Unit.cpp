@@ -153,7 +153,38 @@ void Unit::OnDie() {
     if (StageManager* stage = StageManager::Instance(); stage && stage->IsActiveAndEnabled())
         stage->StartRoutine(Dying(engine::Ref<Unit>(this)));
     else
-        engine::Destroy(&GetGameObject());
+        RemoveFromPlay();
+}
+
+void Unit::RemoveFromPlay() {
+    engine::Destroy(&GetGameObject());
+}
+
+void Unit::ResetForReuse() {
+    if (_registered)
+        Units[_side].Remove(this);
+    _registered = false;
+    _side = static_cast<Faction>(0);
+    _config = nullptr;
+    _maxHealth = _health = _damage = 0;
+    _target.Reset();
+    _behaviorRoutine = {};
+    _dead = false;
+    body.Reset();
+    if (healthBar) {
+        healthBar->GetGameObject().SetActive(true);
+        // Full without trails, as a new bar stands; the record's sprites go.
+        healthBar->SetValue(1, 0, 1, true);
+        for (engine::SpriteRenderer* part :
+             {healthBar->Foreground(), healthBar->Increase(), healthBar->Decrease()})
+            if (part)
+                part->SetSprite(std::shared_ptr<engine::Sprite>());
+    }
+    if (physicsBody) {
+        // Read when the body enters the world again, as a new one's are.
+        physicsBody->SetVelocity({0, 0});
+        physicsBody->SetMass(kStandingMass);
+    }
 }
 
 engine::Routine Unit::Dying(engine::Ref<Unit> unit) {
@@ -162,7 +193,7 @@ engine::Routine Unit::Dying(engine::Ref<Unit> unit) {
             effect->GetTransform().SetPosition(alive->GetTransform().Position());
     co_await engine::NextFrame{};
     if (Unit* alive = unit.Get())
-        engine::Destroy(&alive->GetGameObject());
+        alive->RemoveFromPlay();
 }
 
 void Unit::OnDestroy() {

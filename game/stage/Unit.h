@@ -42,6 +42,9 @@ public:
     // One pass of the behaviour: wait 0.1 s, then attack while an enemy is in range.
     virtual engine::Routine BehaviourOrder();
     virtual void OnDie();
+    // Takes the fighter off the stage at the end of this frame, as Destroy
+    // does (a minion goes back to its template's pool to fight again).
+    virtual void RemoveFromPlay();
 
     bool HasTarget() const;
     bool HasTargetRight() const;
@@ -79,6 +82,11 @@ public:
     static int FightersLayer();
 
 protected:
+    // Puts the fighter's own state back as a fighter new from its template
+    // has it, before Initialize: no record, no health, no target, no
+    // routines, out of the registry, the rig at rest and shown, the health
+    // bar full, the physics body still and standing.
+    void ResetForReuse();
     engine::Routine AttackBehaviour();
     engine::Routine MoveBehaviour();
     void OnDestroy() override;

@@ -2,11 +2,15 @@
 
 #include "StageManager.h"
 #include "Unit.h"
+#include "WeaponProjectile.h"
 #include "core/ObjectPooler.h"
 #include "engine/content/Content.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPool.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "game/stage/effects/CoinCounter.h"
 #include "game/stage/effects/CoinToUI.h"
@@ -14,6 +18,8 @@
 #include "game/stage/effects/SoulEffect.h"
 
 #include <cmath>
+#include <deque>
+#include <utility>
 
 namespace Clutchbound::Gameplay {
 
@@ -41,25 +47,68 @@ void WeaponConfig::Read(engine::RecordReader& r) {
         r.FailAt("AreaDamagePercentage", "must not be negative");
 }
 
-Weapon* Weapon::Create(const WeaponConfig& config, engine::Transform& slot, Unit* owner) {
-    engine::GameObject* go = engine::GameObject::Create("Weapon", &slot);
-    go->GetTransform().SetLocalPosition(config.Position);
-    go->GetTransform().SetLocalRotation(config.Rotation);
-    auto* weapon = go->AddComponent<Weapon>();
-    weapon->_config = config;
-    weapon->_owner = owner;
-    if (!config.Sprite.empty()) {
-        weapon->_spriteRenderer = go->AddComponent<engine::SpriteRenderer>();
-        weapon->_spriteRenderer->SetSprite(config.Sprite);
-        if (auto* holder = slot.GetGameObject().GetComponentInParent<engine::SpriteRenderer>())
-            weapon->_spriteRenderer->SetSortingLayerID(holder->SortingLayerID());
+namespace {
+
+// One template per weapon record met, so that the weapons of a record are
+// kept and handed out again as fighters change records.
+class WeaponTemplates {
+public:
+    explicit WeaponTemplates(engine::Engine&) {}
+    static WeaponTemplates& Current() { return engine::Engine::Current().Service<WeaponTemplates>(); }
+
+    const engine::Template& For(const WeaponConfig& config) {
+        for (const auto& [record, made] : _templates)
+            if (record == config)
+                return made;
+        engine::Template made("Weapon", [config](engine::GameObject& go) { Weapon::Build(go, config); });
+        made.WithPlacement({config.Position.x, config.Position.y, 0}, config.Rotation);
+        return _templates.emplace_back(config, std::move(made)).second;
     }
-    engine::GameObject* spawn = engine::GameObject::Create("Projectile Spawn Point", &go->GetTransform());
+
+private:
+    std::deque<std::pair<WeaponConfig, engine::Template>> _templates; // entries stay put
+};
+
+} // namespace
+
+void Weapon::Build(engine::GameObject& go, const WeaponConfig& config) {
+    auto* weapon = go.AddComponent<Weapon>();
+    weapon->_config = config;
+    if (!config.Sprite.empty()) {
+        weapon->_spriteRenderer = go.AddComponent<engine::SpriteRenderer>();
+        weapon->_spriteRenderer->SetSprite(config.Sprite);
+        if (engine::Transform* slot = go.GetTransform().Parent())
+            if (auto* holder = slot->GetGameObject().GetComponentInParent<engine::SpriteRenderer>())
+                weapon->_spriteRenderer->SetSortingLayerID(holder->SortingLayerID());
+    }
+    engine::GameObject* spawn = engine::GameObject::Create("Projectile Spawn Point", &go.GetTransform());
     spawn->GetTransform().SetLocalPosition(config.ProjectileSpawnPoint);
     weapon->_projectileSpawnPoint = &spawn->GetTransform();
     if (!config.ProjectileSprite.empty())
         weapon->_projectileSprite = engine::Sprite::Load(config.ProjectileSprite);
+}
+
+Weapon* Weapon::Create(const WeaponConfig& config, engine::Transform& slot, Unit* owner) {
+    Weapon* weapon =
+        engine::ObjectPool<Weapon>::Current().Take(WeaponTemplates::Current().For(config), &slot);
+    if (weapon)
+        weapon->_owner = owner;
     return weapon;
+}
+
+void Weapon::Release() {
+    engine::ObjectPool<Weapon>::Current().Return(*this);
+}
+
+void Weapon::OnParked() {
+    _owner = nullptr;
+    if (_spriteRenderer) {
+        _spriteRenderer->SetEnabled(true);
+        _spriteRenderer->SetSortingOrder(0);
+    }
+    // An arrow settling on the string goes as it went with a destroyed weapon.
+    for (WeaponProjectile* arrow : GetGameObject().GetComponentsInChildren<WeaponProjectile>(true))
+        engine::Destroy(&arrow->GetGameObject());
 }
 
 int Weapon::SplashDamage(float percentage, int damage) {

@@ -49,6 +49,7 @@ struct WeaponConfig {
     float AreaDamagePercentage = 0.33f;
 
     void Read(engine::RecordReader& r);
+    bool operator==(const WeaponConfig&) const = default;
 };
 
 class Weapon : public engine::Component {
@@ -57,8 +58,14 @@ public:
     using WeaponHoldType = WeaponConfig::WeaponHoldType;
     using HitEffect = WeaponConfig::HitEffect;
 
-    // Builds an instance of the record under slot, held by owner.
+    // An instance of the record under slot, held by owner: one kept for
+    // reuse when a weapon of the same record waits, else a new one.
     static Weapon* Create(const WeaponConfig& config, engine::Transform& slot, Unit* owner);
+    // Puts the weapon away for a later Create at the end of this frame,
+    // where Destroy would remove it.
+    void Release();
+    // Kept for reuse: held by no one, drawn as a new one is.
+    void OnParked();
 
     WeaponType Type() const { return _config.Type; }
     WeaponHoldType HoldType() const { return _config.HoldType; }
@@ -78,6 +85,9 @@ public:
     void DealAreaDamage(int damage, Unit* target);
     // The splash share of a blow, in float and to the nearest integer, halves to even.
     static int SplashDamage(float percentage, int damage);
+
+    // A template's build of an instance of config (its placement is the template's).
+    static void Build(engine::GameObject& go, const WeaponConfig& config);
 
 private:
     WeaponConfig _config;

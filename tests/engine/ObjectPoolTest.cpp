@@ -20,8 +20,12 @@ struct Pooled : Component {
     int awakes = 0, enables = 0, starts = 0, disables = 0, destroys = 0;
     int score = 0;
     int parked = 0;
+    Vector3 enabledAt; // where it stood when it last woke
     void Awake() override { ++awakes; }
-    void OnEnable() override { ++enables; }
+    void OnEnable() override {
+        ++enables;
+        enabledAt = GetTransform().Position();
+    }
     void Start() override { ++starts; }
     void OnDisable() override { ++disables; }
     void OnDestroy() override { ++destroys; }
@@ -155,6 +159,50 @@ TEST_F(ObjectPools, ACopyGoesOnlyToItsOwnTemplateAndAReturnedCopyDestroyedMeanwh
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->GetGameObject().ActiveInHierarchy());
     EXPECT_EQ(made->awakes, 1);
+}
+
+TEST_F(ObjectPools, AReturnedCopyReadsAsDestroyingUntilItLeavesAndOneTakenAtAPointWakesThere) {
+    Pooled* copy = pool.Take(original, parent);
+    run.Step();
+    pool.Return(*copy);
+    // The rest of the frame sees it as it saw a destroyed one.
+    EXPECT_TRUE(copy->GetGameObject().IsDestroying());
+    pool.Return(*copy); // a second return is one
+    run.Step();
+    EXPECT_FALSE(copy->GetGameObject().IsDestroying());
+    EXPECT_EQ(pool.ParkedCount(original), 1u);
+
+    parent->SetPosition({10, 0, 0});
+    Pooled* again = pool.Take(original, {3, 4, 0}, 45, parent);
+    ASSERT_EQ(again, copy);
+    Pooled* fresh = pool.Take(original, {3, 4, 0}, 45, parent);
+    ASSERT_NE(fresh, copy);
+    for (Pooled* taken : {again, fresh}) {
+        // Placed before it woke, as Instantiate at a point places a new copy.
+        EXPECT_EQ(taken->enabledAt, (Vector3{3, 4, 0}));
+        EXPECT_EQ(taken->GetTransform().Position(), (Vector3{3, 4, 0}));
+        EXPECT_EQ(taken->GetTransform().Rotation(), 45);
+        EXPECT_EQ(taken->GetTransform().Parent(), parent);
+        EXPECT_EQ(taken->GetTransform().LocalScale(), (Vector3{2, 2, 1}));
+    }
+}
+
+TEST_F(ObjectPools, ACopyReturnedInsideAnotherReturnedBeforeItIsKeptOnItsOwn) {
+    Pooled* outer = pool.Take(original, parent);
+    Pooled* inner = pool.Take(original, &outer->GetTransform());
+    run.Step();
+    pool.Return(*outer); // parking it renews the Refs of what lies below it
+    pool.Return(*inner);
+    run.Step();
+    EXPECT_EQ(pool.ParkedCount(original), 2u);
+    EXPECT_NE(inner->GetTransform().Parent(), &outer->GetTransform());
+    EXPECT_FALSE(inner->GetGameObject().IsDestroying());
+    EXPECT_EQ(inner->parked, 1);
+    Pooled* first = pool.Take(original, parent);
+    Pooled* second = pool.Take(original, parent);
+    EXPECT_EQ(first, inner);
+    EXPECT_EQ(second, outer);
+    EXPECT_EQ(outer->GetTransform().ChildCount(), 1) << "only its own child";
 }
 
 TEST_F(ObjectPools, ReserveMakesTheCopiesAheadAndTakingThemMakesNone) {
