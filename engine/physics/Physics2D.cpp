@@ -133,7 +133,11 @@ namespace detail {
 // engine has disabled every component.
 class PhysicsWorld {
 public:
-    PhysicsWorld() : _world(b2Vec2(0, 0)) {}
+    // Bodies collide discretely, as a rigidbody does by default on the
+    // platforms we follow: Box2D's time-of-impact pass, on by default, took
+    // two thirds of a long game's frame once hundreds of fighters crowd
+    // round the king, and nothing of ours moves far enough in a step to need it.
+    PhysicsWorld() : _world(b2Vec2(0, 0)) { _world.SetContinuousPhysics(false); }
     ~PhysicsWorld() {
         std::erase_if(Registry(), [this](auto& e) { return e.second == this; });
     }
