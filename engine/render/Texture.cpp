@@ -18,9 +18,11 @@ std::vector<Texture*>& Live() {
 }
 } // namespace
 
-Texture::Texture() {
+Texture::Texture() : _serial(NextSerial()) {}
+
+uint64_t Texture::NextSerial() {
     static uint64_t next = 1;
-    _serial = next++;
+    return next++;
 }
 
 Texture::~Texture() {
@@ -55,6 +57,7 @@ void TextureAccess::Update(Texture& t, SDL_Surface* rgba) {
         return;
     SDL_Rect whole{0, 0, t._width, t._height};
     SDL_UpdateTexture(static_cast<SDL_Texture*>(t._native), &whole, rgba->pixels, rgba->pitch);
+    t._serial = Texture::NextSerial();
 }
 
 std::unique_ptr<Texture> TextureAccess::Adopt(SDL_Texture* native, int width, int height) {
@@ -83,6 +86,7 @@ void TextureAccess::Update(Texture& t, int x, int y, int width, int height, cons
         return;
     const SDL_Rect r{x, y, width, height};
     SDL_UpdateTexture(static_cast<SDL_Texture*>(t._native), &r, rgba, width * 4);
+    t._serial = Texture::NextSerial();
 }
 
 int TextureAccess::MaxSide() {

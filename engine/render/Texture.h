@@ -20,8 +20,10 @@ public:
     int Width() const { return _width; }
     int Height() const { return _height; }
     bool Valid() const { return _native != nullptr; }
-    // Unique to this texture for the whole run: a texture made later at the
-    // same address has another, so a frame can tell the two apart.
+    // Unique to this texture's pixels for the whole run: a texture made
+    // later at the same address, or this one drawn into again (a text that
+    // changed, a new sprite on an atlas page), has another, so a frame can
+    // tell the two apart.
     uint64_t Serial() const { return _serial; }
 
     // RGBA bytes, top row first, straight alpha. Null without a display.
@@ -30,6 +32,7 @@ public:
 private:
     friend struct TextureAccess;
     Texture();
+    static uint64_t NextSerial();
     void* _native = nullptr; // the renderer's texture
     int _width = 0, _height = 0;
     uint64_t _display = 0; // id of the display that owns _native

@@ -343,6 +343,9 @@ TEST_F(UiFixture, ImagesDrawOverTheWorldInHierarchyOrder) {
 TEST_F(UiFixture, OnlyAChangedFrameIsDrawnAgain) {
     SpriteRenderer* square = Square("square", {0, 0}, kRed);
     auto* image = Element("image", {10, 10, 30, 30})->GetGameObject().AddComponent<Image>();
+    auto* price = Element("price", {100, 100, 100, 100})->GetGameObject().AddComponent<Text>();
+    price->SetFontSize(40);
+    price->SetText("1");
     run.Step();
     auto drawsAfter = [&](const char* what, const std::function<void()>& change) {
         change();
@@ -359,6 +362,8 @@ TEST_F(UiFixture, OnlyAChangedFrameIsDrawnAgain) {
     EXPECT_TRUE(drawsAfter("a UI colour", [&] { image->SetColor({0, 1, 0, 1}); }));
     EXPECT_TRUE(
         drawsAfter("new art of the same size", [&] { square->SetSprite(Solid("blue", 40, 40, kBlue)); }));
+    // Drawn into the texture it had, at the same size: only the pixels differ.
+    EXPECT_TRUE(drawsAfter("a text of the same size", [&] { price->SetText("2"); }));
     EXPECT_TRUE(drawsAfter("a hide", [&] { image->GetGameObject().SetActive(false); }));
     EXPECT_TRUE(drawsAfter("a show", [&] { image->GetGameObject().SetActive(true); }));
     EXPECT_TRUE(drawsAfter("another background", [&] { camera->SetBackgroundColor({0, 0, 1, 1}); }));
