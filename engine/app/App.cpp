@@ -1,8 +1,8 @@
 #include "engine/app/App.h"
 
-#include "engine/base/FrameMarks.h"
 #include "engine/audio/Haptics.h"
 #include "engine/audio/SoundManager.h"
+#include "engine/base/FrameMarks.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/content/Paths.h"

@@ -2,8 +2,8 @@
 
 #include "data/LocalDataManager.h"
 #include "engine/app/App.h"
-#include "engine/base/FrameMarks.h"
 #include "engine/app/HeadlessRunner.h"
+#include "engine/base/FrameMarks.h"
 #include "engine/base/Log.h"
 #include "engine/content/Paths.h"
 #include "engine/input/EventSystem.h"
