@@ -131,9 +131,17 @@ void TweenManager::Reclaim() {
         x.accessor = std::monostate{};
         x.sequence.children.clear();
         x.sequence.callbacks.clear();
+        x.sequence.lastStart = 0;
+        x.sequence.leg = 0;
     }
     std::erase_if(_active, [this](uint32_t i) { return _slots[i].id == 0 || _slots[i].owner >= 0; });
-    _free.insert(_free.end(), _pendingFree.begin(), _pendingFree.end());
+    // A slot that held a sequence keeps its lists' capacity for the next
+    // sequence: a fight of hundreds starts sequences every frame, and handed
+    // to plain tweens those slots would leave new sequences to grow lists.
+    for (uint32_t index : _pendingFree) {
+        const SequenceData& q = _extras[index].sequence;
+        (q.children.capacity() > 0 || q.callbacks.capacity() > 0 ? _freeSequences : _free).push_back(index);
+    }
     _pendingFree.clear();
 }
 
@@ -483,9 +491,11 @@ bool TweenManager::ChildTo(uint32_t child, float local) {
 
 Tween TweenManager::Create(Kind kind, Object* target, float duration) {
     uint32_t index;
-    if (!_free.empty()) {
-        index = _free.back();
-        _free.pop_back();
+    std::vector<uint32_t>& preferred = kind == Kind::Sequence ? _freeSequences : _free;
+    std::vector<uint32_t>& other = kind == Kind::Sequence ? _free : _freeSequences;
+    if (std::vector<uint32_t>& free = preferred.empty() ? other : preferred; !free.empty()) {
+        index = free.back();
+        free.pop_back();
     } else {
         index = static_cast<uint32_t>(_slots.size());
         _slots.emplace_back();

@@ -164,10 +164,11 @@ private:
     Engine& _engine;
     int _hook = 0;
     std::vector<Slot> _slots;
-    std::deque<Extra> _extras;          // a deque: callbacks run in place while new tweens are added
-    std::vector<uint32_t> _active;      // top-level slots in creation order, compacted after each advance
-    std::vector<uint32_t> _free;        // slots to reuse
-    std::vector<uint32_t> _pendingFree; // freed since the last advance; reused after it
+    std::deque<Extra> _extras;            // a deque: callbacks run in place while new tweens are added
+    std::vector<uint32_t> _active;        // top-level slots in creation order, compacted after each advance
+    std::vector<uint32_t> _free;          // slots to reuse
+    std::vector<uint32_t> _freeSequences; // slots to reuse whose sequence lists have room
+    std::vector<uint32_t> _pendingFree;   // freed since the last advance; reused after it
 };
 
 } // namespace engine
