@@ -154,8 +154,9 @@ void BM_BattleUpdate(benchmark::State& state) {
     state.counters["update_main_cpu_ms"] = Median(cpu);
     state.counters["fighters"] =
         static_cast<double>(Unit::Units.Count(Faction::Player) + Unit::Units.Count(Faction::Enemy));
-    // Heap allocations of a steady frame, pools and tween slots warm.
-    for (int i = 0; i < 600; ++i)
+    // Heap allocations of a steady frame, pools and tween slots warm: 500
+    // fighters' arrow pool is still filling after 600 frames.
+    for (int i = 0; i < 3000; ++i)
         battle.run.Step();
     const std::size_t before = benchsupport::AllocationCount();
     if (std::getenv("BATTLE_TRACE"))
