@@ -23,10 +23,7 @@ GameObject* ObjectPoolBase::TakeParked(const Template& original, Transform* pare
     GameObject* copy = Unpark(original);
     if (copy) {
         copy->GetTransform().SetParent(parent, false);
-        if (worldPosition)
-            original.PlaceAgain(*copy, *worldPosition, worldRotation);
-        else
-            original.PlaceAgain(*copy);
+        original.PlaceAgain(*copy, worldPosition, worldRotation);
         copy->SetActive(true);
     }
     return copy;

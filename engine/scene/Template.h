@@ -38,17 +38,13 @@ public:
     }
     Vector3 Position() const { return _position; }
 
-    // Gives a kept copy, already under its new parent, the name and the local
-    // placement that Instantiate(parent) gives a new one.
-    void PlaceAgain(GameObject& copy) const {
+    // Gives a kept copy, already under its new parent, the name and the
+    // placement that Instantiate(parent) gives a new one, or with a world
+    // position the one Instantiate(worldPosition, worldRotation, parent) gives.
+    void PlaceAgain(GameObject& copy, std::optional<Vector3> worldPosition = std::nullopt,
+                    float worldRotation = 0) const {
         copy.AssignName(_name);
-        Place(copy.GetTransform(), false, std::nullopt, 0);
-    }
-    // The same at a world position and rotation, as Instantiate(worldPosition,
-    // worldRotation, parent) places a new one.
-    void PlaceAgain(GameObject& copy, Vector3 worldPosition, float worldRotation) const {
-        copy.AssignName(_name);
-        Place(copy.GetTransform(), true, worldPosition, worldRotation);
+        Place(copy.GetTransform(), false, worldPosition, worldRotation);
     }
 
     // worldPositionStays = false keeps the template's placement as local values
