@@ -17,9 +17,8 @@
 #include "game/flow/LevelManager.h"
 #include "game/stage/SpawnArea.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/effects/SoulArrivals.h"
 #include "game/stage/effects/SoulEffect.h"
-
-#include <deque>
 
 namespace Clutchbound::Gameplay {
 
@@ -28,31 +27,14 @@ using Brindlecap::BCObjectPooler::ObjectPooler;
 
 namespace {
 
-// An ally on its way as a soul: where it lands. Kept by the engine, which
-// outlives every soul, and used again once its soul has landed or gone back
-// to its pool (which drops the soul's actions).
+// An ally on its way as a soul: where it lands.
 struct Summon {
     engine::Ref<StageManager> stage;
     const MinionConfig* minion = nullptr;
     engine::Vector3 point;
     engine::Ref<SoulEffect> soul; // until it lands
-};
 
-class Summons {
-public:
-    explicit Summons(engine::Engine&) {}
-    static Summons& Current() { return engine::Engine::Current().Service<Summons>(); }
-    Summon& Take() {
-        for (Summon& summon : _summons) {
-            const SoulEffect* soul = summon.soul.Get();
-            if (!soul || !soul->GetGameObject().ActiveSelf())
-                return summon;
-        }
-        return _summons.emplace_back();
-    }
-
-private:
-    std::deque<Summon> _summons; // entries stay put: arrival actions point at them
+    bool Free() const { return !SoulInFlight(soul); }
 };
 
 } // namespace
@@ -185,7 +167,7 @@ void GameManager::SpawnAlly(engine::Vector3 effectInit, const MinionConfig* mini
     soul->Play(spawnPoint);
     // 4. Each soul its own action: several may be in flight at once. The
     // action holds one pointer, which std::function keeps without a heap copy.
-    Summon* summon = &Summons::Current().Take();
+    Summon* summon = &SoulArrivals<Summon>::Current().Take();
     *summon = {engine::Ref<StageManager>(stage), minion, spawnPoint, engine::Ref<SoulEffect>(soul)};
     soul->OnComplete().Add([summon] {
         const Summon landed = *summon;

@@ -15,10 +15,10 @@
 #include "game/stage/effects/CoinCounter.h"
 #include "game/stage/effects/CoinToUI.h"
 #include "game/stage/effects/CombatEffects.h"
+#include "game/stage/effects/SoulArrivals.h"
 #include "game/stage/effects/SoulEffect.h"
 
 #include <cmath>
-#include <deque>
 
 namespace Clutchbound::Gameplay {
 
@@ -45,28 +45,7 @@ struct Landing {
         arrived = true;
         soul.Reset();
     }
-    bool Free() const {
-        // A soul back in its pool has dropped its actions.
-        const SoulEffect* flying = soul.Get();
-        return !awaited && (!flying || !flying->GetGameObject().ActiveSelf());
-    }
-};
-
-class Landings {
-public:
-    explicit Landings(engine::Engine&) {}
-    static Landings& Current() { return engine::Engine::Current().Service<Landings>(); }
-    Landing& Take() {
-        for (Landing& landing : _landings)
-            if (landing.Free()) {
-                landing = Landing{};
-                return landing;
-            }
-        return _landings.emplace_back();
-    }
-
-private:
-    std::deque<Landing> _landings; // entries stay put: arrival actions point at them
+    bool Free() const { return !awaited && !SoulInFlight(soul); }
 };
 
 // Held in the teleport routine's frame: a stopped routine no longer waits.
@@ -179,7 +158,7 @@ engine::Routine Minion::TeleportRoutine() {
     }
     // 3. The arrival action holds one pointer, which std::function keeps
     // without a heap copy.
-    Landing& landing = Landings::Current().Take();
+    Landing& landing = SoulArrivals<Landing>::Current().Take();
     AwaitedLanding awaited(landing);
     landing.minion = self;
     landing.point = point;
