@@ -10,7 +10,7 @@
 #include "engine/scene/Time.h"
 #include "game/board/ContainerGroup.h"
 #include "game/board/ContainerGroupManager.h"
-#include "game/lab/BoardBot.h"
+#include "lab/BoardBot.h"
 #include "scenes/GameScene.h"
 
 #include <benchmark/benchmark.h>

@@ -22,7 +22,7 @@ foreach(file IN LISTS sources)
         endif()
       endforeach()
       # Folders that are no layer of ours (third-party paths) are not checked.
-      if(NOT ok AND target MATCHES "^(engine|core|data|game|scenes|app)/")
+      if(NOT ok AND target MATCHES "^(engine|core|data|game|scenes|lab|app)/")
         file(RELATIVE_PATH rel "${ROOT}" "${file}")
         string(APPEND problems "  ${rel} includes \"${target}\"\n")
       endif()

@@ -1,4 +1,4 @@
-#include "game/lab/BoardLab.h"
+#include "lab/BoardLab.h"
 
 #include "engine/app/HeadlessRunner.h"
 #include "engine/base/Log.h"
@@ -12,7 +12,7 @@
 #include "game/board/SortContainer.h"
 #include "game/board/SortElement.h"
 #include "game/board/Tile.h"
-#include "game/lab/LabJson.h"
+#include "lab/LabJson.h"
 #include "scenes/BoardContent.h"
 
 #include <cmath>
@@ -387,7 +387,7 @@ int RunBoardLab(const std::vector<std::string>& args, std::ostream& out, std::os
     for (const std::string& a : args)
         if (a == "--help" || a == "-h") {
             out << usage << "Replays a board setup and its drops headless and prints the run as JSON\n"
-                << "(the file's format is described in game/lab/BoardLab.h; examples in tests/game/lab).\n";
+                << "(the file's format is described in lab/BoardLab.h; examples in tests/lab/board_lab).\n";
             return 0;
         }
     if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {

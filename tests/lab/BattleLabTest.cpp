@@ -1,6 +1,6 @@
-#include "game/lab/BattleLab.h"
+#include "lab/BattleLab.h"
 
-#include "game/lab/LabReplay.h"
+#include "lab/LabReplay.h"
 #include "support/TempFolders.h"
 
 #include <algorithm>
@@ -24,13 +24,13 @@ LabRun RunLab(const std::vector<std::string>& args) {
     return testsupport::RunLab(RunBattleLab, args);
 }
 
-// Every fight under tests/game/battle_lab replays the run kept beside it.
+// Every fight under tests/lab/battle_lab replays the run kept beside it.
 TEST(BattleLab, EachFightReproducesItsExpectedRun) {
-    testsupport::ExpectEveryCaseReplays(RunBattleLab, fs::path(CLUTCHBOUND_TEST_DIR) / "game" / "battle_lab");
+    testsupport::ExpectEveryCaseReplays(RunBattleLab, fs::path(CLUTCHBOUND_TEST_DIR) / "lab" / "battle_lab");
 }
 
 TEST(BattleLab, TwoBlowsInOneFrameKillOnceAndTheCoinsDropOnce) {
-    const fs::path file = fs::path(CLUTCHBOUND_TEST_DIR) / "game" / "battle_lab" / "two_blows_one_death.json";
+    const fs::path file = fs::path(CLUTCHBOUND_TEST_DIR) / "lab" / "battle_lab" / "two_blows_one_death.json";
     LabRun run = RunLab({file.string()});
     ASSERT_EQ(run.code, 0) << run.err;
     auto result = nlohmann::json::parse(run.out);

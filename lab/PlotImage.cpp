@@ -1,4 +1,4 @@
-#include "game/lab/PlotImage.h"
+#include "lab/PlotImage.h"
 
 #include <algorithm>
 #include <array>

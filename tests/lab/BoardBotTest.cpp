@@ -1,6 +1,6 @@
 // The bot: its choice of drop, and whole sessions played through the
 // pointer dispatch.
-#include "game/lab/BoardBot.h"
+#include "lab/BoardBot.h"
 
 #include "game/GameSceneFixture.h"
 

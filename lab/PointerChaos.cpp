@@ -1,4 +1,4 @@
-#include "game/lab/PointerChaos.h"
+#include "lab/PointerChaos.h"
 
 #include "engine/input/EventSystem.h"
 

@@ -1,6 +1,6 @@
-#include "game/lab/Balance.h"
+#include "lab/Balance.h"
 
-#include "game/lab/PlotImage.h"
+#include "lab/PlotImage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "game/lab/BoardLab.h"
+#include "lab/BoardLab.h"
 
-#include "game/lab/LabReplay.h"
+#include "lab/LabReplay.h"
 #include "support/TempFolders.h"
 
 #include <filesystem>
@@ -23,9 +23,9 @@ LabRun RunLab(const std::vector<std::string>& args) {
     return testsupport::RunLab(RunBoardLab, args);
 }
 
-// Every case under tests/game/lab reproduces the run kept beside it.
+// Every case under tests/lab/board_lab reproduces the run kept beside it.
 TEST(BoardLab, EachCaseReproducesItsExpectedRun) {
-    testsupport::ExpectEveryCaseReplays(RunBoardLab, fs::path(CLUTCHBOUND_TEST_DIR) / "game" / "lab");
+    testsupport::ExpectEveryCaseReplays(RunBoardLab, fs::path(CLUTCHBOUND_TEST_DIR) / "lab" / "board_lab");
 }
 
 TEST(BoardLab, BadInputIsRefusedWithALineNamingTheField) {

@@ -1,4 +1,4 @@
-#include "game/lab/BattleLab.h"
+#include "lab/BattleLab.h"
 
 #include "core/ObjectPooler.h"
 #include "engine/app/HeadlessRunner.h"
@@ -8,7 +8,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "game/flow/Level.h"
-#include "game/lab/LabJson.h"
+#include "lab/LabJson.h"
 #include "game/stage/Minion.h"
 #include "game/stage/StageBuilder.h"
 #include "game/stage/StageManager.h"
@@ -200,8 +200,8 @@ int RunBattleLab(const std::vector<std::string>& args, std::ostream& out, std::o
         if (a == "--help" || a == "-h") {
             out << usage
                 << "Runs a fight from a file on the real stage headless and prints every blow, death\n"
-                << "and the end as JSON (the file's format is described in game/lab/BattleLab.h; examples\n"
-                << "in tests/game/battle_lab).\n";
+                << "and the end as JSON (the file's format is described in lab/BattleLab.h; examples\n"
+                << "in tests/lab/battle_lab).\n";
             return 0;
         }
     if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {

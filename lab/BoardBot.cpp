@@ -1,4 +1,4 @@
-#include "game/lab/BoardBot.h"
+#include "lab/BoardBot.h"
 
 #include "data/LocalDataManager.h"
 #include "engine/app/App.h"
@@ -24,7 +24,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
-#include "game/lab/PointerChaos.h"
+#include "lab/PointerChaos.h"
 #include "game/progress/UpgradeManager.h"
 #include "game/stage/Minion.h"
 #include "game/stage/Player.h"
