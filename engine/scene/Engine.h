@@ -174,6 +174,8 @@ private:
         Engine& _e;
     };
     void Settle();
+    // Hands memory the allocator holds free back to the system.
+    static void ReleaseFreeHeap();
     // Runs one lifecycle call of c; a throw is logged and skipped.
     void Call(Component& c, void (Component::*step)(), const char* name);
     // Runs step on every started, live component of the per-frame list, in order.
@@ -191,6 +193,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<std::unique_ptr<Component>> _graveyard; // destroyed components not freed yet
+    bool _unloadedSinceTrim = false; // a scene went: free memory goes back once its objects are freed
     int _busy = 0;
     std::vector<Component*> _components; // every live component, in creation order (null when gone)
     std::vector<Ref<Component>> _pendingStarts;

@@ -1,6 +1,9 @@
 #include "engine/scene/ObjectPool.h"
 
+#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -18,8 +21,55 @@ std::size_t ObjectPoolBase::ParkedCount(const Template& original) const {
     return count;
 }
 
+void ObjectPoolBase::Trim() {
+    // Parked in time order: nothing is idle while the oldest is not.
+    const double now = Time::RealtimeSinceStartupAsDouble();
+    if (_parked.empty() || now - _parked.front().since <= kIdleSeconds)
+        return;
+    // Reserved copies stay, as many as were reserved of their template;
+    // the kept ones count as parked now and go to the back.
+    std::vector<std::pair<uint64_t, std::size_t>> spare = _reserved;
+    auto spareOf = [&spare](uint64_t madeBy) -> std::size_t* {
+        for (auto& [id, count] : spare)
+            if (id == madeBy)
+                return &count;
+        return nullptr;
+    };
+    std::vector<Parked> kept;
+    for (auto entry = _parked.rbegin(); entry != _parked.rend(); ++entry) {
+        GameObject* copy = entry->copy.Get();
+        if (!copy || copy->IsDestroying())
+            continue;
+        std::size_t* reserved = spareOf(entry->madeBy);
+        if (now - entry->since <= kIdleSeconds || (reserved && *reserved > 0)) {
+            if (reserved && *reserved > 0)
+                --*reserved;
+            kept.push_back(*entry);
+            continue;
+        }
+        Destroy(copy);
+    }
+    std::reverse(kept.begin(), kept.end());
+    for (Parked& entry : kept)
+        if (now - entry.since > kIdleSeconds)
+            entry.since = now;
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const Parked& a, const Parked& b) { return a.since < b.since; });
+    _parked = std::move(kept);
+}
+
+void ObjectPoolBase::Reserved(const Template& original, std::size_t count) {
+    for (auto& [id, reserved] : _reserved)
+        if (id == original.Id()) {
+            reserved = std::max(reserved, count);
+            return;
+        }
+    _reserved.emplace_back(original.Id(), count);
+}
+
 GameObject* ObjectPoolBase::TakeParked(const Template& original, Transform* parent,
                                        std::optional<Vector3> worldPosition, float worldRotation) {
+    Trim();
     GameObject* copy = Unpark(original);
     if (copy) {
         copy->GetTransform().SetParent(parent, false);
@@ -56,7 +106,8 @@ void ObjectPoolBase::Park(GameObject& copy) {
 }
 
 void ObjectPoolBase::List(GameObject& copy) {
-    _parked.push_back({Ref<GameObject>(&copy), Template::IdOf(copy)});
+    _parked.push_back({Ref<GameObject>(&copy), Template::IdOf(copy), Time::RealtimeSinceStartupAsDouble()});
+    Trim();
 }
 
 } // namespace engine

@@ -221,4 +221,41 @@ TEST_F(ObjectPools, ReserveMakesTheCopiesAheadAndTakingThemMakesNone) {
     }
 }
 
+// A pool grown for a crowd gives the copies back once they wait unused for a
+// while; the copies in steady use, and the reserved ones, stay.
+TEST_F(ObjectPools, CopiesLeftUnusedForAWhileAreDestroyedButThoseInUseAndTheReservedStay) {
+    const Template other = PooledTemplate("Other");
+    pool.Reserve(other, 2);
+    std::vector<Pooled*> crowd;
+    for (int i = 0; i < 6; ++i)
+        crowd.push_back(pool.Take(original, parent));
+    for (Pooled* copy : crowd)
+        pool.Return(*copy);
+    run.Step();
+    ASSERT_EQ(pool.ParkedCount(original), 6u);
+    const std::size_t objects = run.GetEngine().ObjectCount();
+    // One copy goes in and out of play every frame, for longer than the wait.
+    const int frames = static_cast<int>((ObjectPoolBase::kIdleSeconds + 2) * 60);
+    Pooled* inUse = nullptr;
+    for (int frame = 0; frame < frames; ++frame) {
+        Pooled* copy = pool.Take(original, parent);
+        if (frame == 0)
+            inUse = copy;
+        EXPECT_EQ(copy, inUse) << "frame " << frame; // the newest parked is taken, never a new one
+        pool.Return(*copy);
+        run.Step();
+    }
+    EXPECT_EQ(pool.ParkedCount(original), 1u);
+    EXPECT_EQ(pool.ParkedCount(other), 2u);
+    // Five copies, each with its child, are gone.
+    EXPECT_EQ(run.GetEngine().ObjectCount(), objects - 10);
+    // A crowd again builds new copies, which work as the first ones did.
+    Pooled* again = nullptr;
+    for (int i = 0; i < 3; ++i)
+        again = pool.Take(original, parent);
+    run.Step();
+    EXPECT_EQ(again->starts, 1);
+    EXPECT_TRUE(again->GetGameObject().ActiveInHierarchy());
+}
+
 } // namespace
