@@ -1,6 +1,9 @@
 // Frame cost of the battle with N fighters in melee (half on each side, at
-// each other's throats, too tough to die during the run): the update alone
-// (behaviour routines, targeting, physics, tweens, health bars), and update
+// each other's throats, too tough to die during the run) or walking (the two
+// sides far apart, crawling towards each other, so that every fighter walks
+// and asks for its nearest enemy every frame): the update alone (behaviour
+// routines, targeting, physics, tweens, health bars), with the exponent of
+// its growth fitted over the sizes, and update
 // plus drawing at 1080 x 1920 on SDL's offscreen driver, against a bare SDL
 // loop drawing the same sprites at the same places in the same run. The
 // main thread's CPU time is counted apart from the process's other threads
@@ -31,8 +34,12 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace Clutchbound::Gameplay;
@@ -61,7 +68,9 @@ struct Battle {
     std::unique_ptr<engine::Display> display;
     engine::Camera* camera = nullptr;
 
-    Battle(int count, bool draw) {
+    enum class Shape { Melee, Walking };
+
+    Battle(int count, bool draw, Shape shape = Shape::Melee) {
         engine::Paths::SetAssetRoot(CLUTCHBOUND_ASSET_DIR);
         if (draw) {
             engine::DisplayOptions o;
@@ -91,13 +100,19 @@ struct Battle {
             auto record =
                 std::make_shared<MinionConfig>(*StageRecords::Minion(std::string("stage/minions/") + kind));
             record->SetBaseHealth(100000000);
+            // Walkers crawl: still far apart when measured.
+            if (shape == Shape::Walking)
+                record->SetMoveSpeed(0.002f);
             records.push_back(record);
         }
+        // Walkers stand in two wide bands that the measured frames cannot close.
+        const float nearEdge = shape == Shape::Walking ? 12.0f : 0.3f;
+        const float farEdge = shape == Shape::Walking ? 40.0f : 3.0f;
         for (int i = 0; i < count; ++i) {
             const bool ally = i % 2 == 0;
             auto& record = records[static_cast<std::size_t>(ally ? (i / 2) % 3 : 3 + (i / 2) % 4)];
             record->SetFaction(ally ? Faction::Player : Faction::Enemy);
-            float x = ally ? engine::Random::Range(-3.0f, -0.3f) : engine::Random::Range(0.3f, 3.0f);
+            float x = engine::Random::Range(nearEdge, farEdge) * (ally ? -1.0f : 1.0f);
             parts.Stage->SpawnMinion(record.get(), {x, engine::Random::Range(1.3f, 2.5f), 0});
         }
         // Into melee, with every pool grown to what the fight needs.
@@ -143,17 +158,55 @@ volatile bool g_tracing = false;
     g_tracing = true;
 }
 
-void BM_BattleUpdate(benchmark::State& state) {
-    Battle battle(static_cast<int>(state.range(0)), false);
+// The median update of each size, by shape, for the fitted exponents.
+std::map<std::string, std::map<int, double>> g_updates;
+
+double UpdateFrames(benchmark::State& state, Battle& battle, const char* shape) {
     std::vector<double> cpu;
+    std::uint64_t builds = Unit::Grid.Builds();
     for (auto _ : state) {
         double t0 = ThreadMs();
         battle.run.Step();
         cpu.push_back(ThreadMs() - t0);
     }
-    state.counters["update_main_cpu_ms"] = Median(cpu);
+    const double median = Median(cpu);
+    state.counters["update_main_cpu_ms"] = median;
+    state.counters["grid_builds_per_frame"] =
+        static_cast<double>(Unit::Grid.Builds() - builds) / static_cast<double>(cpu.size());
     state.counters["fighters"] =
         static_cast<double>(Unit::Units.Count(Faction::Player) + Unit::Units.Count(Faction::Enemy));
+    g_updates[shape][static_cast<int>(state.range(0))] = median;
+    return median;
+}
+
+// The least-squares slope of log(update) over log(fighters): 1 is linear.
+void PrintExponents() {
+    for (const auto& [shape, bySize] : g_updates) {
+        if (bySize.size() < 2)
+            continue;
+        double sx = 0, sy = 0, sxx = 0, sxy = 0, n = 0;
+        for (const auto& [size, ms] : bySize) {
+            const double x = std::log(size), y = std::log(std::max(ms, 1e-6));
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            sxy += x * y;
+            ++n;
+        }
+        const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+        std::printf("%s update grows as fighters^%.2f over %d to %d fighters\n", shape.c_str(), slope,
+                    bySize.begin()->first, bySize.rbegin()->first);
+    }
+}
+
+void BM_BattleWalkingUpdate(benchmark::State& state) {
+    Battle battle(static_cast<int>(state.range(0)), false, Battle::Shape::Walking);
+    UpdateFrames(state, battle, "walking");
+}
+
+void BM_BattleUpdate(benchmark::State& state) {
+    Battle battle(static_cast<int>(state.range(0)), false);
+    UpdateFrames(state, battle, "melee");
     // Heap allocations of a steady frame, pools and tween slots warm: 500
     // fighters' arrow pool is still filling after 600 frames.
     for (int i = 0; i < 3000; ++i)
@@ -216,7 +269,22 @@ void BM_BattleFrameVsBareSdl(benchmark::State& state) {
     state.counters["main_cpu_ratio"] = Median(bareMain) > 0 ? Median(oursMain) / Median(bareMain) : 0;
 }
 
-BENCHMARK(BM_BattleUpdate)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_BattleUpdate)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1);
+BENCHMARK(BM_BattleWalkingUpdate)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1);
 BENCHMARK(BM_BattleFrameVsBareSdl)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
@@ -225,6 +293,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0); // no X server needed
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    PrintExponents();
     benchmark::Shutdown();
     return 0;
 }
