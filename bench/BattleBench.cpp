@@ -269,22 +269,14 @@ void BM_BattleFrameVsBareSdl(benchmark::State& state) {
     state.counters["main_cpu_ratio"] = Median(bareMain) > 0 ? Median(oursMain) / Median(bareMain) : 0;
 }
 
-BENCHMARK(BM_BattleUpdate)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1);
-BENCHMARK(BM_BattleWalkingUpdate)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1);
+// The sizes the exponent is fitted over.
+void FighterCounts(benchmark::internal::Benchmark* b) {
+    for (int count : {50, 200, 500, 1000, 2000})
+        b->Arg(count);
+    b->Unit(benchmark::kMillisecond)->MinTime(1);
+}
+BENCHMARK(BM_BattleUpdate)->Apply(FighterCounts);
+BENCHMARK(BM_BattleWalkingUpdate)->Apply(FighterCounts);
 BENCHMARK(BM_BattleFrameVsBareSdl)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace

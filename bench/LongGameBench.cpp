@@ -3,10 +3,16 @@
 // median, 95th percentile and worst frame (the bot's turn and the engine's
 // step, wall clock), and the process's resident memory. LONG_GAME_MINUTES
 // sets the length (60), LONG_GAME_SEED the seed (1).
+//
+// BM_WindowLastMinute plays the same bot for WINDOW_GAME_MINUTES (30) in a
+// real window (needs DISPLAY: an X server or Xvfb) and draws and presents
+// only the last minute, every frame, without vsync: mean and worst frame.
 #include "engine/app/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/content/Paths.h"
 #include "engine/input/EventSystem.h"
+#include "engine/render/Display.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "game/stage/Unit.h"
@@ -20,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -49,18 +56,27 @@ int EnvInt(const char* name, int fallback) {
     return value ? std::atoi(value) : fallback;
 }
 
-void BM_LongGame(benchmark::State& state) {
-    const int minutes = EnvInt("LONG_GAME_MINUTES", 60);
-    const int seed = EnvInt("LONG_GAME_SEED", 1);
-    std::string pattern = (std::filesystem::temp_directory_path() / "clutchbound-long-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        state.SkipWithError("no scratch folder");
-        return;
-    }
+// A throwaway save folder and the game's assets and scenes, for one run;
+// empty when no folder could be made.
+std::string ScratchGame(const char* name) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data()))
+        return {};
     engine::Paths::SetPersistentDataPath(pattern);
     engine::Paths::SetAssetRoot(CLUTCHBOUND_ASSET_DIR);
     engine::Log::SetConsoleEnabled(false);
     Clutchbound::General::GameScene::Register();
+    return pattern;
+}
+
+void BM_LongGame(benchmark::State& state) {
+    const int minutes = EnvInt("LONG_GAME_MINUTES", 60);
+    const int seed = EnvInt("LONG_GAME_SEED", 1);
+    const std::string pattern = ScratchGame("clutchbound-long");
+    if (pattern.empty()) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
     double worstOverall = 0, worstP95 = 0, lastRss = 0, peakRss = 0;
     for (auto _ : state) {
         engine::HeadlessRunner run{static_cast<uint64_t>(seed)};
@@ -104,6 +120,60 @@ void BM_LongGame(benchmark::State& state) {
     std::filesystem::remove_all(pattern, ec);
 }
 BENCHMARK(BM_LongGame)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_WindowLastMinute(benchmark::State& state) {
+    const int minutes = EnvInt("WINDOW_GAME_MINUTES", 30);
+    const int seed = EnvInt("LONG_GAME_SEED", 1);
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no DISPLAY: start an X server (Xvfb) for a real window");
+        return;
+    }
+    const std::string pattern = ScratchGame("clutchbound-window");
+    if (pattern.empty()) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    double mean = 0, worst = 0;
+    std::size_t fighters = 0;
+    for (auto _ : state) {
+        // The window exists from the start, so that art rasterises for its size.
+        std::unique_ptr<engine::Display> display = engine::Display::OpenWindow(engine::DisplayOptions{});
+        if (!display) {
+            state.SkipWithError("no window");
+            return;
+        }
+        engine::HeadlessRunner run{static_cast<uint64_t>(seed)};
+        engine::EventSystem events{run.GetEngine()};
+        BoardBot bot{events};
+        engine::SceneManager::LoadScene("Game");
+        run.Step();
+        for (int frame = 0; frame < (minutes - 1) * 3600; ++frame) {
+            bot.Tick();
+            run.Step();
+        }
+        std::vector<double> frames;
+        for (int frame = 0; frame < 3600; ++frame) {
+            const auto t0 = std::chrono::steady_clock::now();
+            bot.Tick();
+            run.Step();
+            engine::Renderer::RenderFrame(*display);
+            display->Present();
+            frames.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        fighters = Unit::Units.Count(Faction::Player) + Unit::Units.Count(Faction::Enemy);
+        for (double ms : frames)
+            mean += ms / static_cast<double>(frames.size());
+        worst = *std::max_element(frames.begin(), frames.end());
+    }
+    state.counters["fighters"] = static_cast<double>(fighters);
+    state.counters["mean_frame_ms"] = mean;
+    state.counters["worst_frame_ms"] = worst;
+    state.counters["mean_fps"] = mean > 0 ? 1000 / mean : 0;
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
+}
+BENCHMARK(BM_WindowLastMinute)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

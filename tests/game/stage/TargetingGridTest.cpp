@@ -52,6 +52,32 @@ protected:
         return minion;
     }
 
+    // One change of the crowd: someone moved far, killed, removed without
+    // dying, or a newcomer placed at random; nothing for any other kind.
+    // False when nobody is left to change.
+    bool Change(int kind, const std::shared_ptr<MinionConfig>& newcomer) {
+        Minion* someone = Any();
+        if (!someone)
+            return false;
+        switch (kind) {
+        case 0:
+            someone->GetTransform().SetPosition(Somewhere());
+            break;
+        case 1:
+            someone->TakeDamage(someone->Health());
+            break;
+        case 2:
+            engine::Destroy(&someone->GetGameObject());
+            break;
+        case 3:
+            Place(newcomer, Somewhere());
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+
     Minion* Any() {
         std::vector<Unit*> all;
         for (const auto& [side, set] : Unit::Units)
@@ -80,23 +106,8 @@ TEST_F(TargetingGrid, RandomCrowdsGetTheScansAnswerAfterEveryMoveDeathAndArrival
             Place(enemy, Somewhere());
         ExpectSameAnswers("crowd " + std::to_string(crowd));
         for (int change = 0; change < 40; ++change) {
-            Minion* someone = Any();
-            if (!someone)
+            if (!Change(change % 4, change % 8 == 3 ? ally : enemy))
                 break;
-            switch (change % 4) {
-            case 0:
-                someone->GetTransform().SetPosition(Somewhere());
-                break;
-            case 1:
-                someone->TakeDamage(someone->Health());
-                break;
-            case 2:
-                engine::Destroy(&someone->GetGameObject());
-                break;
-            default:
-                Place(change % 8 == 3 ? ally : enemy, Somewhere());
-                break;
-            }
             ExpectSameAnswers("crowd " + std::to_string(crowd) + " change " + std::to_string(change));
             if (HasFatalFailure())
                 return;
@@ -175,22 +186,8 @@ TEST_F(TargetingGrid, FightsGetTheScansAnswerAtEveryAskingWhileFightersMoveDieAn
     meddler->Meddle = [&] {
         ExpectSameAnswers("frame " + std::to_string(frame) + " before meddling");
         for (int change = 0; change < 3; ++change) {
-            Minion* someone = Any();
-            if (!someone)
+            if (!Change((frame + change) % 5, frame % 2 ? ally : enemy))
                 return;
-            switch ((frame + change) % 5) {
-            case 0:
-                someone->GetTransform().SetPosition(Somewhere());
-                break;
-            case 1:
-                someone->TakeDamage(someone->Health());
-                break;
-            case 2:
-                Place(frame % 2 ? ally : enemy, Somewhere());
-                break;
-            default:
-                break;
-            }
             ExpectSameAnswers("frame " + std::to_string(frame) + " change " + std::to_string(change));
         }
     };
