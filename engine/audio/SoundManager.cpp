@@ -12,9 +12,6 @@
 #include <cmath>
 #include <map>
 #include <set>
-#ifndef __EMSCRIPTEN__
-#include <thread>
-#endif
 
 namespace engine {
 
@@ -40,7 +37,9 @@ struct HeldPlay {
 struct State {
     bool open = false;
 #ifndef __EMSCRIPTEN__
-    std::thread opener; // probes the device off the main thread
+    // Probes the device off the main thread: an SDL thread, which frees what
+    // SDL keeps per thread (its error text) when it ends.
+    SDL_Thread* opener = nullptr;
     std::atomic<bool> openerDone{false};
     std::string openerFailure; // written by the opener before openerDone
 #endif
@@ -53,8 +52,8 @@ struct State {
     std::vector<SoundManager::PlayRecord> played;
 #ifndef __EMSCRIPTEN__
     ~State() {
-        if (opener.joinable())
-            opener.join();
+        if (opener)
+            SDL_WaitThread(opener, nullptr);
     }
 #endif
 };
@@ -177,7 +176,7 @@ bool Opening() {
 #ifdef __EMSCRIPTEN__
     return false;
 #else
-    return S().opener.joinable();
+    return S().opener != nullptr;
 #endif
 }
 
@@ -185,9 +184,10 @@ bool Opening() {
 void JoinOpener() {
 #ifndef __EMSCRIPTEN__
     State& s = S();
-    if (!s.opener.joinable())
+    if (!s.opener)
         return;
-    s.opener.join();
+    SDL_WaitThread(s.opener, nullptr);
+    s.opener = nullptr;
     s.openerDone = false;
     FinishOpen(s.openerFailure);
 #endif
@@ -209,21 +209,27 @@ void SoundManager::OpenInBackground() {
     Init();
 #else
     State& s = S();
-    if (s.open || s.opener.joinable())
+    if (s.open || s.opener)
         return;
     ChooseDriver(false);
     s.openerDone = false;
-    s.opener = std::thread([&s] {
-        s.openerFailure = ProbeDevice();
-        s.openerDone = true;
-    });
+    s.opener = SDL_CreateThread(
+        [](void*) {
+            State& state = S();
+            state.openerFailure = ProbeDevice();
+            state.openerDone = true;
+            return 0;
+        },
+        "sound opener", nullptr);
+    if (!s.opener) // no thread to be had: open here
+        FinishOpen(ProbeDevice());
 #endif
 }
 
 bool SoundManager::PollOpen() {
 #ifndef __EMSCRIPTEN__
     State& s = S();
-    if (s.opener.joinable() && s.openerDone)
+    if (s.opener && s.openerDone)
         JoinOpener();
 #endif
     return S().open;
