@@ -98,6 +98,8 @@ void FighterGrid::BuildSide(Side& side, std::vector<Entry>& members) {
         cell = 1;
     side.minX = minX;
     side.minY = minY;
+    side.maxX = maxX;
+    side.maxY = maxY;
     side.cellSize = cell;
     side.columns = std::min(kMaxCellsPerAxis, static_cast<int>(width / cell) + 1);
     side.rows = std::min(kMaxCellsPerAxis, static_cast<int>(height / cell) + 1);
@@ -135,6 +137,15 @@ void FighterGrid::Search(const Side& side, engine::Vector3 position, Best& best)
     const int cy =
         std::clamp(static_cast<int>(std::floor((position.y - side.minY) / cell)), 0, side.rows - 1);
     const int lastRing = std::max({cx, side.columns - 1 - cx, cy, side.rows - 1 - cy});
+    // How far the position stands outside the grid's rectangle. Taking it
+    // onto the rectangle is a right angle to every member, so a member at d
+    // from the taken point is at least sqrt(gap^2 + d^2) from the position.
+    const double maxX = side.maxX, maxY = side.maxY;
+    const double outX =
+        std::max({0.0, side.minX - static_cast<double>(position.x), static_cast<double>(position.x) - maxX});
+    const double outY =
+        std::max({0.0, side.minY - static_cast<double>(position.y), static_cast<double>(position.y) - maxY});
+    const double gapSquared = outX * outX + outY * outY;
     auto visit = [&](int column, int row) {
         const std::size_t c = static_cast<std::size_t>(row) * static_cast<std::size_t>(side.columns) +
                               static_cast<std::size_t>(column);
@@ -152,7 +163,8 @@ void FighterGrid::Search(const Side& side, engine::Vector3 position, Best& best)
         // Every member in this ring or beyond is at least this far, in the
         // plane and so in depth too; one ring is left as slack for members
         // rounded into a neighbouring cell, and ties are looked at as well.
-        const float bound = static_cast<float>(ring - 2) * cell;
+        const double inside = std::max(0, ring - 2) * static_cast<double>(cell);
+        const double bound = std::sqrt(gapSquared + inside * inside) * (1 - 1e-5);
         if (best.unit && bound > best.distance)
             break;
         const int x0 = cx - ring, x1 = cx + ring, y0 = cy - ring, y1 = cy + ring;

@@ -34,9 +34,10 @@ private:
     };
     struct Side {
         Faction faction;
-        std::vector<Entry> entries;       // by cell, each cell in the set's order
-        std::vector<std::uint32_t> cells; // first entry of each cell, and the end
-        float minX = 0, minY = 0, cellSize = 1;
+        std::vector<Entry> entries;                   // by cell, each cell in the set's order
+        std::vector<std::uint32_t> cells;             // first entry of each cell, and the end
+        float minX = 0, minY = 0, maxX = 0, maxY = 0; // the members' rectangle
+        float cellSize = 1;
         int columns = 1, rows = 1;
     };
     struct Best {
