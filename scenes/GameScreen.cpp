@@ -21,6 +21,7 @@
 #include "game/ui/GameUpgradeField.h"
 #include "game/ui/LevelBar.h"
 #include "game/ui/NewEgg.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/SettingsManager.h"
 
 #include <string>
@@ -257,6 +258,12 @@ GameScreen::Parts GameScreen::Build(const CurrencyInfoLayout& coinCounter) {
     banner->SetAlpha(0);
 
     NewEgg* newEgg = BuildNewEgg(safe);
+
+    // A quiet line at the foot while saves fail; hidden otherwise.
+    RectTransform* noticeRect = Place("Save Notice", safe, {0.5f, 0}, {0, 12}, {1000, 56});
+    engine::Text* notice = AddText(noticeRect, "Text", "", 34, engine::Color::White());
+    notice->SetAlpha(0.85f);
+    noticeRect->GetGameObject().AddComponent<SaveNotice>()->SetText(notice);
 
     // The dimmed background covers the whole screen, safe area or not: it
     // reaches past the safe area, and the canvas clips it to the screen. The

@@ -18,6 +18,15 @@ bool ReadSmallFile(const std::string& path, std::string& out, std::size_t maxByt
 // moment leaves the old file or the new one, never a torn one. On failure
 // error holds one readable line and the old file is untouched.
 bool WriteFileDurably(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
+// The same, with the errno of a failure in code (0 on success).
+bool WriteFileDurably(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error,
+                      int& code);
+
+// Removes the temporaries that WriteFileDurably leaves beside path when the
+// process is killed mid-write (path + ".tmp-*"). Only for a caller that knows
+// no other program writes path now (it holds the folder's lock); returns how
+// many it removed.
+int RemoveStaleTemporaries(const std::string& path);
 
 // WriteFileDurably for text, creating missing parent folders.
 bool WriteFileAtomically(const std::string& path, const std::string& text);

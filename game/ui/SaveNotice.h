@@ -1,0 +1,30 @@
+#pragma once
+// A quiet line at the foot of the game screen while the player's progress
+// cannot be saved ("Progress can't be saved: the disk is full"). It shows
+// the save manager's notice and goes away with the first save that succeeds.
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+
+namespace Clutchbound::Gameplay {
+
+class SaveNotice : public engine::Component {
+public:
+    // text's object is shown and hidden as a whole.
+    void SetText(engine::Text* text) { _text = text; }
+    const std::string& Shown() const { return _shown; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void Show(const std::string& notice);
+
+    engine::Ref<engine::Text> _text;
+    std::string _shown;
+};
+
+} // namespace Clutchbound::Gameplay
