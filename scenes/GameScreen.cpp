@@ -259,11 +259,16 @@ GameScreen::Parts GameScreen::Build(const CurrencyInfoLayout& coinCounter) {
 
     NewEgg* newEgg = BuildNewEgg(safe);
 
-    // A quiet line at the foot while saves fail; hidden otherwise.
-    RectTransform* noticeRect = Place("Save Notice", safe, {0.5f, 0}, {0, 12}, {1000, 56});
-    engine::Text* notice = AddText(noticeRect, "Text", "", 34, engine::Color::White());
-    notice->SetAlpha(0.85f);
-    noticeRect->GetGameObject().AddComponent<SaveNotice>()->SetText(notice);
+    // A quiet line along the foot while saves fail, on a dim strip that
+    // keeps it readable over the nests' row; hidden otherwise.
+    RectTransform* noticeRect = Place("Save Notice", safe, {0.5f, 0}, {0, 0}, {1080, 46});
+    RectTransform* strip = engine::CreateUIObject("Text", noticeRect);
+    strip->SetInsets(0, 0, 0, 0);
+    auto* dimStrip = strip->GetGameObject().AddComponent<engine::Image>();
+    dimStrip->SetColor({0, 0, 0, 0.5f});
+    dimStrip->SetRaycastTarget(false);
+    engine::Text* notice = AddText(strip, "Label", "", 30, engine::Color::White());
+    noticeRect->GetGameObject().AddComponent<SaveNotice>()->SetText(notice, &strip->GetGameObject());
 
     // The dimmed background covers the whole screen, safe area or not: it
     // reaches past the safe area, and the canvas clips it to the screen. The

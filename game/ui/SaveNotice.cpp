@@ -23,7 +23,8 @@ void SaveNotice::Show(const std::string& notice) {
     // Only a change touches the text: an unchanged screen is not redrawn.
     if (notice != _shown)
         text->SetText(notice);
-    text->GetGameObject().SetActive(!notice.empty());
+    engine::GameObject* shown = _shownObject.Get() ? _shownObject.Get() : &text->GetGameObject();
+    shown->SetActive(!notice.empty());
     _shown = notice;
 }
 

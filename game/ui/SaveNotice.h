@@ -3,6 +3,7 @@
 // cannot be saved ("Progress can't be saved: the disk is full"). It shows
 // the save manager's notice and goes away with the first save that succeeds.
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Text.h"
 
@@ -12,8 +13,11 @@ namespace Clutchbound::Gameplay {
 
 class SaveNotice : public engine::Component {
 public:
-    // text's object is shown and hidden as a whole.
-    void SetText(engine::Text* text) { _text = text; }
+    // shown (text's own object when null) is shown and hidden as a whole.
+    void SetText(engine::Text* text, engine::GameObject* shown = nullptr) {
+        _text = text;
+        _shownObject = shown;
+    }
     const std::string& Shown() const { return _shown; }
 
 protected:
@@ -24,6 +28,7 @@ private:
     void Show(const std::string& notice);
 
     engine::Ref<engine::Text> _text;
+    engine::Ref<engine::GameObject> _shownObject;
     std::string _shown;
 };
 
