@@ -86,6 +86,7 @@ engine::Routine LocalDataManager::StartUp() {
             break;
         case engine::LockState::HeldElsewhere:
             _shared = true;
+            _saveProblem = "Progress can't be saved: another game is running on it";
             break;
         case engine::LockState::Failed:
             // Not another game: the folder itself. Saving goes on where it can,

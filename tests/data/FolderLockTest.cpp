@@ -116,6 +116,7 @@ TEST(FolderLock, ASecondGameSaysSoAndNeverSavesOverTheFirst) {
                                        ": this one plays on a copy of its record and saves nothing"});
     ASSERT_TRUE(manager->UserData());
     EXPECT_EQ(manager->UserData()->Coins(), 500) << "it plays on the first game's record";
+    EXPECT_EQ(manager->SaveProblem(), "Progress can't be saved: another game is running on it");
     manager->UserData()->GainCoins(7);
     EXPECT_FALSE(manager->Save());
     EXPECT_EQ(ReadBytes(folder.SaveFile()), before);
