@@ -268,6 +268,10 @@ GameScreen::Parts GameScreen::Build(const CurrencyInfoLayout& coinCounter) {
     dimStrip->SetColor({0, 0, 0, 0.5f});
     dimStrip->SetRaycastTarget(false);
     engine::Text* notice = AddText(strip, "Label", "", 30, engine::Color::White());
+    notice->SetWordWrap(false); // one line, smaller when long (a path)
+    notice->SetAutoSize(true);
+    notice->SetFontSizeMin(16);
+    notice->SetFontSizeMax(30);
     noticeRect->GetGameObject().AddComponent<SaveNotice>()->SetText(notice, &strip->GetGameObject());
 
     // The dimmed background covers the whole screen, safe area or not: it

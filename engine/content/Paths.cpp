@@ -35,6 +35,10 @@ std::string& DataSlot() {
     static std::string path;
     return path;
 }
+std::string& FallbackNoteSlot() {
+    static std::string note;
+    return note;
+}
 std::string StripSlash(std::string p) {
     while (p.size() > 1 && (p.back() == '/' || p.back() == '\\'))
         p.pop_back();
@@ -94,10 +98,11 @@ const std::string& Paths::PersistentDataPath() {
             std::string why;
             std::error_code ec;
             path = PrivateFolderIn(std::filesystem::temp_directory_path(ec).string(), why);
-            if (!path.empty())
+            if (!path.empty()) {
                 Log::Warning("No per-user data folder is available (no home folder); progress is kept in " +
                              path);
-            else
+                FallbackNoteSlot() = "No home folder: progress is kept in " + path;
+            } else
                 Log::Error("No per-user data folder is available (no home folder) and " + why +
                            ": progress is not kept");
         }
@@ -113,6 +118,10 @@ const std::string& Paths::PersistentDataPath() {
         created = path;
     }
     return path;
+}
+
+const std::string& Paths::FallbackNote() {
+    return FallbackNoteSlot();
 }
 
 void Paths::SetPersistentDataPath(std::string path) {

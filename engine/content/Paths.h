@@ -19,6 +19,9 @@ public:
     // in the temporary folder (PrivateFolderIn), and empty when even that
     // cannot be had: then nothing is kept. Either is logged once.
     static const std::string& PersistentDataPath();
+    // What the player is told when PersistentDataPath is that fallback
+    // ("No home folder: progress is kept in /tmp/clutchbound-1000"), else empty.
+    static const std::string& FallbackNote();
     // root + "/clutchbound-<user id>", made with mode 0700, or taken when it
     // exists as this user's folder (closed to others if it was open); "" and
     // why when it is not a folder or belongs to another user.

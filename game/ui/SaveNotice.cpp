@@ -1,6 +1,7 @@
 #include "game/ui/SaveNotice.h"
 
 #include "data/LocalDataManager.h"
+#include "engine/content/Paths.h"
 #include "engine/scene/GameObject.h"
 
 namespace Clutchbound::Gameplay {
@@ -12,8 +13,12 @@ void SaveNotice::Start() {
 }
 
 void SaveNotice::Update() {
+    // A failing save comes first; else, on a machine without a home folder,
+    // where the progress is kept.
     const LocalDataManager* manager = LocalDataManager::Instance();
-    Show(manager ? manager->SaveProblem() : std::string());
+    static const std::string none;
+    const std::string& problem = manager ? manager->SaveProblem() : none;
+    Show(problem.empty() ? engine::Paths::FallbackNote() : problem);
 }
 
 void SaveNotice::Show(const std::string& notice) {

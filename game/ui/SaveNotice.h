@@ -2,6 +2,7 @@
 // A quiet line at the foot of the game screen while the player's progress
 // cannot be saved ("Progress can't be saved: the disk is full"). It shows
 // the save manager's notice and goes away with the first save that succeeds.
+// On a machine without a home folder it says where progress is kept instead.
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
