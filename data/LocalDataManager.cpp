@@ -80,9 +80,14 @@ engine::Routine LocalDataManager::StartUp() {
         case engine::LockState::Held:
             // Every writer of the record holds this lock: a temporary nobody
             // holds was left by a program killed mid-write.
-            if (int removed = engine::RemoveStaleTemporaries(FilePath()); removed > 0)
+            // The preferences beside the folder are written by a second game
+            // too, which holds no lock: only its old temporaries go.
+            if (int removed =
+                    engine::RemoveStaleTemporaries(FilePath()) +
+                    engine::RemoveStaleTemporaries(engine::Preferences::FilePath(), std::chrono::minutes(10));
+                removed > 0)
                 engine::Log::Info("Removed " + std::to_string(removed) +
-                                  " temporary save file(s) left by an interrupted write");
+                                  " temporary file(s) left by an interrupted write");
             break;
         case engine::LockState::HeldElsewhere:
             _shared = true;

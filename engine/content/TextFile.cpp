@@ -116,7 +116,7 @@ bool WriteFileDurably(const std::string& path, std::span<const std::uint8_t> byt
     return true;
 }
 
-int RemoveStaleTemporaries(const std::string& path) {
+int RemoveStaleTemporaries(const std::string& path, std::chrono::seconds minAge) {
     const fs::path target(path);
     const std::string prefix = target.filename().string() + ".tmp-";
     fs::path folder = target.parent_path();
@@ -130,7 +130,14 @@ int RemoveStaleTemporaries(const std::string& path) {
         if (name.size() != prefix.size() + 6 || name.rfind(prefix, 0) != 0)
             continue;
         std::error_code removeError;
-        if (entry.is_regular_file(removeError) && fs::remove(entry.path(), removeError))
+        if (!entry.is_regular_file(removeError))
+            continue;
+        if (minAge.count() > 0) {
+            auto written = fs::last_write_time(entry.path(), removeError);
+            if (removeError || fs::file_time_type::clock::now() - written < minAge)
+                continue; // perhaps a write under way
+        }
+        if (fs::remove(entry.path(), removeError))
             ++removed;
     }
     if (removed > 0)

@@ -272,11 +272,19 @@ TEST_F(LocalDataManagerTest, AStartRemovesTemporariesAKillLeftBehind) {
     for (const char* name : stale)
         WriteBytes(folder.SaveDirectory() / name, {1, 2, 3});
     WriteBytes(folder.SaveDirectory() / "notes.txt", {1});
+    // The preferences' temporaries: an old one goes, a fresh one may be a
+    // second game's write under way.
+    WriteBytes(folder.root / "prefs.json.tmp-old123", {1});
+    fs::last_write_time(folder.root / "prefs.json.tmp-old123",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
+    WriteBytes(folder.root / "prefs.json.tmp-new123", {1});
     StartManager();
     for (const char* name : stale)
         EXPECT_FALSE(fs::exists(folder.SaveDirectory() / name)) << name;
     EXPECT_TRUE(fs::exists(folder.SaveDirectory() / "notes.txt"));
-    EXPECT_TRUE(log.Contains("Removed 2 temporary save file(s) left by an interrupted write"));
+    EXPECT_FALSE(fs::exists(folder.root / "prefs.json.tmp-old123"));
+    EXPECT_TRUE(fs::exists(folder.root / "prefs.json.tmp-new123"));
+    EXPECT_TRUE(log.Contains("Removed 3 temporary file(s) left by an interrupted write"));
 }
 
 // A full disk: the first failed save says so once, later ones add nothing,
