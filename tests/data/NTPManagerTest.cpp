@@ -365,9 +365,10 @@ TEST_F(NTPTest, TheRealRouteTableIsRead) {
     ASSERT_TRUE(engine::ReadSmallFile("/proc/net/route", v4, 1u << 20));
     EXPECT_EQ(v4.rfind("Iface", 0), 0u) << "the heading is read: '" << v4.substr(0, 40) << "'";
     engine::ReadSmallFile("/proc/net/ipv6_route", v6, 1u << 20);
-    std::size_t lines = std::count(v4.begin(), v4.end(), '\n') + std::count(v6.begin(), v6.end(), '\n');
-    if (lines > 1)
+    const auto lines = std::count(v4.begin(), v4.end(), '\n') + std::count(v6.begin(), v6.end(), '\n');
+    if (lines > 1) {
         EXPECT_FALSE(engine::RoutedInterfaces(v4, v6).empty()) << v4 << v6;
+    }
 }
 
 TEST_F(NTPTest, OfflineTheDeviceClockAnswersAtOnce) {
