@@ -53,6 +53,8 @@
 
 namespace Clutchbound::General {
 
+const char* const GameScene::LevelName = "levels/level_1";
+
 using namespace Clutchbound::Gameplay;
 using Brindlecap::BCLocalDataManager::LocalDataManager;
 using Brindlecap::BCScreenManager::ScreenManager;
@@ -235,7 +237,7 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
             }
         file = "data/stage/stage.json";
         content.Stage = std::make_shared<const StageLayout>(engine::ReadRecord<StageLayout>(file));
-        file = RecordPath("levels/level_1");
+        file = RecordPath(GameScene::LevelName);
         content.Level = std::make_shared<const Gameplay::Level>(engine::ReadRecord<Gameplay::Level>(file));
         file = RecordPath("progress/upgrades");
         content.Upgrades = engine::ReadRecord<UpgradeConfig>(file);
