@@ -66,7 +66,9 @@ void UnitConfig::Read(engine::RecordReader& r) {
         r.FailAt("baseDamage", "must not be negative");
     if (baseDamage > kMaxBaseValue)
         r.FailAt("baseDamage", "must be at most " + std::to_string(kMaxBaseValue));
-    _healthBar = StageRecords::HealthBar(r.Required<engine::RecordName>("HealthBarConfig").value);
+    _healthBar =
+        engine::ReadNamedField(r, "HealthBarConfig", "a health bar record",
+                               [](const std::string& name) { return StageRecords::HealthBar(name); });
     _attackPerSecond = r.Optional("AttackPerSecond", 1.0f);
     if (!(_attackPerSecond > 0))
         r.FailAt("AttackPerSecond", "must be greater than 0");
@@ -77,7 +79,8 @@ void UnitConfig::Read(engine::RecordReader& r) {
     if (!(_moveSpeed >= 0))
         r.FailAt("MoveSpeed", "must not be negative");
     // Bare hands are a weapon of type None: every blow goes through a weapon.
-    _weapon = StageRecords::Weapon(r.Required<engine::RecordName>("Weapon").value);
+    _weapon = engine::ReadNamedField(r, "Weapon", "a weapon record",
+                                     [](const std::string& name) { return StageRecords::Weapon(name); });
     _moveAnimation = r.Optional("MoveAnimation", MoveAnimation::MovingHead);
 }
 
