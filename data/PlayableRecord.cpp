@@ -16,6 +16,25 @@ void NotNegative(std::vector<RecordFix>& fixes, const char* field, Get get, Set 
     fixes.push_back({field, stored, 0});
 }
 
+// The five upgrade counts by their property names.
+struct Count {
+    const char* field;
+    int (UpgradeData::*get)() const;
+    void (UpgradeData::*set)(int);
+};
+constexpr Count kCounts[] = {
+    {"RefreshRateUpgradeAmount", &UpgradeData::RefreshRateUpgradeAmount,
+     &UpgradeData::SetRefreshRateUpgradeAmount},
+    {"MinionHealthUpgradeAmount", &UpgradeData::MinionHealthUpgradeAmount,
+     &UpgradeData::SetMinionHealthUpgradeAmount},
+    {"MinionDamageUpgradeAmount", &UpgradeData::MinionDamageUpgradeAmount,
+     &UpgradeData::SetMinionDamageUpgradeAmount},
+    {"PlayerHealthUpgradeAmount", &UpgradeData::PlayerHealthUpgradeAmount,
+     &UpgradeData::SetPlayerHealthUpgradeAmount},
+    {"PlayerDamageUpgradeAmount", &UpgradeData::PlayerDamageUpgradeAmount,
+     &UpgradeData::SetPlayerDamageUpgradeAmount},
+};
+
 } // namespace
 
 std::string RecordFix::Line() const {
@@ -36,27 +55,15 @@ std::vector<RecordFix> MakePlayable(UserData& record, const PlayableBounds& boun
     }
     if (record.Coins() < 0) {
         fixes.push_back({"Coins", record.Coins(), 0});
-        // The record has no setter for coins: a spend of the debt brings it to 0.
+        // Coins change only by gains and spends: the record is remade without the debt.
         record = UserData::FromFields(record.Version(), record.IsFirstPlay(), record.LoopCount(),
                                       record.CheckPointIndex(), 0, record.UpgradeData());
     }
-    if (UpgradeData* counts = record.UpgradeData().get()) {
-        NotNegative(
-            fixes, "RefreshRateUpgradeAmount", [&] { return counts->RefreshRateUpgradeAmount(); },
-            [&](int v) { counts->SetRefreshRateUpgradeAmount(v); });
-        NotNegative(
-            fixes, "MinionHealthUpgradeAmount", [&] { return counts->MinionHealthUpgradeAmount(); },
-            [&](int v) { counts->SetMinionHealthUpgradeAmount(v); });
-        NotNegative(
-            fixes, "MinionDamageUpgradeAmount", [&] { return counts->MinionDamageUpgradeAmount(); },
-            [&](int v) { counts->SetMinionDamageUpgradeAmount(v); });
-        NotNegative(
-            fixes, "PlayerHealthUpgradeAmount", [&] { return counts->PlayerHealthUpgradeAmount(); },
-            [&](int v) { counts->SetPlayerHealthUpgradeAmount(v); });
-        NotNegative(
-            fixes, "PlayerDamageUpgradeAmount", [&] { return counts->PlayerDamageUpgradeAmount(); },
-            [&](int v) { counts->SetPlayerDamageUpgradeAmount(v); });
-    }
+    if (UpgradeData* counts = record.UpgradeData().get())
+        for (const Count& count : kCounts)
+            NotNegative(
+                fixes, count.field, [&] { return (counts->*count.get)(); },
+                [&](int v) { (counts->*count.set)(v); });
     return fixes;
 }
 

@@ -20,6 +20,20 @@ struct AnalyticsFile : ::testing::Test {
     LogCapture log;
     AnalyticsFile() { Analytics::ClearRecorded(); }
 
+    // A start on this settings file: recording is off, said once, and
+    // nothing is written.
+    void ExpectTheChoiceLost(const std::string& prefs) {
+        data.Write("prefs.json", prefs);
+        data.Restart();
+        log.Clear();
+        EXPECT_FALSE(Analytics::IsRecording());
+        EXPECT_EQ(
+            log.Count("The privacy choice could not be read; recording is off until the player turns it on"),
+            1);
+        Analytics::CustomEvent("wave_start", {{"wave", 1}});
+        EXPECT_TRUE(Lines().empty());
+    }
+
     // Every line of the file, parsed, without its time stamp.
     std::vector<json> Lines() {
         std::vector<json> out;
@@ -116,15 +130,7 @@ TEST_F(AnalyticsFile, AChoiceThatCannotBeReadKeepsRecordingOffUntilThePlayerTurn
                                  "{\"Analytics.Recording\": \"no\"}", "{\"Analytics.Recording\": null}"};
     for (const std::string& text : files) {
         SCOPED_TRACE(text);
-        data.Write("prefs.json", text);
-        data.Restart();
-        log.Clear();
-        EXPECT_FALSE(Analytics::IsRecording());
-        EXPECT_EQ(
-            log.Count("The privacy choice could not be read; recording is off until the player turns it on"),
-            1);
-        Analytics::CustomEvent("wave_start", {{"wave", 1}});
-        EXPECT_TRUE(Lines().empty());
+        ExpectTheChoiceLost(text);
         // The off is written down: the next start does not turn recording on again.
         data.Restart();
         EXPECT_FALSE(Analytics::IsRecording());
@@ -155,15 +161,7 @@ TEST_F(AnalyticsFile, ASettingsFileWithoutTheChoiceKeepsRecordingOffAndIsCorrect
                                  R"({"Analytics.Recording": 1.0})"};
     for (const std::string& text : files) {
         SCOPED_TRACE(text);
-        data.Write("prefs.json", text);
-        data.Restart();
-        log.Clear();
-        EXPECT_FALSE(Analytics::IsRecording());
-        EXPECT_EQ(
-            log.Count("The privacy choice could not be read; recording is off until the player turns it on"),
-            1);
-        Analytics::CustomEvent("wave_start", {{"wave", 1}});
-        EXPECT_TRUE(Lines().empty());
+        ExpectTheChoiceLost(text);
         EXPECT_EQ(json::parse(std::ifstream(data.File("prefs.json")))["Analytics.Recording"], json(0));
         EXPECT_TRUE(
             json::parse(std::ifstream(data.File("prefs.json")))["Analytics.Recording"].is_number_integer());
