@@ -1,6 +1,7 @@
 #include "data/LocalDataManager.h"
 
 #include "data/NrbfFormat.h"
+#include "data/PlayableRecord.h"
 #include "data/SaveFile.h"
 #include "engine/base/Log.h"
 #include "engine/content/FolderLock.h"
@@ -117,6 +118,9 @@ engine::Routine LocalDataManager::StartUp() {
         engine::Log::Warning("No save file can be used; this play starts from a new record.");
         _userData.emplace(_version);
     }
+    // A record that reads well may still hold what no play can start from.
+    for (const RecordFix& fix : MakePlayable(*_userData))
+        engine::Log::Warning(fix.Line());
     UpdateDatabase();
     _isCompleted = true;
     co_return;
@@ -171,11 +175,11 @@ void LocalDataManager::Load() {
 
 void LocalDataManager::ReplaceByNewRecord() {
     // The privacy choice is the player's, not the record's: a broken save
-    // must not turn recording back on with the other preferences.
+    // clears the other preferences but keeps the choice as it was (an
+    // emptied settings file would read as a lost choice at the next start).
     const bool recording = engine::Analytics::IsRecording();
     DeleteDatabase();
-    if (!recording)
-        engine::Analytics::SetRecording(false);
+    engine::Analytics::SetRecording(recording);
     CreateDatabase();
 }
 

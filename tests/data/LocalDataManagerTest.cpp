@@ -75,6 +75,29 @@ TEST_F(LocalDataManagerTest, LoadsTheStoredRecordAndLeavesTheFileAlone) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// A record that reads well but holds what no play starts from (one flipped
+// sign bit is enough): each such value is played as the nearest one the game
+// can, with a warning naming the field; the file keeps its bytes until the
+// game next saves.
+TEST_F(LocalDataManagerTest, OutOfRangeValuesArePlayedAsTheNearestPlayableOneWithAWarning) {
+    auto stored = nrbf_test::GameFile(1, false, -2147483647 - 1, -1, -5, {-1, 2, -3, 2, 3});
+    WriteBytes(folder.SaveFile(), stored);
+    auto* manager = StartManager();
+    auto counts = std::make_shared<Clutchbound::General::Data::Save::UpgradeData>();
+    counts->SetMinionHealthUpgradeAmount(2);
+    counts->SetPlayerHealthUpgradeAmount(2);
+    counts->SetPlayerDamageUpgradeAmount(3);
+    EXPECT_TRUE(manager->UserData()->SameValues(UserData::FromFields(1, false, 0, 0, 0, counts)));
+    EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
+              (std::vector<std::string>{
+                  "The save record's LoopCount -2147483648 is out of range; it is played as 0",
+                  "The save record's CheckPointIndex -1 is out of range; it is played as 0",
+                  "The save record's Coins -5 is out of range; it is played as 0",
+                  "The save record's RefreshRateUpgradeAmount -1 is out of range; it is played as 0",
+                  "The save record's MinionDamageUpgradeAmount -3 is out of range; it is played as 0"}));
+    EXPECT_EQ(ReadBytes(folder.SaveFile()), stored);
+}
+
 TEST_F(LocalDataManagerTest, AnEmptyFileGivesANewRecordAndClearsThePreferences) {
     WriteBytes(folder.SaveFile(), {});
     engine::Preferences::SetInt("Music", 0);
