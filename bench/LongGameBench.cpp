@@ -6,7 +6,8 @@
 //
 // BM_WindowLastMinute plays the same bot for WINDOW_GAME_MINUTES (30) in a
 // real window (needs DISPLAY: an X server or Xvfb) and draws and presents
-// only the last minute, every frame, without vsync: mean and worst frame.
+// only the last minute, every frame, without vsync: mean, median, p95 and
+// worst frame.
 #include "engine/app/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/content/Paths.h"
@@ -133,7 +134,7 @@ void BM_WindowLastMinute(benchmark::State& state) {
         state.SkipWithError("no scratch folder");
         return;
     }
-    double mean = 0, worst = 0;
+    double mean = 0, worst = 0, median = 0, p95 = 0;
     std::size_t fighters = 0;
     for (auto _ : state) {
         // The window exists from the start, so that art rasterises for its size.
@@ -165,10 +166,15 @@ void BM_WindowLastMinute(benchmark::State& state) {
         for (double ms : frames)
             mean += ms / static_cast<double>(frames.size());
         worst = *std::max_element(frames.begin(), frames.end());
+        // Apart from the mean: a landing's one long frame weighs on it alone.
+        median = Percentile(frames, 0.5);
+        p95 = Percentile(frames, 0.95);
     }
     state.counters["fighters"] = static_cast<double>(fighters);
     state.counters["mean_frame_ms"] = mean;
     state.counters["worst_frame_ms"] = worst;
+    state.counters["median_frame_ms"] = median;
+    state.counters["p95_frame_ms"] = p95;
     state.counters["mean_fps"] = mean > 0 ? 1000 / mean : 0;
     std::error_code ec;
     std::filesystem::remove_all(pattern, ec);
