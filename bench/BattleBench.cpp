@@ -8,7 +8,8 @@
 // loop drawing the same sprites at the same places in the same run. The
 // main thread's CPU time is counted apart from the process's other threads
 // (the GL driver draws on the CPU on this machine). Heap allocations per
-// steady frame are counted with the pools warm.
+// steady frame are counted with the pools warm. Resident memory is taken
+// before an army, at its height and a minute and a half after it fell.
 #include "AllocationCounter.h"
 #include "core/ObjectPooler.h"
 #include "engine/app/HeadlessRunner.h"
@@ -37,9 +38,11 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace Clutchbound::Gameplay;
@@ -56,6 +59,13 @@ double ProcessMs() {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
+double ResidentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -67,6 +77,8 @@ struct Battle {
     engine::HeadlessRunner run{11};
     std::unique_ptr<engine::Display> display;
     engine::Camera* camera = nullptr;
+    StageManager* stage = nullptr;
+    double residentBefore = 0; // MB, the stage built and no fighter on it
 
     enum class Shape { Melee, Walking };
 
@@ -93,6 +105,8 @@ struct Battle {
             pooler->PoolsCollection().push_back(Brindlecap::BCObjectPooler::ObjectPoolsSO::Load(record));
         pooler->Initialize();
         StageParts parts = StageBuilder::Build(*layout, false);
+        stage = parts.Stage;
+        residentBefore = ResidentMb();
         // Every kind, too tough to fall while measured.
         const char* kinds[] = {"ally_weak",     "ally_normal", "ally_strong", "goblin",
                                "goblin_archer", "orc_brute",   "orc_shaman"};
@@ -221,6 +235,36 @@ void BM_BattleUpdate(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(benchsupport::AllocationCount() - before) / frames;
 }
+
+// Resident memory before an army of N, at its height, and after it fell and a
+// small fight went on for a minute and a half (long enough for the pools to
+// give back what waited unused).
+void BM_MemoryAfterTheArmyFalls(benchmark::State& state) {
+    for (auto _ : state) {
+        Battle battle(static_cast<int>(state.range(0)), false);
+        const double peak = ResidentMb();
+        std::vector<Unit*> everyone;
+        for (const auto& [side, set] : Unit::Units)
+            for (Unit* unit : set)
+                everyone.push_back(unit);
+        for (Unit* unit : everyone)
+            unit->TakeDamage(unit->Health());
+        for (int frame = 0; frame < 90 * 60; ++frame) {
+            // One fighter a second comes and goes: the pools are in use.
+            if (frame % 60 == 0)
+                battle.stage->SpawnMinion(battle.records[0].get(), {0, 1.5f, 0});
+            else if (frame % 60 == 30)
+                for (Unit* unit : std::vector<Unit*>(Unit::Units[Faction::Player].begin(),
+                                                     Unit::Units[Faction::Player].end()))
+                    unit->TakeDamage(unit->Health());
+            battle.run.Step();
+        }
+        state.counters["rss_before_mb"] = battle.residentBefore;
+        state.counters["rss_peak_mb"] = peak;
+        state.counters["rss_after_mb"] = ResidentMb();
+    }
+}
+BENCHMARK(BM_MemoryAfterTheArmyFalls)->Arg(1000)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_BattleFrameVsBareSdl(benchmark::State& state) {
     Battle battle(static_cast<int>(state.range(0)), true);

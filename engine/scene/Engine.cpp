@@ -527,8 +527,8 @@ void Engine::Compact() {
         o->_transform->_parent = nullptr;
     }
     dead.clear();
-    if (_unloadedSinceTrim) {
-        _unloadedSinceTrim = false;
+    if (_releaseHeap) {
+        _releaseHeap = false;
         ReleaseFreeHeap();
     }
 }
@@ -588,7 +588,7 @@ void Engine::UnloadScene(Scene* scene) {
     for (GameObject* root : RootObjectsOf(scene))
         DestroyNow(*root);
     scene->_loaded = false;
-    _unloadedSinceTrim = true;
+    _releaseHeap = true;
     std::erase_if(_scenes, [scene](auto& s) { return s.get() == scene; });
     if (_activeScene == scene)
         _activeScene = _scenes.empty() ? nullptr : _scenes.front().get();

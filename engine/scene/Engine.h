@@ -153,6 +153,9 @@ public:
     void UnloadScene(Scene* scene);
     Scene* FindScene(const std::string& name) const;
     Event<Scene&, LoadSceneMode>& SceneLoaded() { return _sceneLoaded; }
+    // After many objects went (a scene unloaded, a pool trimmed): the memory
+    // the allocator then holds free goes back to the system once they are freed.
+    void ReleaseHeapAfterFrees() { _releaseHeap = true; }
     // The app's window lost (false) or regained (true) the input focus.
     Event<bool>& FocusChanged() { return _focusChanged; }
     std::vector<GameObject*> RootObjectsOf(const Scene* scene) const;
@@ -193,7 +196,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<std::unique_ptr<Component>> _graveyard; // destroyed components not freed yet
-    bool _unloadedSinceTrim = false; // a scene went: free memory goes back once its objects are freed
+    bool _releaseHeap = false; // free memory goes back to the system once the dead are freed
     int _busy = 0;
     std::vector<Component*> _components; // every live component, in creation order (null when gone)
     std::vector<Ref<Component>> _pendingStarts;

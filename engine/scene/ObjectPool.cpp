@@ -36,6 +36,7 @@ void ObjectPoolBase::Trim() {
         return nullptr;
     };
     std::vector<Parked> kept;
+    bool trimmed = false;
     for (auto entry = _parked.rbegin(); entry != _parked.rend(); ++entry) {
         GameObject* copy = entry->copy.Get();
         if (!copy || copy->IsDestroying())
@@ -48,7 +49,10 @@ void ObjectPoolBase::Trim() {
             continue;
         }
         Destroy(copy);
+        trimmed = true;
     }
+    if (trimmed)
+        Engine::Current().ReleaseHeapAfterFrees();
     std::reverse(kept.begin(), kept.end());
     for (Parked& entry : kept)
         if (now - entry.since > kIdleSeconds)
