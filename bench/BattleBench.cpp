@@ -24,6 +24,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPool.h"
 #include "engine/scene/Transform.h"
 #include "game/stage/Minion.h"
 #include "game/stage/StageBuilder.h"
@@ -262,6 +263,8 @@ void BM_MemoryAfterTheArmyFalls(benchmark::State& state) {
         state.counters["rss_before_mb"] = battle.residentBefore;
         state.counters["rss_peak_mb"] = peak;
         state.counters["rss_after_mb"] = ResidentMb();
+        state.counters["kept_fighters_after"] =
+            static_cast<double>(engine::ObjectPool<Minion>::Current().ParkedCount());
     }
 }
 BENCHMARK(BM_MemoryAfterTheArmyFalls)->Arg(1000)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
