@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Clutchbound::Gameplay {
 
@@ -13,6 +14,12 @@ namespace {
 // About two fighters to a cell, and never more cells a side than this.
 constexpr float kFightersPerCell = 2;
 constexpr int kMaxCellsPerAxis = 1024;
+
+// The cell of a coordinate counted in cells, clamped to 0..count-1 before
+// it becomes an integer (a far position would not fit one).
+int CellIndex(float cells, int count) {
+    return static_cast<int>(std::clamp(std::floor(cells), 0.0f, static_cast<float>(count - 1)));
+}
 
 bool Finite(engine::Vector3 p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -88,28 +95,30 @@ void FighterGrid::BuildSide(Side& side, std::vector<Entry>& members) {
         minY = std::min(minY, e.position.y);
         maxY = std::max(maxY, e.position.y);
     }
-    const float width = maxX - minX, height = maxY - minY;
-    const float cellsWanted = std::max(1.0f, static_cast<float>(members.size()) / kFightersPerCell);
-    float cell = std::sqrt(width * height / cellsWanted);
+    // In double: the extents of far-flung positions overflow a float's square.
+    const double width = static_cast<double>(maxX) - minX, height = static_cast<double>(maxY) - minY;
+    const double cellsWanted = std::max(1.0, static_cast<double>(members.size()) / kFightersPerCell);
+    double cell = std::sqrt(width * height / cellsWanted);
     // A crowd along a line: cells along it only.
     cell = std::max(cell, std::max(width, height) / cellsWanted);
     cell = std::max(cell, std::max(width, height) / kMaxCellsPerAxis);
-    if (!(cell > 0) || !std::isfinite(cell))
+    // All on one point, or too far apart for a float cell: one cell for all.
+    if (!(cell > 0) || !std::isfinite(cell) || cell > std::numeric_limits<float>::max())
         cell = 1;
     side.minX = minX;
     side.minY = minY;
     side.maxX = maxX;
     side.maxY = maxY;
-    side.cellSize = cell;
-    side.columns = std::min(kMaxCellsPerAxis, static_cast<int>(width / cell) + 1);
-    side.rows = std::min(kMaxCellsPerAxis, static_cast<int>(height / cell) + 1);
+    side.cellSize = static_cast<float>(cell);
+    side.columns = static_cast<int>(std::clamp(std::floor(width / cell) + 1, 1.0, double{kMaxCellsPerAxis}));
+    side.rows = static_cast<int>(std::clamp(std::floor(height / cell) + 1, 1.0, double{kMaxCellsPerAxis}));
     // A counting sort by cell keeps each cell in the set's order.
     const std::size_t cellCount =
         static_cast<std::size_t>(side.columns) * static_cast<std::size_t>(side.rows);
     side.cells.assign(cellCount + 1, 0);
     auto cellOf = [&](engine::Vector3 p) {
-        int column = std::clamp(static_cast<int>((p.x - minX) / cell), 0, side.columns - 1);
-        int row = std::clamp(static_cast<int>((p.y - minY) / cell), 0, side.rows - 1);
+        int column = CellIndex((p.x - minX) / cell, side.columns);
+        int row = CellIndex((p.y - minY) / cell, side.rows);
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(side.columns) +
                static_cast<std::size_t>(column);
     };
@@ -132,10 +141,8 @@ void FighterGrid::Search(const Side& side, engine::Vector3 position, Best& best)
     const float cell = side.cellSize;
     // The cell nearest the position (it may stand outside the grid): taking
     // the position onto the grid's rectangle brings no member nearer.
-    const int cx =
-        std::clamp(static_cast<int>(std::floor((position.x - side.minX) / cell)), 0, side.columns - 1);
-    const int cy =
-        std::clamp(static_cast<int>(std::floor((position.y - side.minY) / cell)), 0, side.rows - 1);
+    const int cx = CellIndex((position.x - side.minX) / cell, side.columns);
+    const int cy = CellIndex((position.y - side.minY) / cell, side.rows);
     const int lastRing = std::max({cx, side.columns - 1 - cx, cy, side.rows - 1 - cy});
     // How far the position stands outside the grid's rectangle. Taking it
     // onto the rectangle is a right angle to every member, so a member at d

@@ -142,6 +142,11 @@ TEST_F(TargetingGrid, AwkwardCrowdsGetTheScansAnswer) {
          [nan](int i) { return engine::Vector3(i == 5 ? nan : 0.1f * static_cast<float>(i), 1, 0); }},
         {"at infinity",
          [inf](int i) { return engine::Vector3(i == 2 ? inf : 0.1f * static_cast<float>(i), 1, 0); }},
+        {"beyond what squares hold",
+         [](int i) {
+             return engine::Vector3(i % 7 == 1 ? 3e30f : 0.1f * static_cast<float>(i),
+                                    i % 11 == 2 ? -2e30f : 1, 0);
+         }},
     };
     for (const Case& c : cases) {
         for (int i = 0; i < 40; ++i)
