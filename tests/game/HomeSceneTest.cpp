@@ -6,9 +6,11 @@
 #include "core/BaseAskPopUp.h"
 #include "data/LocalDataManager.h"
 #include "engine/app/HeadlessRunner.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/services/Analytics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -24,7 +26,9 @@
 #include "support/TempFolders.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -178,6 +182,34 @@ TEST_F(HomeSceneTest, TheBackgroundClosesSettingsAndThenDoesNothing) {
     run.Step();
     EXPECT_FALSE(ui->SettingsPanel->GetGameObject().ActiveSelf());
     EXPECT_EQ(ui->ActivePanel.Get(), nullptr);
+}
+
+// Home's music switch is the pause screen's: the same events, and the choice
+// is on disk at once, so a game killed right after keeps it.
+TEST_F(HomeSceneTest, MusicAtHomeReportsItsEventsAndIsSavedAtOnce) {
+    engine::SoundManager::SetMuted(false);
+    engine::Analytics::ClearRecorded();
+    Tap("Settings Button");
+    run.Seconds(0.6f);
+    auto mutedOnDisk = [this] {
+        std::ifstream in(data.File("prefs.json"));
+        nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
+        return prefs.is_object() && prefs.value("Sound.MasterMuted", 0) == 1;
+    };
+    auto custom = [] {
+        std::vector<std::string> names;
+        for (const auto& e : engine::Analytics::Recorded())
+            if (e.kind == engine::AnalyticsEventKind::Custom)
+                names.push_back(e.name);
+        return names;
+    };
+    Tap("Music");
+    EXPECT_TRUE(engine::SoundManager::IsMuted());
+    EXPECT_TRUE(mutedOnDisk());
+    Tap("Music");
+    EXPECT_FALSE(engine::SoundManager::IsMuted());
+    EXPECT_FALSE(mutedOnDisk());
+    EXPECT_EQ(custom(), (std::vector<std::string>{"mute_master", "unmute_master"}));
 }
 
 TEST_F(HomeSceneTest, ResetProgressAsksAndOnlyAYesDeletesTheRecord) {
