@@ -6,6 +6,7 @@
 #include "data/LocalDataManager.h"
 #include "engine/app/App.h"
 #include "engine/audio/Haptics.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/content/Content.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
@@ -426,9 +427,10 @@ std::shared_ptr<const GameScene::Content> GameScene::Preload() {
 
 void GameScene::Register(Options options) {
     engine::SceneManager::Register(SceneIndex::Game, [options](engine::Scene&) {
-        if (std::shared_ptr<const Content> content = SharedContent())
+        if (std::shared_ptr<const Content> content = SharedContent()) {
             Build(*content, options);
-        else // an empty scene would be a black screen that never ends
+            engine::SoundManager::PlayMusic("music_game"); // cross-fades with Home's
+        } else // an empty scene would be a black screen that never ends
             engine::StopApp(1, "The game cannot start: its content is broken.\n" + ContentFailure());
     });
 }

@@ -3,6 +3,7 @@
 #include "core/SafeArea.h"
 #include "core/ScreenManager.h"
 #include "data/LocalDataManager.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -294,7 +295,10 @@ HomeUIManager* HomeScene::Build() {
 }
 
 void HomeScene::Register() {
-    engine::SceneManager::Register(SceneIndex::Home, [](engine::Scene&) { Build(); });
+    engine::SceneManager::Register(SceneIndex::Home, [](engine::Scene&) {
+        Build();
+        engine::SoundManager::PlayMusic("music_home"); // cross-fades with the game's
+    });
 }
 
 } // namespace Clutchbound::General

@@ -19,6 +19,11 @@ namespace {
 constexpr std::size_t kPlayedKept = 1024;
 
 constexpr int ChannelCount = 16;
+// The music's two channels follow the effects' 16: the one playing and the
+// one fading out during a cross-fade.
+constexpr int MusicChannel0 = ChannelCount;
+constexpr int AllChannels = ChannelCount + 2;
+constexpr int EffectsGroup = 1;
 
 struct Channel {
     SoundTrack track = SoundTrack::SoundEffects;
@@ -33,6 +38,10 @@ struct State {
     std::set<std::string> warnedClips;
     Channel channels[ChannelCount];
     std::vector<SoundManager::PlayRecord> played;
+    std::string music;     // the music asked for last
+    int musicChannel = -1; // where it plays, while it does
+    SoundManager::MixListener listener = nullptr;
+    void* listenerUser = nullptr;
 };
 
 State& S() {
@@ -45,7 +54,8 @@ const std::string& VolumeKey(SoundTrack track) {
     static const std::string keys[] = {std::string("Sound.Volume.") + SoundTrackName(SoundTrack::Master),
                                        std::string("Sound.Volume.") + SoundTrackName(SoundTrack::UI),
                                        std::string("Sound.Volume.") +
-                                           SoundTrackName(SoundTrack::SoundEffects)};
+                                           SoundTrackName(SoundTrack::SoundEffects),
+                                       std::string("Sound.Volume.") + SoundTrackName(SoundTrack::Music)};
     auto i = static_cast<std::size_t>(track);
     return i < std::size(keys) ? keys[i] : keys[0];
 }
@@ -77,6 +87,15 @@ void ApplyVolumes() {
     for (int i = 0; i < ChannelCount; ++i)
         if (Mix_Playing(i))
             Mix_Volume(i, MixerVolume(Effective(s.channels[i].track, s.channels[i].volume)));
+    // A fading-out channel keeps fading; only the music's own channel follows.
+    if (s.musicChannel >= 0)
+        Mix_Volume(s.musicChannel, MixerVolume(Effective(SoundTrack::Music, 1)));
+}
+
+void Listen(void*, Uint8* stream, int bytes) {
+    State& s = S(); // the hook is set only while a listener is
+    if (s.listener)
+        s.listener(s.listenerUser, reinterpret_cast<const short*>(stream), bytes / 2);
 }
 
 void WarnClip(const std::string& key, const std::string& line) {
@@ -127,15 +146,24 @@ bool SoundManager::Init(bool headless) {
     }
     // OGG support is optional: without it an OGG clip fails to load and says so.
     Mix_Init(MIX_INIT_OGG);
-    Mix_AllocateChannels(ChannelCount);
+    Mix_AllocateChannels(AllChannels);
+    Mix_GroupChannels(0, ChannelCount - 1, EffectsGroup);
+    if (s.listener)
+        Mix_SetPostMix(Listen, nullptr);
     s.open = true;
     s.paused = false;
+    s.musicChannel = -1;
+    if (!s.music.empty()) {
+        std::string wanted = std::exchange(s.music, "");
+        PlayMusic(wanted, 0);
+    }
     return true;
 }
 
 void SoundManager::Shutdown() {
     State& s = S();
     if (s.open) {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         for (auto& [path, chunk] : s.chunks)
             if (chunk)
@@ -149,6 +177,7 @@ void SoundManager::Shutdown() {
     s.open = false;
     s.paused = false;
     s.warnedNoDevice = false;
+    s.musicChannel = -1;
     SaveSettings();
 }
 
@@ -175,7 +204,7 @@ void SoundManager::Play(const std::string& clipName, float volume, SoundTrack tr
     if (!chunk)
         return;
     // Set the volume before the clip starts, so no sample plays too loud.
-    int channel = Mix_GroupAvailable(-1);
+    int channel = Mix_GroupAvailable(EffectsGroup);
     if (channel < 0)
         return; // every channel busy: a short effect can be dropped
     Mix_Volume(channel, MixerVolume(effective));
@@ -186,11 +215,90 @@ void SoundManager::Play(const std::string& clipName, float volume, SoundTrack tr
 
 void SoundManager::StopAll() {
     if (S().open)
-        Mix_HaltChannel(-1);
+        Mix_HaltGroup(EffectsGroup);
 }
 
 int SoundManager::PlayingCount() {
-    return S().open ? Mix_Playing(-1) : 0;
+    State& s = S();
+    int count = 0;
+    for (int i = 0; s.open && i < ChannelCount; ++i)
+        count += Mix_Playing(i);
+    return count;
+}
+
+void SoundManager::PlayMusic(const std::string& clipName, float fadeSeconds) {
+    State& s = S();
+    if (clipName.empty()) {
+        StopMusic(fadeSeconds);
+        return;
+    }
+    if (clipName == s.music && (!s.open || s.musicChannel >= 0))
+        return;
+    s.music = clipName;
+    if (!s.open)
+        return;
+    const std::string& path = AssetDatabase::PathOf(AssetKind::Sound, clipName);
+    if (path.empty()) {
+        WarnClip("name:" + clipName, "No sound named \"" + clipName + "\" in assets/sounds");
+        StopMusic(fadeSeconds);
+        s.music = clipName;
+        return;
+    }
+    Mix_Chunk* chunk = Chunk(path);
+    int fadeMs = static_cast<int>(std::lround(std::max(0.0f, fadeSeconds) * 1000));
+    int next = s.musicChannel == MusicChannel0 ? MusicChannel0 + 1 : MusicChannel0;
+    if (s.musicChannel >= 0) {
+        if (fadeMs > 0)
+            Mix_FadeOutChannel(s.musicChannel, fadeMs);
+        else
+            Mix_HaltChannel(s.musicChannel);
+    }
+    Mix_HaltChannel(next); // the one before last, if it is still fading
+    s.musicChannel = -1;
+    if (!chunk)
+        return;
+    Mix_Volume(next, MixerVolume(Effective(SoundTrack::Music, 1)));
+    int started = fadeMs > 0 ? Mix_FadeInChannel(next, chunk, -1, fadeMs) : Mix_PlayChannel(next, chunk, -1);
+    if (started < 0)
+        return;
+    if (s.paused)
+        Mix_Pause(next);
+    s.musicChannel = next;
+}
+
+void SoundManager::StopMusic(float fadeSeconds) {
+    State& s = S();
+    s.music.clear();
+    if (!s.open || s.musicChannel < 0)
+        return;
+    int fadeMs = static_cast<int>(std::lround(std::max(0.0f, fadeSeconds) * 1000));
+    if (fadeMs > 0)
+        Mix_FadeOutChannel(s.musicChannel, fadeMs);
+    else
+        Mix_HaltChannel(s.musicChannel);
+    s.musicChannel = -1;
+}
+
+const std::string& SoundManager::CurrentMusic() {
+    return S().music;
+}
+
+int SoundManager::MusicPlayingCount() {
+    if (!S().open)
+        return 0;
+    return Mix_Playing(MusicChannel0) + Mix_Playing(MusicChannel0 + 1);
+}
+
+void SoundManager::ListenToMix(MixListener listener, void* user) {
+    State& s = S();
+    // Mix_SetPostMix takes the mixer's lock: the hook is off before the
+    // listener changes, and on only once it is set.
+    if (s.open)
+        Mix_SetPostMix(nullptr, nullptr);
+    s.listener = listener;
+    s.listenerUser = user;
+    if (s.open && listener)
+        Mix_SetPostMix(Listen, nullptr);
 }
 
 void SoundManager::SetMuted(bool muted) {
