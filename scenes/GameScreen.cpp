@@ -22,6 +22,7 @@
 #include "game/ui/LevelBar.h"
 #include "game/ui/NewEgg.h"
 #include "game/ui/SettingsManager.h"
+#include "scenes/VolumeRows.h"
 
 #include <string>
 
@@ -104,7 +105,7 @@ engine::Button* AddWideButton(RectTransform* card, const std::string& name, cons
 }
 
 GameSettingsPanel* BuildSettings(RectTransform* safe) {
-    auto* panel = AddPanel<GameSettingsPanel>("Settings Panel", safe, {920, 1160}, "Paused");
+    auto* panel = AddPanel<GameSettingsPanel>("Settings Panel", safe, {920, 1400}, "Paused");
     RectTransform* card = panel->GetComponent<RectTransform>();
     GameSettingsPanel::Parts parts;
     parts.greenFont = {Bold(), kGreenInk};
@@ -127,9 +128,10 @@ GameSettingsPanel* BuildSettings(RectTransform* safe) {
         button = AddButton(toggle, "ui/button_green");
         state = AddText(toggle, "State", "ON", 60, kGreenInk);
     };
-    row("Music", "Music", -210, parts.musicButton, parts.musicSettings, parts.musicText,
+    row("Music", "Music", -190, parts.musicButton, parts.musicSettings, parts.musicText,
         parts.musicOnOFFText);
-    row("Vibration", "Vibration", -410, parts.hapticButton, parts.hapticSettings, parts.hapticText,
+    AddVolumeRows(card, 385, 505, 760, kInk);
+    row("Vibration", "Vibration", -630, parts.hapticButton, parts.hapticSettings, parts.hapticText,
         parts.hapticOnOFFText);
     parts.privacyPolicyButton = AddWideButton(card, "Privacy Button", "Privacy", "ui/button_grey", 290);
     parts.returnButton = AddWideButton(card, "Return Button", "Resume", "ui/button_gold", 70);

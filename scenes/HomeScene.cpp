@@ -25,6 +25,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/PortraitView.h"
 #include "scenes/SceneIndex.h"
+#include "scenes/VolumeRows.h"
 
 namespace Clutchbound::General {
 
@@ -195,16 +196,17 @@ Panels BuildPanels(RectTransform* safe) {
     panels.exitBackground->SetPressScale(1);
     dim->GetGameObject().SetActive(false);
 
-    RectTransform* panel = Card("Settings Panel", safe, {0.5f, 0.55f}, {900, 1180});
+    RectTransform* panel = Card("Settings Panel", safe, {0.5f, 0.55f}, {900, 1460});
     Label(Ui("Title", panel, {0, 1}, {1, 1}, {0, -110}, {0, 120}), "Settings", 88, kInk, true);
     HomeSettingsPanel::Controls controls;
     const engine::Vector2 size{700, 150};
-    controls.music = TextButton("Music", panel, {0.5f, 1}, {0, -300}, size, "Music", &controls.musicLabel);
+    controls.music = TextButton("Music", panel, {0.5f, 1}, {0, -280}, size, "Music", &controls.musicLabel);
+    AddVolumeRows(panel, 385, 505, 700, kInk);
     controls.vibration =
-        TextButton("Vibration", panel, {0.5f, 1}, {0, -480}, size, "Vibration", &controls.vibrationLabel);
-    controls.privacy = TextButton("Privacy", panel, {0.5f, 1}, {0, -660}, size, "Privacy");
-    controls.reset = TextButton("Reset Progress", panel, {0.5f, 1}, {0, -840}, size, "Reset progress");
-    controls.close = TextButton("Close", panel, {0.5f, 1}, {0, -1040}, {420, 130}, "Close");
+        TextButton("Vibration", panel, {0.5f, 1}, {0, -710}, size, "Vibration", &controls.vibrationLabel);
+    controls.privacy = TextButton("Privacy", panel, {0.5f, 1}, {0, -880}, size, "Privacy");
+    controls.reset = TextButton("Reset Progress", panel, {0.5f, 1}, {0, -1050}, size, "Reset progress");
+    controls.close = TextButton("Close", panel, {0.5f, 1}, {0, -1320}, {420, 130}, "Close");
 
     // The question over the panel, with a background of its own.
     RectTransform* ask = Dim("Reset Question", safe);

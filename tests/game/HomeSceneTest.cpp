@@ -13,6 +13,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/FarmScreen.h"
@@ -20,6 +21,7 @@
 #include "game/ui/HomeSettingsPanel.h"
 #include "game/ui/HomeUIManager.h"
 #include "game/ui/ShopScreen.h"
+#include "game/ui/VolumeControl.h"
 #include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/SceneIndex.h"
@@ -210,6 +212,50 @@ TEST_F(HomeSceneTest, MusicAtHomeReportsItsEventsAndIsSavedAtOnce) {
     EXPECT_FALSE(engine::SoundManager::IsMuted());
     EXPECT_FALSE(mutedOnDisk());
     EXPECT_EQ(custom(), (std::vector<std::string>{"mute_master", "unmute_master"}));
+}
+
+// The volume sliders follow the finger at once, save when it lets go, and
+// are clamped at the bar's ends; the effects slider sets the UI clicks too.
+TEST_F(HomeSceneTest, TheVolumeSlidersApplyAtOnceAndSaveOnRelease) {
+    Tap("Settings Button");
+    run.Seconds(0.6f);
+    auto* volumes = ui->SettingsPanel->GetComponent<Clutchbound::Gameplay::VolumeControl>();
+    ASSERT_NE(volumes, nullptr);
+    auto onDisk = [this](const char* key) {
+        std::ifstream in(data.File("prefs.json"));
+        nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
+        return prefs.is_object() && prefs.contains(key) ? prefs[key].get<double>() : -1.0;
+    };
+    struct Case {
+        engine::Slider* slider;
+        engine::SoundTrack track;
+        const char* key;
+    };
+    for (const Case& c :
+         {Case{volumes->MusicSlider(), engine::SoundTrack::Music, "Sound.Volume.Music"},
+          Case{volumes->EffectsSlider(), engine::SoundTrack::SoundEffects, "Sound.Volume.SoundEffects"}}) {
+        ASSERT_NE(c.slider, nullptr);
+        const engine::Rect bar = c.slider->GetComponent<engine::RectTransform>()->ScreenRect();
+        auto at = [&bar](float share) { return engine::Vector2{bar.x + bar.width * share, bar.Center().y}; };
+        events.PointerDown(engine::EventSystem::kMousePointer, at(0.25f));
+        run.Step();
+        EXPECT_NEAR(engine::SoundManager::Volume(c.track), 0.25f, 0.01f) << c.key;
+        EXPECT_EQ(onDisk(c.key), -1.0) << "saved before the release";
+        events.PointerMove(engine::EventSystem::kMousePointer, at(0.6f));
+        run.Step();
+        EXPECT_NEAR(engine::SoundManager::Volume(c.track), 0.6f, 0.01f) << c.key;
+        events.PointerMove(engine::EventSystem::kMousePointer, at(0.1f));
+        events.PointerMove(engine::EventSystem::kMousePointer, at(-0.5f)); // past the left end
+        events.PointerUp(engine::EventSystem::kMousePointer, at(-0.5f));
+        run.Step();
+        EXPECT_EQ(engine::SoundManager::Volume(c.track), 0.0f) << c.key;
+        EXPECT_EQ(onDisk(c.key), 0.0) << c.key;
+    }
+    EXPECT_EQ(engine::SoundManager::Volume(engine::SoundTrack::UI), 0.0f);
+    EXPECT_EQ(engine::SoundManager::Volume(engine::SoundTrack::Music), 0.0f); // the effects left it be
+    engine::SoundManager::SetVolume(engine::SoundTrack::Music, 1);
+    engine::SoundManager::SetVolume(engine::SoundTrack::SoundEffects, 1);
+    engine::SoundManager::SetVolume(engine::SoundTrack::UI, 1);
 }
 
 TEST_F(HomeSceneTest, ResetProgressAsksAndOnlyAYesDeletesTheRecord) {
