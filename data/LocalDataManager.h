@@ -41,6 +41,8 @@ public:
     // game runs on the folder (said once at start-up); false with a logged
     // reason when the write failed, and then the old file stays whole.
     bool Save();
+    // Another game holds the save folder: this one saves nothing there.
+    bool IsShared() const { return _shared; }
     // Replaces the record by a member-wise copy of userData and writes it.
     void Overwrite(const BCLocalDataManager::UserData& userData);
     // Deletes the save file and clears every stored preference.

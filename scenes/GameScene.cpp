@@ -31,6 +31,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/PlayRecorder.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/UpgradeManager.h"
 #include "game/stage/StageManager.h"
@@ -385,6 +386,8 @@ GameScene::Parts GameScene::Build(const Content& content, const Options& options
     parts.Upgrades->SetUpgradeSuccess("upgrade_success");
     parts.Upgrades->SetRecompute(UpgradeRecompute());
     parts.Level = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    // Listens to the others once they stand; keeps the play record.
+    parts.Record = engine::GameObject::Create("PlayRecorder")->AddComponent<PlayRecorder>();
 
     // The first-play lesson fills the driver's tutorial seam when it starts.
     parts.Tutorial = engine::GameObject::Create("GameTutorialManager")->AddComponent<GameTutorialManager>();

@@ -19,6 +19,7 @@
 #include "game/ui/Home.h"
 #include "game/ui/HomeSettingsPanel.h"
 #include "game/ui/HomeUIManager.h"
+#include "game/ui/PlayTotals.h"
 #include "game/ui/ResetProgressPopUp.h"
 #include "game/ui/ShopScreen.h"
 #include "scenes/Backdrop.h"
@@ -106,6 +107,12 @@ engine::GameObject* BuildHomeScreen(RectTransform* safe, Clutchbound::Home::Home
                                   layer == 0 ? engine::Vector2{6, -8} : engine::Vector2{0, 0}, {-80, 170});
         Label(title, "Clutchbound", 132, layer == 0 ? kInk : kCream, true);
     }
+    // The records of the plays so far, between the title and the play button.
+    RectTransform* records = Ui("Records", screen, {0, 0.3f}, {1, 0.3f}, {0, 0}, {-60, 200});
+    engine::Text* best =
+        Label(Ui("Best Wave", records, {0, 1}, {1, 1}, {0, -35}, {0, 70}), "", 56, kCream, true);
+    engine::Text* totals = Label(Ui("Totals", records, {0, 0}, {1, 0}, {0, 60}, {0, 120}), "", 36, kCream);
+    records->GetGameObject().AddComponent<PlayTotals>()->SetTexts(best, totals);
     engine::Button* play = TextButton("Play Button", screen, {0.5f, 0.2f}, {0, 0}, {560, 190}, "Play");
     RectTransform* gear = Ui("Settings Button", screen, {1, 1}, {1, 1}, {-100, -100}, {130, 130});
     Picture(gear, "home/settings");

@@ -16,10 +16,12 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/PlayStats.h"
 #include "game/ui/FarmScreen.h"
 #include "game/ui/GameTutorialManager.h"
 #include "game/ui/HomeSettingsPanel.h"
 #include "game/ui/HomeUIManager.h"
+#include "game/ui/PlayTotals.h"
 #include "game/ui/ShopScreen.h"
 #include "game/ui/VolumeControl.h"
 #include "scenes/GameScene.h"
@@ -256,6 +258,31 @@ TEST_F(HomeSceneTest, TheVolumeSlidersApplyAtOnceAndSaveOnRelease) {
     engine::SoundManager::SetVolume(engine::SoundTrack::Music, 1);
     engine::SoundManager::SetVolume(engine::SoundTrack::SoundEffects, 1);
     engine::SoundManager::SetVolume(engine::SoundTrack::UI, 1);
+}
+
+// Home shows the best wave ever reached and the totals of every play, read
+// again each time the home screen shows; nothing before the first play.
+TEST_F(HomeSceneTest, HomeShowsTheBestWaveAndTheTotalsOnceThereArePlays) {
+    auto* totals = engine::FindObjectOfType<Clutchbound::Home::PlayTotals>();
+    ASSERT_NE(totals, nullptr);
+    EXPECT_FALSE(totals->BestWaveText()->GetGameObject().ActiveSelf());
+    Clutchbound::Gameplay::PlayStats stats;
+    stats.Plays = 3;
+    stats.Totals.BestWave = 12;
+    stats.Totals.WavesCleared = 30;
+    stats.Totals.EnemiesDefeated = 1;
+    stats.Totals.AlliesSummoned = {{"weak", 5}, {"strong", 2}};
+    stats.Totals.CoinsEarned = 640;
+    stats.Totals.SecondsPlayed = 3725;
+    ASSERT_TRUE(stats.Save());
+    Tap("Shop Tab");
+    Tap("Home Tab");
+    EXPECT_TRUE(totals->BestWaveText()->GetGameObject().ActiveSelf());
+    EXPECT_EQ(totals->BestWaveText()->GetText(), "Best wave 12");
+    EXPECT_EQ(
+        totals->TotalsText()->GetText(),
+        "3 plays \u00b7 30 waves \u00b7 1 enemy \u00b7 7 allies\n640 coins \u00b7 0 upgrades \u00b7 0 nests "
+        "\u00b7 best combo 0 \u00b7 1:02:05");
 }
 
 TEST_F(HomeSceneTest, ResetProgressAsksAndOnlyAYesDeletesTheRecord) {

@@ -1,0 +1,45 @@
+#pragma once
+// Counts the numbers of the play running in this scene and keeps them, with
+// the totals of the plays before it, in the play record (PlayStats). The
+// record is written when a wave is cleared, when the play ends and when the
+// scene goes, never while another game holds the save folder.
+//
+// It only listens: the board, the stage, the coins and the driver report
+// what they do anyway, and nothing here changes the game or its save file.
+#include "core/Singleton.h"
+#include "game/flow/PlayStats.h"
+
+namespace Clutchbound::Gameplay {
+
+class Unit;
+
+class PlayRecorder : public Brindlecap::BCHelpers::Base::Singleton<PlayRecorder> {
+public:
+    // This play's numbers so far.
+    const PlayNumbers& Play() const { return _play; }
+    // The record as it was before this play began.
+    const PlayStats& Before() const { return _before; }
+    // This play reached a wave no play before it did.
+    bool IsNewBestWave() const { return _play.BestWave > _before.Totals.BestWave; }
+    bool HasEnded() const { return _ended; }
+    // The record with this play in it, as Save writes it.
+    PlayStats WithThisPlay() const;
+    bool Save();
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Unsubscribe();
+
+    PlayStats _before;
+    PlayNumbers _play;
+    bool _loaded = false;
+    bool _ended = false;
+    struct Listeners;
+    std::shared_ptr<Listeners> _listeners;
+};
+
+} // namespace Clutchbound::Gameplay
