@@ -107,11 +107,14 @@ engine::GameObject* BuildHomeScreen(RectTransform* safe, Clutchbound::Home::Home
                                   layer == 0 ? engine::Vector2{6, -8} : engine::Vector2{0, 0}, {-80, 170});
         Label(title, "Clutchbound", 132, layer == 0 ? kInk : kCream, true);
     }
-    // The records of the plays so far, between the title and the play button.
-    RectTransform* records = Ui("Records", screen, {0, 0.3f}, {1, 0.3f}, {0, 0}, {-60, 200});
+    // The records of the plays so far: the best wave under the title, the
+    // totals under the play button.
+    RectTransform* records = engine::CreateUIObject("Records", screen);
+    records->SetInsets(0, 0, 0, 0);
     engine::Text* best =
-        Label(Ui("Best Wave", records, {0, 1}, {1, 1}, {0, -35}, {0, 70}), "", 56, kCream, true);
-    engine::Text* totals = Label(Ui("Totals", records, {0, 0}, {1, 0}, {0, 60}, {0, 120}), "", 36, kCream);
+        Label(Ui("Best Wave", records, {0, 0.315f}, {1, 0.315f}, {0, 0}, {-60, 70}), "", 56, kCream, true);
+    engine::Text* totals =
+        Label(Ui("Totals", records, {0, 0.075f}, {1, 0.075f}, {0, 0}, {-60, 150}), "", 36, kCream);
     records->GetGameObject().AddComponent<PlayTotals>()->SetTexts(best, totals);
     engine::Button* play = TextButton("Play Button", screen, {0.5f, 0.2f}, {0, 0}, {560, 190}, "Play");
     RectTransform* gear = Ui("Settings Button", screen, {1, 1}, {1, 1}, {-100, -100}, {130, 130});

@@ -18,10 +18,10 @@ std::string PlayTotals::TotalsLines(const Gameplay::PlayStats& stats) {
     const Gameplay::PlayNumbers& t = stats.Totals;
     const char* dot = " \u00b7 ";
     return Count(stats.Plays, "play", "plays") + dot + Count(t.WavesCleared, "wave", "waves") + dot +
-           Count(t.EnemiesDefeated, "enemy", "enemies") + dot + Count(t.Allies(), "ally", "allies") + "\n" +
+           Gameplay::PlayTime(t.SecondsPlayed) + " played\n" + Count(t.EnemiesDefeated, "enemy", "enemies") +
+           dot + Count(t.Allies(), "ally", "allies") + dot + Count(t.NestsCompleted, "nest", "nests") + "\n" +
            Count(t.CoinsEarned, "coin", "coins") + dot + Count(t.UpgradesBought, "upgrade", "upgrades") +
-           dot + Count(t.NestsCompleted, "nest", "nests") + dot + "best combo " +
-           std::to_string(t.BestCombo) + dot + Gameplay::PlayTime(t.SecondsPlayed);
+           dot + "best combo " + std::to_string(t.BestCombo);
 }
 
 void PlayTotals::Show(const Gameplay::PlayStats& stats) {

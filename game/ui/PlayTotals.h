@@ -18,7 +18,7 @@ public:
     engine::Text* TotalsText() const { return _totals.Get(); }
 
     void Show(const Gameplay::PlayStats& stats);
-    // "Best wave 12"; the totals in two lines.
+    // "Best wave 12"; the totals in three lines.
     static std::string BestWaveLine(const Gameplay::PlayStats& stats);
     static std::string TotalsLines(const Gameplay::PlayStats& stats);
 

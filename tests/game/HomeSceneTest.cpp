@@ -279,10 +279,9 @@ TEST_F(HomeSceneTest, HomeShowsTheBestWaveAndTheTotalsOnceThereArePlays) {
     Tap("Home Tab");
     EXPECT_TRUE(totals->BestWaveText()->GetGameObject().ActiveSelf());
     EXPECT_EQ(totals->BestWaveText()->GetText(), "Best wave 12");
-    EXPECT_EQ(
-        totals->TotalsText()->GetText(),
-        "3 plays \u00b7 30 waves \u00b7 1 enemy \u00b7 7 allies\n640 coins \u00b7 0 upgrades \u00b7 0 nests "
-        "\u00b7 best combo 0 \u00b7 1:02:05");
+    EXPECT_EQ(totals->TotalsText()->GetText(),
+              "3 plays \u00b7 30 waves \u00b7 1:02:05 played\n1 enemy \u00b7 7 allies \u00b7 0 nests\n"
+              "640 coins \u00b7 0 upgrades \u00b7 best combo 0");
 }
 
 TEST_F(HomeSceneTest, ResetProgressAsksAndOnlyAYesDeletesTheRecord) {
