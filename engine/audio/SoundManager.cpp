@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <set>
@@ -80,6 +81,8 @@ int MixerVolume(float effective) {
     return static_cast<int>(std::lround(effective * MIX_MAX_VOLUME));
 }
 
+std::atomic<float>& MusicGain();
+
 void ApplyVolumes() {
     State& s = S();
     if (!s.open)
@@ -87,9 +90,32 @@ void ApplyVolumes() {
     for (int i = 0; i < ChannelCount; ++i)
         if (Mix_Playing(i))
             Mix_Volume(i, MixerVolume(Effective(s.channels[i].track, s.channels[i].volume)));
-    // A fading-out channel keeps fading; only the music's own channel follows.
-    if (s.musicChannel >= 0)
-        Mix_Volume(s.musicChannel, MixerVolume(Effective(SoundTrack::Music, 1)));
+    MusicGain().store(Effective(SoundTrack::Music, 1));
+}
+
+// The music's level is a gain applied to its channels' mixed samples, not
+// their channel volume: SDL_mixer's fades own that volume and would restore
+// the old one at the end of a fade, undoing a mute or a slider moved during
+// a cross-fade. The fading-out music follows the gain too.
+std::atomic<float>& MusicGain() {
+    static std::atomic<float> gain{1};
+    return gain;
+}
+
+void ApplyMusicGain(int, void* stream, int bytes, void*) {
+    const float gain = MusicGain().load();
+    if (gain >= 1)
+        return;
+    auto* samples = static_cast<Sint16*>(stream);
+    for (int i = 0; i < bytes / 2; ++i)
+        samples[i] = static_cast<Sint16>(std::lround(samples[i] * gain));
+}
+
+// Halts whatever the channel plays (which also drops its effects) and
+// registers the gain, so that the first block mixed is already at the level.
+void PrepareMusicChannel(int channel) {
+    Mix_HaltChannel(channel);
+    Mix_RegisterEffect(channel, ApplyMusicGain, nullptr, nullptr);
 }
 
 void Listen(void*, Uint8* stream, int bytes) {
@@ -253,11 +279,12 @@ void SoundManager::PlayMusic(const std::string& clipName, float fadeSeconds) {
         else
             Mix_HaltChannel(s.musicChannel);
     }
-    Mix_HaltChannel(next); // the one before last, if it is still fading
     s.musicChannel = -1;
     if (!chunk)
         return;
-    Mix_Volume(next, MixerVolume(Effective(SoundTrack::Music, 1)));
+    PrepareMusicChannel(next); // also halts the one before last, if it is still fading
+    MusicGain().store(Effective(SoundTrack::Music, 1));
+    Mix_Volume(next, MIX_MAX_VOLUME);
     int started = fadeMs > 0 ? Mix_FadeInChannel(next, chunk, -1, fadeMs) : Mix_PlayChannel(next, chunk, -1);
     if (started < 0)
         return;

@@ -218,20 +218,23 @@ void PrintTo(const MusicMix& m, std::ostream* os) {
 
 // The music track of the real mixer, rendered by the dummy device, follows
 // the music slider and the master mute, and the effects slider leaves it be.
-class MusicLevel : public ::testing::TestWithParam<MusicMix> {
+class MusicTone : public ::testing::Test {
 protected:
     static constexpr int kTone = 8192; // a quarter of full scale
-    MusicLevel() {
+    MusicTone() {
         assets.Write("sounds/tone.wav", SquareWav(2, kTone));
+        assets.Write("sounds/tone2.wav", SquareWav(2, kTone));
         SoundManager::Init();
     }
-    ~MusicLevel() override {
+    ~MusicTone() override {
         SoundManager::StopMusic(0);
+        SoundManager::SetMuted(false);
         SoundManager::Shutdown();
     }
     testsupport::TempAssetRoot assets;
     testsupport::TempDataFolder data;
 };
+class MusicLevel : public MusicTone, public ::testing::WithParamInterface<MusicMix> {};
 
 TEST_P(MusicLevel, OfASecondOfTheMix) {
     const MusicMix& m = GetParam();
@@ -252,6 +255,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, MusicLevel,
                                            MusicMix{0.5f, 0.5f, 1, false, 0.25},
                                            MusicMix{1, 1, 0, false, 1}, // effects off: the music plays on
                                            MusicMix{1, 0, 1, false, 0}, MusicMix{1, 1, 1, true, 0}));
+
+// A fade owns the channel's volume in SDL_mixer and puts it back when it
+// ends: a mute or a slider moved during a cross-fade must hold after it.
+TEST_F(MusicTone, AMuteOrASliderDuringACrossFadeHoldsAfterIt) {
+    ASSERT_TRUE(SoundManager::IsOpen());
+    SoundManager::PlayMusic("tone", 0);
+    SoundManager::PlayMusic("tone2", 0.3f);
+    MixMeter meter;
+    SoundManager::SetMuted(true);
+    EXPECT_EQ(meter.Next(0.2).rms, 0) << "during the fade";
+    EXPECT_EQ(meter.Next(0.5).rms, 0) << "after it";
+    SoundManager::SetMuted(false);
+    SoundManager::PlayMusic("tone", 0.3f);
+    SoundManager::SetVolume(SoundTrack::Music, 0.5f);
+    meter.Next(0.5); // the fade is over
+    EXPECT_NEAR(meter.Next(0.5).rms / (kTone / 32768.0), 0.5, 0.02);
+}
 
 TEST_F(Sound, TheMusicCrossFadesAndTheSameMusicGoesOnUndisturbed) {
     ASSERT_TRUE(SoundManager::IsOpen());
