@@ -111,11 +111,21 @@ void ApplyMusicGain(int, void* stream, int bytes, void*) {
         samples[i] = static_cast<Sint16>(std::lround(samples[i] * gain));
 }
 
-// Halts whatever the channel plays (which also drops its effects) and
-// registers the gain, so that the first block mixed is already at the level.
+// Halts whatever the channel plays and registers the gain (once), so that
+// the first block mixed is already at the level.
 void PrepareMusicChannel(int channel) {
     Mix_HaltChannel(channel);
+    Mix_UnregisterAllEffects(channel);
     Mix_RegisterEffect(channel, ApplyMusicGain, nullptr, nullptr);
+}
+
+// Ends the music on a channel: faded out over fadeSeconds, or at once.
+void EndMusic(int channel, float fadeSeconds) {
+    const int fadeMs = static_cast<int>(std::lround(std::max(0.0f, fadeSeconds) * 1000));
+    if (fadeMs > 0)
+        Mix_FadeOutChannel(channel, fadeMs);
+    else
+        Mix_HaltChannel(channel);
 }
 
 void Listen(void*, Uint8* stream, int bytes) {
@@ -271,21 +281,18 @@ void SoundManager::PlayMusic(const std::string& clipName, float fadeSeconds) {
         return;
     }
     Mix_Chunk* chunk = Chunk(path);
-    int fadeMs = static_cast<int>(std::lround(std::max(0.0f, fadeSeconds) * 1000));
-    int next = s.musicChannel == MusicChannel0 ? MusicChannel0 + 1 : MusicChannel0;
-    if (s.musicChannel >= 0) {
-        if (fadeMs > 0)
-            Mix_FadeOutChannel(s.musicChannel, fadeMs);
-        else
-            Mix_HaltChannel(s.musicChannel);
-    }
+    const int next = s.musicChannel == MusicChannel0 ? MusicChannel0 + 1 : MusicChannel0;
+    if (s.musicChannel >= 0)
+        EndMusic(s.musicChannel, fadeSeconds);
     s.musicChannel = -1;
     if (!chunk)
         return;
     PrepareMusicChannel(next); // also halts the one before last, if it is still fading
     MusicGain().store(Effective(SoundTrack::Music, 1));
     Mix_Volume(next, MIX_MAX_VOLUME);
-    int started = fadeMs > 0 ? Mix_FadeInChannel(next, chunk, -1, fadeMs) : Mix_PlayChannel(next, chunk, -1);
+    const int fadeMs = static_cast<int>(std::lround(std::max(0.0f, fadeSeconds) * 1000));
+    const int started =
+        fadeMs > 0 ? Mix_FadeInChannel(next, chunk, -1, fadeMs) : Mix_PlayChannel(next, chunk, -1);
     if (started < 0)
         return;
     if (s.paused)
@@ -298,11 +305,7 @@ void SoundManager::StopMusic(float fadeSeconds) {
     s.music.clear();
     if (!s.open || s.musicChannel < 0)
         return;
-    int fadeMs = static_cast<int>(std::lround(std::max(0.0f, fadeSeconds) * 1000));
-    if (fadeMs > 0)
-        Mix_FadeOutChannel(s.musicChannel, fadeMs);
-    else
-        Mix_HaltChannel(s.musicChannel);
+    EndMusic(s.musicChannel, fadeSeconds);
     s.musicChannel = -1;
 }
 
