@@ -45,12 +45,18 @@ PlayStats PlayRecorder::WithThisPlay() const {
     return stats;
 }
 
-bool PlayRecorder::Save() {
-    if (!_loaded)
-        return false;
+void PlayRecorder::LookAtTheFolder() {
     using Brindlecap::BCLocalDataManager::LocalDataManager;
-    if (LocalDataManager* data = LocalDataManager::Instance(); data && data->IsShared())
-        return false; // another game's folder: this one writes nothing there
+    if (LocalDataManager* data = LocalDataManager::Instance(); data && data->UserData())
+        _ownsFolder = !data->IsShared();
+}
+
+bool PlayRecorder::Save() {
+    LookAtTheFolder();
+    // Another game's folder, or the save manager was never seen (it may go
+    // before this one when the game closes): nothing is written there.
+    if (!_loaded || !_ownsFolder)
+        return false;
     return WithThisPlay().Save();
 }
 
@@ -105,6 +111,8 @@ void PlayRecorder::Start() {
 }
 
 void PlayRecorder::Update() {
+    if (!_ownsFolder)
+        LookAtTheFolder();
     if (_loaded && !_ended)
         _play.SecondsPlayed += engine::Time::UnscaledDeltaTime();
 }

@@ -33,11 +33,14 @@ protected:
 
 private:
     void Unsubscribe();
+    // Whether this game holds the save folder, once the save manager has loaded.
+    void LookAtTheFolder();
 
     PlayStats _before;
     PlayNumbers _play;
     bool _loaded = false;
     bool _ended = false;
+    bool _ownsFolder = false;
     struct Listeners;
     std::shared_ptr<Listeners> _listeners;
 };

@@ -12,6 +12,7 @@
 #include "game/ui/GameUIManager.h"
 #include "game/ui/PlayStatsTable.h"
 #include "game/ui/PlayTotals.h"
+#include "support/OtherProgram.h"
 
 #include <fstream>
 #include <sstream>
@@ -143,6 +144,19 @@ TEST_F(PlayRecordTest, OnlyAWaveBeyondTheBestBeforeIsMarkedAndTheTotalsAddUp) {
     EXPECT_EQ(now.Totals.AlliesSummoned, (std::map<std::string, int>{{"strong", 4}, {"weak", 1}}));
     EXPECT_NEAR(now.Totals.SecondsPlayed, 100 + Recorder().Play().SecondsPlayed, 1e-3);
     EXPECT_EQ(now.Last, Recorder().Play());
+}
+
+// A second game on a folder that another game holds plays on a copy and
+// saves nothing there: its play record is not written either.
+TEST_F(PlayRecordTest, AGameOnAFolderAnotherGameHoldsWritesNoRecord) {
+    LaterPlayRecord();
+    testsupport::OtherProgram other(data.File("Brindlecap"));
+    ASSERT_TRUE(other.held);
+    Start(3, 1);
+    CompleteAWeakNest();
+    KingFalls();
+    EXPECT_EQ(Shown(PlayStatsTable::Nests), "1"); // counted and shown all the same
+    EXPECT_FALSE(std::filesystem::exists(data.File("stats.json")));
 }
 
 // A file that is not a play record is kept aside with one warning, and the
