@@ -1,6 +1,8 @@
 #include "game/flow/PlayRecorder.h"
 
 #include "data/LocalDataManager.h"
+#include "engine/base/Log.h"
+#include "engine/content/DurableWriter.h"
 #include "engine/scene/Time.h"
 #include "game/board/BoardEvents.h"
 #include "game/flow/GameEvents.h"
@@ -37,6 +39,8 @@ struct PlayRecorder::Listeners {
         spend = 0;
 };
 
+PlayRecorder::~PlayRecorder() = default;
+
 PlayStats PlayRecorder::WithThisPlay() const {
     PlayStats stats = _before;
     stats.Plays += 1;
@@ -57,7 +61,22 @@ bool PlayRecorder::Save() {
     // before this one when the game closes): nothing is written there.
     if (!_loaded || !_ownsFolder)
         return false;
-    return WithThisPlay().Save();
+    if (!_writer) // off the frame where the game writes its saves so, as the save does
+        _writer = std::make_unique<engine::DurableWriter>(engine::DurableWriter::BackgroundByDefault());
+    const std::string text = WithThisPlay().ToJson();
+    _writer->Write(PlayStats::FilePath(), std::vector<std::uint8_t>(text.begin(), text.end()));
+    TellFailures();
+    return true;
+}
+
+void PlayRecorder::TellFailures() {
+    if (!_writer)
+        return;
+    for (const engine::DurableWriter::Outcome& o : _writer->TakeOutcomes()) {
+        if (!o.ok && !_toldFailure)
+            engine::Log::Warning("Could not write the play record " + o.path + ": " + o.error);
+        _toldFailure = _toldFailure || !o.ok;
+    }
 }
 
 void PlayRecorder::Start() {
@@ -113,6 +132,7 @@ void PlayRecorder::Start() {
 void PlayRecorder::Update() {
     if (!_ownsFolder)
         LookAtTheFolder();
+    TellFailures();
     if (_loaded && !_ended)
         _play.SecondsPlayed += engine::Time::UnscaledDeltaTime();
 }
@@ -139,6 +159,9 @@ void PlayRecorder::Unsubscribe() {
 void PlayRecorder::OnDestroy() {
     Unsubscribe();
     Save();
+    if (_writer)
+        _writer->Wait(); // the last play's numbers are on disk before the scene is gone
+    TellFailures();
 }
 
 } // namespace Clutchbound::Gameplay
