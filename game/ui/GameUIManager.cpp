@@ -55,6 +55,11 @@ void GameUIManager::Start() {
             GameUIManager* ui = self.Get();
             if (!ui)
                 return;
+            // A play that has ended (game over, or no move left) opens no
+            // upgrade panel: closing its panel would run the restart that
+            // only the player's tap may ask for.
+            if (dynamic_cast<RestartPanel*>(ui->ActivePanel()))
+                return;
             ui->CloseActivePanel();
             if (GameUpgradePanel* panel = ui->UpgradePanel())
                 panel->OpenPanel();
