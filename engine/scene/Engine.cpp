@@ -334,6 +334,22 @@ void Engine::Deactivate(GameObject& root) {
             Disable(*c);
 }
 
+void Engine::StartNow(GameObject& root) {
+    Busy busy(*this);
+    auto objects = _objectLists.Take();
+    Subtree(root, *objects, true);
+    auto comps = _componentLists.Take();
+    for (GameObject* go : *objects)
+        for (auto& c : go->_components)
+            comps->emplace_back(c.get());
+    // The queued start, if any, finds them started and passes them by.
+    for (auto& ref : *comps)
+        if (Component* c = ref.Get(); c && c->_live && !c->_started && !c->_gone) {
+            c->_started = true;
+            Call(*c, &Component::Start, "Start");
+        }
+}
+
 void Engine::RenewRefs(GameObject& root) {
     auto objects = _objectLists.Take();
     Subtree(root, *objects, false);
