@@ -152,6 +152,18 @@ void SoundManager::Shutdown() {
     SaveSettings();
 }
 
+void SoundManager::SilenceForExit() {
+    State& s = S();
+    if (s.open) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        // The mixer is called no more: the process's end meets it idle.
+        SDL_PauseAudio(1);
+    }
+    s.open = false;
+    SaveSettings();
+}
+
 bool SoundManager::IsOpen() {
     return S().open;
 }
