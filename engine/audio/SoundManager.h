@@ -46,7 +46,7 @@ public:
     // saved, but the device is left for the end of the process to release.
     // Closing it waits until the sound server has played out what it holds
     // (about 2 s with PulseAudio), which a player who closed the window
-    // should not wait for.
+    // should not wait for. (Shutdown still closes it; Init takes it up again.)
     static void SilenceForExit();
     static bool IsOpen();
 
