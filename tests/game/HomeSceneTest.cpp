@@ -71,6 +71,16 @@ protected:
         return false;
     }
 
+    // A record holding coins saved, and the settings panel open and grown in.
+    LocalDataManager* SavedCoinsAndSettingsOpen(int coins) {
+        auto* data = LocalDataManager::Instance();
+        data->UserData()->GainCoins(coins);
+        EXPECT_TRUE(data->Save());
+        Tap("Settings Button");
+        run.Seconds(0.6f);
+        return data;
+    }
+
     testsupport::TempDataFolder data;
     testsupport::RealAssets assets;
     engine::HeadlessRunner run{1};
@@ -182,11 +192,7 @@ TEST_F(HomeSceneTest, TheBackgroundClosesSettingsAndThenDoesNothing) {
 }
 
 TEST_F(HomeSceneTest, ResetProgressAsksAndOnlyAYesDeletesTheRecord) {
-    auto* data = LocalDataManager::Instance();
-    data->UserData()->GainCoins(120);
-    ASSERT_TRUE(data->Save());
-    Tap("Settings Button");
-    run.Seconds(0.6f);
+    LocalDataManager* data = SavedCoinsAndSettingsOpen(120);
     Tap("Reset Progress");
     Tap("No");
     EXPECT_EQ(data->UserData()->Coins(), 120);
@@ -206,11 +212,7 @@ TEST_F(HomeSceneTest, TheBackKeyAnswersNoThenClosesPrivacyAndSettings) {
         events.Back();
         run.Step();
     };
-    auto* data = LocalDataManager::Instance();
-    data->UserData()->GainCoins(120);
-    ASSERT_TRUE(data->Save());
-    Tap("Settings Button");
-    run.Seconds(0.6f);
+    LocalDataManager* data = SavedCoinsAndSettingsOpen(120);
     // The reset question: No.
     Tap("Reset Progress");
     engine::GameObject* no = Find("No");
