@@ -153,9 +153,6 @@ public:
     // activate false holds the scene (see SceneManager::LoadSceneHeld).
     Scene* LoadSceneNow(const std::string& name, LoadSceneMode mode, bool activate = true);
     void ActivateScene(Scene* scene);
-    // Appends Refs to the components of root and of the active objects below
-    // it: calls made on them afterwards may change the hierarchy.
-    void ActiveSubtreeComponents(GameObject& root, std::vector<Ref<Component>>& out);
     void SetActiveScene(Scene* scene);
     void QueueSceneLoad(const std::string& name, LoadSceneMode mode,
                         std::shared_ptr<SceneLoadOperation> operation = nullptr);
@@ -167,6 +164,9 @@ public:
     std::vector<GameObject*> RootObjectsOf(const Scene* scene) const;
 
 private:
+    // Appends Refs to the components of root and of the active objects below
+    // it: calls made on them afterwards may change the hierarchy.
+    void ActiveSubtreeComponents(GameObject& root, std::vector<Ref<Component>>& out);
     // Counts engine calls into game code on the stack; destroyed objects are
     // freed only when none is (see Settle).
     class Busy {
