@@ -174,12 +174,7 @@ void LocalDataManager::Load() {
 }
 
 void LocalDataManager::ReplaceByNewRecord() {
-    // The privacy choice is the player's, not the record's: a broken save
-    // clears the other preferences but keeps the choice as it was (an
-    // emptied settings file would read as a lost choice at the next start).
-    const bool recording = engine::Analytics::IsRecording();
     DeleteDatabase();
-    engine::Analytics::SetRecording(recording);
     CreateDatabase();
 }
 
@@ -269,7 +264,13 @@ bool LocalDataManager::DeleteDatabase() {
     fs::remove(FilePath(), ec);
     if (ec)
         engine::Log::Error("Could not delete " + FilePath() + ": " + ec.message());
+    // The privacy choice is the player's, not the progress's: a reset (or a
+    // broken save) clears the other preferences but keeps the choice as it
+    // was. Cleared, an opted-out player would be recorded again, and an
+    // emptied settings file reads as a lost choice at the next start.
+    const bool recording = engine::Analytics::IsRecording();
     engine::Preferences::DeleteAll();
+    engine::Analytics::SetRecording(recording);
     return !ec;
 }
 

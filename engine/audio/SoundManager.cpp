@@ -35,6 +35,7 @@ struct State {
     bool open = false;
     bool warnedNoDevice = false;
     bool paused = false;
+    bool silenced = false;                    // SilenceForExit left the device open and paused
     std::map<std::string, Mix_Chunk*> chunks; // by file path; nullptr when it failed to load
     std::set<std::string> warnedClips;
     Channel channels[ChannelCount];
@@ -154,6 +155,15 @@ Mix_Chunk* Chunk(const std::string& path) {
 
 } // namespace
 
+// The music asked for while no device was open (or while it was silenced)
+// starts now, without a fade.
+static void StartWantedMusic() {
+    State& s = S();
+    s.musicChannel = -1;
+    if (!s.music.empty())
+        SoundManager::PlayMusic(std::exchange(s.music, ""), 0);
+}
+
 const char* SoundTrackName(SoundTrack track) {
     return EnumName(track);
 }
@@ -162,6 +172,14 @@ bool SoundManager::Init(bool headless) {
     State& s = S();
     if (s.open)
         return true;
+    if (s.silenced) {
+        SDL_PauseAudio(0);
+        s.silenced = false;
+        s.open = true;
+        s.paused = false;
+        StartWantedMusic(); // the silence halted it
+        return true;
+    }
     // Override: the environment variable would otherwise win over a hint.
     if (headless)
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -188,17 +206,13 @@ bool SoundManager::Init(bool headless) {
         Mix_SetPostMix(Listen, nullptr);
     s.open = true;
     s.paused = false;
-    s.musicChannel = -1;
-    if (!s.music.empty()) {
-        std::string wanted = std::exchange(s.music, "");
-        PlayMusic(wanted, 0);
-    }
+    StartWantedMusic();
     return true;
 }
 
 void SoundManager::Shutdown() {
     State& s = S();
-    if (s.open) {
+    if (s.open || s.silenced) {
         Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         for (auto& [path, chunk] : s.chunks)
@@ -211,9 +225,24 @@ void SoundManager::Shutdown() {
     s.chunks.clear();
     s.warnedClips.clear();
     s.open = false;
+    s.silenced = false;
     s.paused = false;
     s.warnedNoDevice = false;
     s.musicChannel = -1;
+    SaveSettings();
+}
+
+void SoundManager::SilenceForExit() {
+    State& s = S();
+    if (s.open) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        // The mixer is called no more: the process's end meets it idle.
+        SDL_PauseAudio(1);
+        s.silenced = true;
+        s.musicChannel = -1;
+    }
+    s.open = false;
     SaveSettings();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/app/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/content/DurableWriter.h"
+#include "engine/content/Paths.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/services/Analytics.h"
@@ -251,6 +252,23 @@ TEST_F(LocalDataManagerTest, DeleteDatabaseRemovesTheFileAndThePreferences) {
     EXPECT_FALSE(engine::Preferences::HasKey("Language"));
     LocalDataManager::DeleteDatabase(); // nothing left to delete: no error
     EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
+}
+
+TEST_F(LocalDataManagerTest, AResetKeepsThePlayersPrivacyChoice) {
+    // A player who switched recording off and reset the progress is not
+    // recorded again, and the next start reads the choice without a word.
+    for (bool recording : {false, true}) {
+        SCOPED_TRACE(recording);
+        StartManager();
+        engine::Analytics::SetRecording(recording);
+        LocalDataManager::DeleteDatabase();
+        // The next start reads the settings from disk again.
+        engine::Paths::SetPersistentDataPath((folder.root / "elsewhere").string());
+        engine::Preferences::HasKey("");
+        engine::Paths::SetPersistentDataPath(folder.root.string());
+        EXPECT_EQ(engine::Analytics::IsRecording(), recording);
+        EXPECT_TRUE(log.Texts(engine::LogLevel::Warning).empty());
+    }
 }
 
 TEST_F(LocalDataManagerTest, ALaterManagerLeavesTheFirstOneAndItsRecord) {

@@ -324,6 +324,39 @@ TEST(SoundLate, MusicAskedForBeforeTheDeviceOpensStartsWithIt) {
     SoundManager::Shutdown();
 }
 
+TEST_F(Sound, SilencedForTheProcessEndNothingSoundsAndTheSettingsAreSaved) {
+    ASSERT_TRUE(SoundManager::IsOpen());
+    SoundManager::SetVolume(SoundTrack::UI, 0.5f);
+    SoundManager::Play("game_over", 1, SoundTrack::UI);
+    ASSERT_EQ(SoundManager::PlayingCount(), 1);
+    SoundManager::SilenceForExit();
+    EXPECT_EQ(SoundManager::PlayingCount(), 0);
+    EXPECT_FALSE(SoundManager::IsOpen());
+    SoundManager::Play("game_over", 1, SoundTrack::UI); // nothing starts
+    EXPECT_EQ(SoundManager::PlayingCount(), 0);
+    data.Restart();
+    EXPECT_EQ(SoundManager::Volume(SoundTrack::UI), 0.5f);
+    // A later start takes the device up again.
+    ASSERT_TRUE(SoundManager::Init());
+    SoundManager::Play("game_over", 1, SoundTrack::UI);
+    EXPECT_EQ(SoundManager::PlayingCount(), 1);
+}
+
+// The silence for the process's end halts the music too; a later start
+// takes the device up again with the music the game asked for.
+TEST_F(Sound, TheMusicStopsInTheSilenceForTheEndAndComesBackWithTheDevice) {
+    ASSERT_TRUE(SoundManager::IsOpen());
+    SoundManager::PlayMusic("music_home", 0);
+    ASSERT_EQ(SoundManager::MusicPlayingCount(), 1);
+    SoundManager::SilenceForExit();
+    EXPECT_EQ(SoundManager::MusicPlayingCount(), 0);
+    SoundManager::PlayMusic("music_home"); // still the one asked for: kept, not started
+    ASSERT_TRUE(SoundManager::Init());
+    EXPECT_EQ(SoundManager::MusicPlayingCount(), 1);
+    EXPECT_EQ(SoundManager::CurrentMusic(), "music_home");
+    SoundManager::StopMusic(0);
+}
+
 TEST_F(Sound, PausedSoundStartsNothingUntilResumed) {
     SoundManager::PauseAll();
     SoundManager::Play("game_over");
