@@ -342,6 +342,26 @@ TEST_F(HomeSceneTest, TheBackKeyAnswersNoThenClosesPrivacyAndSettings) {
     EXPECT_FALSE(ui->SettingsPanel->GetGameObject().ActiveSelf());
 }
 
+TEST(HomeScenePrivacy, APlayerWhosePrivacyChoiceWasLostIsAskedAgainOnce) {
+    testsupport::TempDataFolder data;
+    testsupport::RealAssets assets;
+    // A settings file that lost its keys: the choice may have been "off".
+    data.Write("prefs.json", "{}");
+    for (bool asked : {true, false}) {
+        SCOPED_TRACE(asked ? "the start that found the choice lost" : "the next start");
+        engine::HeadlessRunner run{1};
+        engine::LogCapture log;
+        Clutchbound::General::HomeScene::Register();
+        engine::SceneManager::LoadScene(SceneIndex::Home);
+        run.Frames(3);
+        EXPECT_EQ(engine::PrivacyScreen::IsOpen(), asked);
+        EXPECT_FALSE(engine::Analytics::IsRecording());
+        engine::PrivacyScreen::Close();
+        run.Frames(30);
+        data.Restart();
+    }
+}
+
 TEST_F(HomeSceneTest, PlayEntersTheGameBehindTheLoadingScreenOnTheFirstPlayLesson) {
     Tap("Play Button");
     EXPECT_TRUE(engine::SceneLoader::Current().IsLoading());
