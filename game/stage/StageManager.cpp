@@ -5,11 +5,16 @@
 #include "SpawnArea.h"
 #include "Unit.h"
 #include "core/FrameRoutineHelper.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPool.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Clutchbound::Gameplay {
 
@@ -61,13 +66,187 @@ Minion* StageManager::SpawnMinion(const MinionConfig* config, engine::Vector3 sp
     if (!config || _minionReference.Empty())
         return nullptr;
     // A minion that died or left the stage fights again as a new one.
-    Minion* minion =
-        engine::ObjectPool<Minion>::Current().Take(_minionReference, spawnPoint, 0, StageTransform());
+    Minion* minion = engine::ObjectPool<Minion>::Current().Take(_minionReference, KeepInside(spawnPoint), 0,
+                                                                StageTransform());
     if (!minion)
         return nullptr;
     minion->Initialize(config);
     _minionSpawned.Invoke(*minion);
     return minion;
+}
+
+void StageManager::SetBand(engine::Rect bounds, float reachSide, float reachBelow, float reachAbove,
+                           float radius) {
+    _bounds = bounds;
+    _radius = radius > 0 ? radius : _radius;
+    if (!(bounds.width > 0) || !(bounds.height > 0)) {
+        _feet = {};
+        return;
+    }
+    const engine::Vector2 min{bounds.x + reachSide, bounds.y + reachBelow};
+    const engine::Vector2 max{bounds.XMax() - reachSide, bounds.YMax() - reachAbove};
+    // A band too small for a fighter keeps its feet on its middle line.
+    const engine::Vector2 mid = bounds.Center();
+    _feet = engine::Rect::MinMax({std::min(min.x, mid.x), std::min(min.y, mid.y)},
+                                 {std::max(max.x, mid.x), std::max(max.y, mid.y)});
+    if (_feet.width <= 0)
+        _feet.width = 1e-4f;
+    if (_feet.height <= 0)
+        _feet.height = 1e-4f;
+}
+
+engine::Vector3 StageManager::KeepInside(engine::Vector3 point) const {
+    if (!HasBand())
+        return point;
+    return {std::clamp(point.x, _feet.x, _feet.XMax()), std::clamp(point.y, _feet.y, _feet.YMax()), point.z};
+}
+
+void StageManager::LateUpdate() {
+    if (!HasBand())
+        return;
+    for (const auto& [side, set] : Unit::Units)
+        for (Unit* unit : set) {
+            engine::Transform& transform = unit->GetTransform();
+            const engine::Vector3 at = transform.Position();
+            const engine::Vector3 inside = KeepInside(at);
+            if (at.x == inside.x && at.y == inside.y)
+                continue;
+            transform.SetPosition(inside);
+            // The edge holds: no speed left towards it.
+            if (engine::Rigidbody2D* rigidbody = unit->PhysicsBody()) {
+                engine::Vector2 velocity = rigidbody->Velocity();
+                if (inside.x != at.x)
+                    velocity.x = 0;
+                if (inside.y != at.y)
+                    velocity.y = 0;
+                rigidbody->SetVelocity(velocity);
+            }
+        }
+}
+
+void StageManager::Crowd::Reset(const engine::Rect& area, float cell) {
+    _area = area;
+    _cell = cell;
+    _columns = std::max(1, static_cast<int>(std::ceil(area.width / cell)));
+    _rows = std::max(1, static_cast<int>(std::ceil(area.height / cell)));
+    const std::size_t count = static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows);
+    if (_cells.size() < count)
+        _cells.resize(count);
+    // Each cell keeps its room for the next gathering.
+    for (std::vector<engine::Vector2>& cell_ : _cells)
+        cell_.clear();
+}
+
+int StageManager::Crowd::CellOf(float value, float origin, int count) const {
+    return std::clamp(static_cast<int>(std::floor((value - origin) / _cell)), 0, count - 1);
+}
+
+void StageManager::Crowd::Add(engine::Vector2 at) {
+    const int column = CellOf(at.x, _area.x, _columns);
+    const int row = CellOf(at.y, _area.y, _rows);
+    _cells[static_cast<std::size_t>(row * _columns + column)].push_back(at);
+}
+
+bool StageManager::Crowd::Free(engine::Vector2 at, float distance) const {
+    // The cells are as large as the distance: the 3 x 3 around it hold every one nearer.
+    const int column = CellOf(at.x, _area.x, _columns);
+    const int row = CellOf(at.y, _area.y, _rows);
+    const float limit = distance * distance;
+    for (int r = std::max(0, row - 1); r <= std::min(_rows - 1, row + 1); ++r)
+        for (int c = std::max(0, column - 1); c <= std::min(_columns - 1, column + 1); ++c)
+            for (engine::Vector2 other : _cells[static_cast<std::size_t>(r * _columns + c)]) {
+                const float dx = other.x - at.x, dy = other.y - at.y;
+                if (dx * dx + dy * dy < limit)
+                    return false;
+            }
+    return true;
+}
+
+void StageManager::GatherCrowd(const Unit* except) {
+    _crowd.Reset(_feet, 2 * _radius);
+    for (const auto& [side, set] : Unit::Units)
+        for (const Unit* unit : set)
+            // A fighter on its way elsewhere holds no spot; one landed out of
+            // the collisions holds its own until it rejoins them.
+            if (unit != except && !unit->Hidden()) {
+                const engine::Vector3 at = unit->GetTransform().Position();
+                _crowd.Add({at.x, at.y});
+            }
+}
+
+bool StageManager::FreeSpot(engine::Vector2 at) const {
+    return _crowd.Free(at, 2 * _radius);
+}
+
+void StageManager::Land(Unit& unit, engine::Vector3 point) {
+    point = KeepInside(point);
+    if (!HasBand()) {
+        unit.GetTransform().SetPosition(point);
+        return;
+    }
+    // Gathered once a frame: the fighters landing in the same frame are
+    // added one by one as they land.
+    const int frame = static_cast<int>(engine::Time::FrameCount());
+    if (_crowdFrame != frame) {
+        GatherCrowd(&unit);
+        _crowdFrame = frame;
+    }
+    engine::Vector3 spot = point;
+    bool free = FreeSpot({point.x, point.y});
+    // Rings around the point, a fighter's width apart, nearest first.
+    constexpr int kRings = 3;
+    const float step = 2 * _radius;
+    for (int ring = 1; ring <= kRings && !free; ++ring) {
+        const int around = 6 * ring;
+        for (int i = 0; i < around && !free; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(around);
+            const engine::Vector3 candidate{point.x + step * static_cast<float>(ring) * std::cos(angle),
+                                            point.y + step * static_cast<float>(ring) * std::sin(angle),
+                                            point.z};
+            if (!_feet.Contains({candidate.x, candidate.y}) || !FreeSpot({candidate.x, candidate.y}))
+                continue;
+            spot = candidate;
+            free = true;
+        }
+    }
+    unit.GetTransform().SetPosition(spot);
+    _crowd.Add({spot.x, spot.y});
+    if (free) {
+        unit.SetInCollisions(true);
+        return;
+    }
+    unit.SetInCollisions(false);
+    if (std::find(_ghosts.begin(), _ghosts.end(), engine::Ref<Unit>(&unit)) == _ghosts.end())
+        _ghosts.emplace_back(&unit);
+}
+
+void StageManager::FixedUpdate() {
+    if (_ghosts.empty())
+        return;
+    // Against the fighters in the collisions, and those that rejoin them
+    // here one by one: two that overlap never rejoin in the same step.
+    _crowd.Reset(_feet, 2 * _radius);
+    for (const auto& [side, set] : Unit::Units)
+        for (const Unit* unit : set)
+            if (unit->InCollisions()) {
+                const engine::Vector3 at = unit->GetTransform().Position();
+                _crowd.Add({at.x, at.y});
+            }
+    _crowdFrame = -1;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _ghosts.size(); ++i) {
+        Unit* unit = _ghosts[i].Get();
+        if (!unit || unit->IsDead())
+            continue;
+        const engine::Vector3 at = unit->GetTransform().Position();
+        if (unit->InCollisions() || FreeSpot({at.x, at.y})) {
+            unit->SetInCollisions(true);
+            _crowd.Add({at.x, at.y});
+            continue;
+        }
+        _ghosts[kept++] = _ghosts[i];
+    }
+    _ghosts.resize(kept);
 }
 
 engine::Routine StageManager::MoveEffect() {
