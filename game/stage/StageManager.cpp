@@ -7,6 +7,7 @@
 #include "core/FrameRoutineHelper.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Time.h"
@@ -101,6 +102,44 @@ engine::Vector3 StageManager::KeepInside(engine::Vector3 point) const {
     return {std::clamp(point.x, _feet.x, _feet.XMax()), std::clamp(point.y, _feet.y, _feet.YMax()), point.z};
 }
 
+engine::Vector3 StageManager::KeepDrawnInside(const Unit& unit, engine::Vector3 at) const {
+    // Near an edge a swing or a bow held out may reach further than a
+    // fighter usually does: measured there, and the fighter moved back by
+    // what sticks out.
+    constexpr float kNearEdge = 0.5f;
+    if (at.x > _feet.x + kNearEdge && at.x < _feet.XMax() - kNearEdge && at.y < _feet.YMax() - kNearEdge)
+        return at;
+    // Every sprite it draws: body, weapon, an arrow on the string, its bar.
+    _drawn.clear();
+    unit.GetGameObject().CollectComponentsInChildren(_drawn);
+    bool any = false;
+    engine::Vector2 min, max;
+    for (const engine::SpriteRenderer* part : _drawn) {
+        if (!part->Sprite() || !part->IsActiveAndEnabled())
+            continue;
+        const engine::Rect b = part->Bounds();
+        min = any ? engine::Vector2{std::min(min.x, b.x), std::min(min.y, b.y)} : b.Min();
+        max = any ? engine::Vector2{std::max(max.x, b.XMax()), std::max(max.y, b.YMax())} : b.Max();
+        any = true;
+    }
+    if (!any)
+        return at;
+    // The transform still stands where it was when measured.
+    const engine::Vector3 was = unit.GetTransform().Position();
+    min += engine::Vector2{at.x - was.x, at.y - was.y};
+    max += engine::Vector2{at.x - was.x, at.y - was.y};
+    // With a little room: an arrow on the string still turns to its target
+    // later in the frame.
+    constexpr float kRoom = 0.05f;
+    if (min.x < _bounds.x + kRoom)
+        at.x += _bounds.x + kRoom - min.x;
+    else if (max.x > _bounds.XMax() - kRoom)
+        at.x -= max.x - (_bounds.XMax() - kRoom);
+    if (max.y > _bounds.YMax() - kRoom)
+        at.y -= max.y - (_bounds.YMax() - kRoom);
+    return at;
+}
+
 void StageManager::LateUpdate() {
     if (!HasBand())
         return;
@@ -108,7 +147,7 @@ void StageManager::LateUpdate() {
         for (Unit* unit : set) {
             engine::Transform& transform = unit->GetTransform();
             const engine::Vector3 at = transform.Position();
-            const engine::Vector3 inside = KeepInside(at);
+            const engine::Vector3 inside = KeepDrawnInside(*unit, KeepInside(at));
             if (at.x == inside.x && at.y == inside.y)
                 continue;
             transform.SetPosition(inside);
@@ -166,9 +205,9 @@ void StageManager::GatherCrowd(const Unit* except) {
     _crowd.Reset(_feet, 2 * _radius);
     for (const auto& [side, set] : Unit::Units)
         for (const Unit* unit : set)
-            // A fighter on its way elsewhere holds no spot; one landed out of
-            // the collisions holds its own until it rejoins them.
-            if (unit != except && !unit->Hidden()) {
+            // A fighter on its way elsewhere holds no spot, nor does one
+            // out of the collisions: it waits for a spot of its own.
+            if (unit != except && !unit->Hidden() && unit->InCollisions()) {
                 const engine::Vector3 at = unit->GetTransform().Position();
                 _crowd.Add({at.x, at.y});
             }
@@ -194,7 +233,7 @@ void StageManager::Land(Unit& unit, engine::Vector3 point) {
     engine::Vector3 spot = point;
     bool free = FreeSpot({point.x, point.y});
     // Rings around the point, a fighter's width apart, nearest first.
-    constexpr int kRings = 3;
+    constexpr int kRings = 5;
     const float step = 2 * _radius;
     for (int ring = 1; ring <= kRings && !free; ++ring) {
         const int around = 6 * ring;
@@ -210,8 +249,8 @@ void StageManager::Land(Unit& unit, engine::Vector3 point) {
         }
     }
     unit.GetTransform().SetPosition(spot);
-    _crowd.Add({spot.x, spot.y});
     if (free) {
+        _crowd.Add({spot.x, spot.y});
         unit.SetInCollisions(true);
         return;
     }

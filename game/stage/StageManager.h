@@ -25,6 +25,7 @@
 
 namespace engine {
 class ParticleSystem;
+class SpriteRenderer;
 class Transform;
 } // namespace engine
 
@@ -145,6 +146,7 @@ private:
         int _columns = 0, _rows = 0;
         std::vector<std::vector<engine::Vector2>> _cells;
     };
+    engine::Vector3 KeepDrawnInside(const Unit& unit, engine::Vector3 at) const;
     void GatherCrowd(const Unit* except);
     bool FreeSpot(engine::Vector2 at) const;
 
@@ -152,6 +154,7 @@ private:
     engine::Rect _feet;
     float _radius = 0.2f;
     std::vector<engine::Ref<Unit>> _ghosts;
+    mutable std::vector<engine::SpriteRenderer*> _drawn; // kept for its storage
     Crowd _crowd;
     int _crowdFrame = -1; // the frame the crowd was last gathered in
 
