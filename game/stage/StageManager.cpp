@@ -4,6 +4,7 @@
 #include "Player.h"
 #include "SpawnArea.h"
 #include "Unit.h"
+#include "WeaponProjectile.h"
 #include "core/FrameRoutineHelper.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/ParticleSystem.h"
@@ -107,7 +108,8 @@ engine::Vector3 StageManager::KeepDrawnInside(const Unit& unit, engine::Vector3 
     // fighter usually does: measured there, and the fighter moved back by
     // what sticks out.
     constexpr float kNearEdge = 0.5f;
-    if (at.x > _feet.x + kNearEdge && at.x < _feet.XMax() - kNearEdge && at.y < _feet.YMax() - kNearEdge)
+    if (at.x > _feet.x + kNearEdge && at.x < _feet.XMax() - kNearEdge && at.y > _feet.y + kNearEdge &&
+        at.y < _feet.YMax() - kNearEdge)
         return at;
     // Every sprite it draws: body, weapon, an arrow on the string, its bar.
     _drawn.clear();
@@ -117,7 +119,18 @@ engine::Vector3 StageManager::KeepDrawnInside(const Unit& unit, engine::Vector3 
     for (const engine::SpriteRenderer* part : _drawn) {
         if (!part->Sprite() || !part->IsActiveAndEnabled())
             continue;
-        const engine::Rect b = part->Bounds();
+        engine::Rect b = part->Bounds();
+        // An arrow on the string turns to its target later in the frame:
+        // taken at any turn about its point.
+        if (part->GetGameObject().GetComponent<WeaponProjectile>()) {
+            const engine::Rect local = part->LocalBounds();
+            const engine::Vector3 scale = part->GetTransform().LossyScale();
+            const float reach =
+                std::max(std::hypot(local.x, local.y), std::hypot(local.XMax(), local.YMax())) *
+                std::max(std::abs(scale.x), std::abs(scale.y));
+            const engine::Vector3 point = part->GetTransform().Position();
+            b = {point.x - reach, point.y - reach, 2 * reach, 2 * reach};
+        }
         min = any ? engine::Vector2{std::min(min.x, b.x), std::min(min.y, b.y)} : b.Min();
         max = any ? engine::Vector2{std::max(max.x, b.XMax()), std::max(max.y, b.YMax())} : b.Max();
         any = true;
@@ -130,12 +143,14 @@ engine::Vector3 StageManager::KeepDrawnInside(const Unit& unit, engine::Vector3 
     max += engine::Vector2{at.x - was.x, at.y - was.y};
     // With a little room: an arrow on the string still turns to its target
     // later in the frame.
-    constexpr float kRoom = 0.05f;
+    constexpr float kRoom = 0.1f;
     if (min.x < _bounds.x + kRoom)
         at.x += _bounds.x + kRoom - min.x;
     else if (max.x > _bounds.XMax() - kRoom)
         at.x -= max.x - (_bounds.XMax() - kRoom);
-    if (max.y > _bounds.YMax() - kRoom)
+    if (min.y < _bounds.y + kRoom)
+        at.y += _bounds.y + kRoom - min.y;
+    else if (max.y > _bounds.YMax() - kRoom)
         at.y -= max.y - (_bounds.YMax() - kRoom);
     return at;
 }
