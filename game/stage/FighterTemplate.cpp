@@ -156,6 +156,7 @@ Player* FighterTemplate::CreateKing(const FighterRig& rig, const KingLook& look,
     if (HealthBarLook* bar = king->HealthBarLook()) {
         bar->SetEmphasis(kKingBarScale);
         bar->SetFlashOnHit(true);
+        bar->SetAlwaysShown(true);
     }
     king->SetConfig(std::move(config));
 

@@ -31,6 +31,11 @@ void HealthBarLook::SetEmphasis(float scale) {
     Apply();
 }
 
+void HealthBarLook::SetAlwaysShown(bool shown) {
+    _alwaysShown = shown;
+    Apply();
+}
+
 void HealthBarLook::Show(int health, int maxHealth) {
     const bool hit = _shown && health < _shownHealth;
     _shown = true;
@@ -62,19 +67,20 @@ void HealthBarLook::Update() {
 }
 
 void HealthBarLook::Apply() {
-    const float height = _quiet ? kQuietHeight : 1;
-    GetTransform().SetLocalScale({_emphasis, _emphasis * height, 1});
+    GetTransform().SetLocalScale({_emphasis, _emphasis, 1});
     // Blinks: on in the first half of each of the flash's beats.
     bool lit = false;
     if (_flashLeft > 0) {
         const float beat = kFlashSeconds / static_cast<float>(kFlashBlinks);
         lit = std::fmod(kFlashSeconds - _flashLeft, beat) < beat / 2;
     }
+    const bool drawn = !Quiet();
     for (std::size_t i = 0; i < _parts.size(); ++i) {
         if (!_parts[i])
             continue;
+        // Clear rather than disabled: the bar itself switches its trails on and off.
         engine::Color color = lit ? kFlashColor : _colors[i];
-        color.a = _colors[i].a * (_quiet && !lit ? kQuietAlpha : 1);
+        color.a = drawn ? _colors[i].a : 0;
         _parts[i]->SetColor(color);
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
-// How a fighter's health bar reads in a crowd: a full bar is quiet (half as
-// tall and faint), so that the hurt ones stand out; the king's bar is larger
-// than everyone's and flashes when he is hit. It only dresses the bar: the
-// bar's value stays the fighter's health.
+// How a fighter's health bar reads in a crowd: a full bar is hidden until
+// the fighter is first hurt, so that a crowd shows its bodies and the hurt
+// ones stand out; the king's bar always shows, larger than everyone's, and
+// flashes when he is hit. It only dresses the bar: the bar's value stays
+// the fighter's health.
 #include "engine/base/Vector.h"
 #include "engine/scene/Component.h"
 
@@ -23,17 +24,17 @@ public:
     void SetEmphasis(float scale);
     float Emphasis() const { return _emphasis; }
     void SetFlashOnHit(bool flash) { _flashOnHit = flash; }
+    // Shown at full health too (the king's).
+    void SetAlwaysShown(bool shown);
 
     // The fighter's health as the bar now shows it.
     void Show(int health, int maxHealth);
     // As a new bar: full and quiet, no flash, no health seen yet.
     void Reset();
-    bool Quiet() const { return _quiet; }
+    // Full and so not drawn.
+    bool Quiet() const { return _quiet && !_alwaysShown; }
     bool Flashing() const { return _flashLeft > 0; }
 
-    // A full bar's height and opacity against a hurt one's.
-    static constexpr float kQuietHeight = 0.5f;
-    static constexpr float kQuietAlpha = 0.45f;
     // The king's flash: this long, blinking this many times.
     static constexpr float kFlashSeconds = 0.45f;
     static constexpr int kFlashBlinks = 3;
@@ -49,6 +50,7 @@ private:
     std::array<engine::Color, 4> _colors{};          // their own colours, at full opacity
     float _emphasis = 1;
     bool _flashOnHit = false;
+    bool _alwaysShown = false;
     bool _quiet = false;
     int _shownHealth = 0;
     bool _shown = false; // a health was shown since the bar was made or reset

@@ -4,6 +4,7 @@
 #include "Player.h"
 #include "SpawnArea.h"
 #include "Unit.h"
+#include "Weapon.h"
 #include "WeaponProjectile.h"
 #include "core/FrameRoutineHelper.h"
 #include "engine/physics/Physics2D.h"
@@ -72,6 +73,10 @@ Minion* StageManager::SpawnMinion(const MinionConfig* config, engine::Vector3 sp
                                                                 StageTransform());
     if (!minion)
         return nullptr;
+    // A summoned ally lands as a teleported one does: on a free spot, or out
+    // of the collisions until it has one, so that a growing army is never a pile.
+    if (config->Faction() == Faction::Player)
+        Land(*minion, spawnPoint);
     minion->Initialize(config);
     _minionSpawned.Invoke(*minion);
     return minion;
@@ -111,18 +116,24 @@ engine::Vector3 StageManager::KeepDrawnInside(const Unit& unit, engine::Vector3 
     if (at.x > _feet.x + kNearEdge && at.x < _feet.XMax() - kNearEdge && at.y > _feet.y + kNearEdge &&
         at.y < _feet.YMax() - kNearEdge)
         return at;
-    // Every sprite it draws: body, weapon, an arrow on the string, its bar.
-    _drawn.clear();
-    unit.GetGameObject().CollectComponentsInChildren(_drawn);
+    // What it draws beyond its usual reach: body, weapon, an arrow on the string.
+    const Gameplay::Body& body = unit.Body();
+    WeaponProjectile* arrow = body.NockedArrow();
+    const engine::SpriteRenderer* parts[] = {body.BodySprite,
+                                             body.HeadSprite,
+                                             body.LeftHandSprite,
+                                             body.RightHandSprite,
+                                             body.Weapon ? body.Weapon->SpriteRenderer() : nullptr,
+                                             arrow ? arrow->SpriteRenderer() : nullptr};
     bool any = false;
     engine::Vector2 min, max;
-    for (const engine::SpriteRenderer* part : _drawn) {
-        if (!part->Sprite() || !part->IsActiveAndEnabled())
+    for (const engine::SpriteRenderer* part : parts) {
+        if (!part || !part->Sprite() || !part->Enabled())
             continue;
         engine::Rect b = part->Bounds();
-        // An arrow on the string turns to its target later in the frame:
-        // taken at any turn about its point.
-        if (part->GetGameObject().GetComponent<WeaponProjectile>()) {
+        // The arrow turns to its target later in the frame: taken at any
+        // turn about its point.
+        if (part == (arrow ? arrow->SpriteRenderer() : nullptr)) {
             const engine::Rect local = part->LocalBounds();
             const engine::Vector3 scale = part->GetTransform().LossyScale();
             const float reach =
@@ -244,19 +255,24 @@ void StageManager::Land(Unit& unit, engine::Vector3 point) {
     if (_crowdFrame != frame) {
         GatherCrowd(&unit);
         _crowdFrame = frame;
+        _spotsTried = 0;
     }
     engine::Vector3 spot = point;
     bool free = FreeSpot({point.x, point.y});
+    // A frame looks for so many spots in all: the rest of a mass landing
+    // waits out of the collisions and joins them as room appears.
+    constexpr int kSpotsTriedPerFrame = 4000;
     // Rings around the point, a fighter's width apart, nearest first.
     constexpr int kRings = 5;
     const float step = 2 * _radius;
-    for (int ring = 1; ring <= kRings && !free; ++ring) {
+    for (int ring = 1; ring <= kRings && !free && _spotsTried < kSpotsTriedPerFrame; ++ring) {
         const int around = 6 * ring;
         for (int i = 0; i < around && !free; ++i) {
             const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(around);
             const engine::Vector3 candidate{point.x + step * static_cast<float>(ring) * std::cos(angle),
                                             point.y + step * static_cast<float>(ring) * std::sin(angle),
                                             point.z};
+            ++_spotsTried;
             if (!_feet.Contains({candidate.x, candidate.y}) || !FreeSpot({candidate.x, candidate.y}))
                 continue;
             spot = candidate;
@@ -269,9 +285,11 @@ void StageManager::Land(Unit& unit, engine::Vector3 point) {
         unit.SetInCollisions(true);
         return;
     }
+    // One out of the collisions already waits in the list.
+    if (!unit.InCollisions())
+        return;
     unit.SetInCollisions(false);
-    if (std::find(_ghosts.begin(), _ghosts.end(), engine::Ref<Unit>(&unit)) == _ghosts.end())
-        _ghosts.emplace_back(&unit);
+    _ghosts.emplace_back(&unit);
 }
 
 void StageManager::FixedUpdate() {

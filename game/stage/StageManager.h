@@ -154,9 +154,9 @@ private:
     engine::Rect _feet;
     float _radius = 0.2f;
     std::vector<engine::Ref<Unit>> _ghosts;
-    mutable std::vector<engine::SpriteRenderer*> _drawn; // kept for its storage
     Crowd _crowd;
     int _crowdFrame = -1; // the frame the crowd was last gathered in
+    int _spotsTried = 0;  // free spots looked for in that frame
 
     engine::Ref<engine::Component> _driver;
     std::function<void(bool)> _gameEnd;

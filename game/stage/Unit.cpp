@@ -305,13 +305,20 @@ void Unit::Hide(bool hide) {
 
 namespace Clutchbound::Gameplay {
 
+engine::Collider2D* Unit::Collider() const {
+    // Looked up once: the template gives a fighter its one collider for life.
+    if (!_collider)
+        _collider = GetComponent<engine::Collider2D>();
+    return _collider;
+}
+
 void Unit::SetInCollisions(bool collide) {
-    if (auto* collider = GetComponent<engine::Collider2D>())
+    if (engine::Collider2D* collider = Collider())
         collider->SetEnabled(collide);
 }
 
 bool Unit::InCollisions() const {
-    const auto* collider = GetComponent<engine::Collider2D>();
+    const engine::Collider2D* collider = Collider();
     return collider && collider->Enabled();
 }
 

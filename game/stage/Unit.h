@@ -17,6 +17,7 @@
 #include "engine/scene/Object.h"
 
 namespace engine {
+class Collider2D;
 class ProgressBar;
 class Rigidbody2D;
 } // namespace engine
@@ -71,6 +72,7 @@ public:
     // nobody) or back in; a landing out of the collisions uses it.
     void SetInCollisions(bool collide);
     bool InCollisions() const;
+    engine::Collider2D* Collider() const;
 
     Gameplay::Body& Body() { return body; }
     const Gameplay::Body& Body() const { return body; }
@@ -120,6 +122,7 @@ private:
     bool _dead = false;
     bool _hidden = false;
     Gameplay::HealthBarLook* _healthBarLook = nullptr;
+    mutable engine::Collider2D* _collider = nullptr;
     Faction _side = static_cast<Faction>(0); // the registry's key, from the record
     bool _registered = false;
 };

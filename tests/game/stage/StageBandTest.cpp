@@ -179,7 +179,8 @@ TEST_F(StageBand, ALandingOutOfTheCollisionsRejoinsThemOnceNobodyOverlapsIt) {
     run.Seconds(SoulEffect::FlightTime + 0.1f);
     ASSERT_FALSE(late->Hidden());
     EXPECT_FALSE(late->InCollisions());
-    EXPECT_EQ(stage->PendingLandings(), 1u);
+    const std::size_t waiting = stage->PendingLandings();
+    EXPECT_GE(waiting, 1u);
     // The fighters around it leave; it joins the collisions where it stands.
     const engine::Vector3 at = late->GetTransform().Position();
     for (Unit* unit : Allies())
@@ -189,27 +190,38 @@ TEST_F(StageBand, ALandingOutOfTheCollisionsRejoinsThemOnceNobodyOverlapsIt) {
     for (int i = 0; i < 3; ++i)
         run.Step();
     EXPECT_TRUE(late->InCollisions());
-    EXPECT_EQ(stage->PendingLandings(), 0u);
+    EXPECT_LT(stage->PendingLandings(), waiting);
     EXPECT_NEAR(late->GetTransform().Position().x, at.x, 1e-4f);
 }
 
-TEST_F(StageBand, AFullBarIsQuietAHurtOneLoudAndTheKingsIsLargerAndFlashesWhenHit) {
+TEST_F(StageBand, AFullBarIsHiddenAHurtOneShownAndTheKingsIsLargerAndFlashesWhenHit) {
     Minion* ally = Spawn(Record(Faction::Player, 100, 0, 1, 1, 0), -1);
     HealthBarLook* look = ally->HealthBarLook();
     ASSERT_NE(look, nullptr);
     const engine::Transform& bar = ally->HealthBar()->GetTransform();
+    engine::SpriteRenderer* fill = ally->HealthBar()->Foreground();
     EXPECT_TRUE(look->Quiet());
-    EXPECT_FLOAT_EQ(bar.LocalScale().y, HealthBarLook::kQuietHeight);
-    EXPECT_FLOAT_EQ(ally->HealthBar()->Foreground()->Color().a, HealthBarLook::kQuietAlpha);
+    EXPECT_EQ(fill->Color().a, 0);
     ally->TakeDamage(10);
     EXPECT_FALSE(look->Quiet());
-    EXPECT_FLOAT_EQ(bar.LocalScale().y, 1);
-    EXPECT_FLOAT_EQ(ally->HealthBar()->Foreground()->Color().a, 1);
+    EXPECT_GT(fill->Color().a, 0);
     EXPECT_FALSE(look->Flashing()) << "only the king's bar flashes";
-    // Healed to full by an upgrade's new maximum, it goes quiet again.
-    ally->CalculateHealth();
+    // Healed back to full, it hides again; hidden and shown again by a
+    // teleport, it keeps to its health.
     ally->TakeDamage(-10);
     EXPECT_TRUE(look->Quiet());
+    EXPECT_EQ(fill->Color().a, 0);
+    ally->TakeDamage(1);
+    ally->Hide(true);
+    ally->Hide(false);
+    EXPECT_GT(fill->Color().a, 0);
+    // Back from the pool as a new fighter, it starts hidden.
+    ally->RemoveFromPlay();
+    run.Step();
+    Minion* again = Spawn(Record(Faction::Player, 100, 0, 1, 1, 0), -1);
+    ASSERT_EQ(again, ally);
+    EXPECT_TRUE(again->HealthBarLook()->Quiet());
+    EXPECT_EQ(again->HealthBar()->Foreground()->Color().a, 0);
 
     Player* king = parts.King;
     ASSERT_NE(king, nullptr);
@@ -217,6 +229,8 @@ TEST_F(StageBand, AFullBarIsQuietAHurtOneLoudAndTheKingsIsLargerAndFlashesWhenHi
     ASSERT_GT(king->MaxHealth(), 0);
     HealthBarLook* kingLook = king->HealthBarLook();
     EXPECT_FLOAT_EQ(kingLook->Emphasis(), FighterTemplate::kKingBarScale);
+    EXPECT_FALSE(kingLook->Quiet()) << "his bar shows at full health too";
+    EXPECT_GT(king->HealthBar()->Foreground()->Color().a, 0);
     EXPECT_GT(king->HealthBar()->GetTransform().LocalScale().x, bar.LocalScale().x);
     const engine::Color own = king->HealthBar()->Foreground()->Color();
     king->TakeDamage(1);
@@ -224,9 +238,7 @@ TEST_F(StageBand, AFullBarIsQuietAHurtOneLoudAndTheKingsIsLargerAndFlashesWhenHi
     EXPECT_NE(king->HealthBar()->Foreground()->Color(), own);
     run.Seconds(HealthBarLook::kFlashSeconds + 0.1f);
     EXPECT_FALSE(kingLook->Flashing());
-    engine::Color hurt = own; // his own colour, no longer quiet
-    hurt.a = 1;
-    EXPECT_EQ(king->HealthBar()->Foreground()->Color(), hurt);
+    EXPECT_EQ(king->HealthBar()->Foreground()->Color(), own);
     EXPECT_EQ(king->Health(), king->MaxHealth() - 1) << "the look changes no health";
 }
 
