@@ -4,6 +4,7 @@
 #include "StageManager.h"
 #include "Weapon.h"
 #include "core/FrameRoutineHelper.h"
+#include "core/Math.h"
 #include "core/ObjectPooler.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/ProgressBar.h"
@@ -23,6 +24,7 @@
 namespace Clutchbound::Gameplay {
 
 using Brindlecap::BCHelpers::Methods::FrameRoutineHelper;
+using Brindlecap::BCHelpers::Methods::Math;
 using Brindlecap::BCObjectPooler::ObjectPooler;
 
 int Unit::FightersLayer() {
@@ -233,18 +235,19 @@ bool Unit::HasTargetInMoveRange() const {
 }
 
 void Unit::CalculateHealth() {
-    int maximum = _config->Health() + HeathBoost();
-    _health = maximum - (_maxHealth - _health);
+    // Held to the int range: a record's upgrade counts may be any int.
+    int maximum = Math::SaturatedAdd(_config->Health(), HeathBoost());
+    _health = Math::SaturatedSubtract(maximum, Math::SaturatedSubtract(_maxHealth, _health));
     _maxHealth = maximum;
     UpdateHealthBar();
 }
 
 void Unit::CalculateDamage() {
-    _damage = _config->Damage() + DamageBoost();
+    _damage = Math::SaturatedAdd(_config->Damage(), DamageBoost());
 }
 
 void Unit::TakeDamage(int damage) {
-    _health -= damage;
+    _health = Math::SaturatedSubtract(_health, damage);
     // A blow under way when the fighter died lands on a body already out
     // of the fight: it dies once.
     if (_dead)

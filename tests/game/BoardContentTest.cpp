@@ -4,6 +4,7 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/Paths.h"
 #include "game/board/SortContainer.h"
+#include "scenes/GameScene.h"
 #include "support/TempFolders.h"
 
 #include <filesystem>
@@ -80,6 +81,55 @@ TEST_F(BoardRecords, AFaultyRecordIsRefusedWithOneLineNamingTheFileAndField) {
         ASSERT_EQ(log.Texts(engine::LogLevel::Error).size(), 1u) << ::testing::PrintToString(log.Texts());
         EXPECT_EQ(log.Texts(engine::LogLevel::Error)[0].rfind(c.line, 0), 0u)
             << log.Texts(engine::LogLevel::Error)[0];
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A record naming another of the wrong kind was blamed on the record it
+// names ("effects/coin.json: /Faction: missing required field" for an egg
+// kind naming effects/coin as its ally): the naming file's field is at
+// fault, and the named file's own line follows.
+TEST_F(BoardRecords, ANameOfTheWrongKindIsToldAsTheFaultOfTheFieldNamingIt) {
+    struct Case {
+        const char* record; // under data/
+        const char* pointer;
+        const char* name;
+        const char* line; // the start of the one error line
+    } cases[] = {
+        {"board/egg_kinds", "/Kinds/1/Minion", "effects/coin",
+         "assets/data/board/egg_kinds.json: /Kinds/1/Minion: \"effects/coin\" does not read as a minion "
+         "record "
+         "(assets/data/effects/coin.json: /Faction: missing required field)"},
+        {"board/grid", "/Tile", "board/nest",
+         "assets/data/board/grid.json: /Tile: \"board/nest\" does not read as a tile record "
+         "(assets/data/board/nest.json: "},
+        {"groups/layout", "/Groups/2/Config", "effects/coin",
+         "assets/data/groups/layout.json: /Groups/2/Config: \"effects/coin\" does not read as a container "
+         "group "
+         "record (assets/data/effects/coin.json: "},
+        {"groups/group", "/SortContainer", "board/tile",
+         "assets/data/groups/group.json: /SortContainer: \"board/tile\" does not read as a nest record "
+         "(assets/data/board/tile.json: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        const fs::path file = root / "data" / (std::string(c.record) + ".json");
+        const std::string original = [&] {
+            std::ifstream in(file);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        nlohmann::json json = nlohmann::json::parse(original);
+        json[nlohmann::json::json_pointer(c.pointer)] = c.name;
+        std::ofstream(file, std::ios::trunc) << json.dump(2);
+        log.Clear();
+        EXPECT_FALSE(Clutchbound::General::GameScene::Content::Load());
+        const std::vector<std::string> errors = log.Texts(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].substr(0, std::string(c.line).size()), c.line) << errors[0];
+        std::ofstream(file, std::ios::trunc) << original;
     }
 }
 
