@@ -113,18 +113,22 @@ engine::Vector3 StageManager::KeepDrawnInside(const Unit& unit, engine::Vector3 
     // fighter usually does: measured there, and the fighter moved back by
     // what sticks out.
     constexpr float kNearEdge = 0.5f;
-    if (at.x > _feet.x + kNearEdge && at.x < _feet.XMax() - kNearEdge && at.y > _feet.y + kNearEdge &&
-        at.y < _feet.YMax() - kNearEdge)
-        return at;
-    // What it draws beyond its usual reach: body, weapon, an arrow on the string.
     const Gameplay::Body& body = unit.Body();
     WeaponProjectile* arrow = body.NockedArrow();
-    const engine::SpriteRenderer* parts[] = {body.BodySprite,
-                                             body.HeadSprite,
-                                             body.LeftHandSprite,
-                                             body.RightHandSprite,
-                                             body.Weapon ? body.Weapon->SpriteRenderer() : nullptr,
-                                             arrow ? arrow->SpriteRenderer() : nullptr};
+    // Sideways a swing or a bow reaches past the usual reach; below the feet
+    // only an arrow on the string does.
+    const bool nearSide = at.x < _feet.x + kNearEdge || at.x > _feet.XMax() - kNearEdge;
+    const bool nearFloor = at.y < _feet.y + kNearEdge;
+    if (!nearSide && !(nearFloor && arrow))
+        return at;
+    const engine::SpriteRenderer* arrowSprite = arrow ? arrow->SpriteRenderer() : nullptr;
+    const engine::SpriteRenderer* parts[] = {nearSide ? body.BodySprite : nullptr,
+                                             nearSide ? body.HeadSprite : nullptr,
+                                             nearSide ? body.LeftHandSprite : nullptr,
+                                             nearSide ? body.RightHandSprite : nullptr,
+                                             nearSide && body.Weapon ? body.Weapon->SpriteRenderer()
+                                                                     : nullptr,
+                                             arrowSprite};
     bool any = false;
     engine::Vector2 min, max;
     for (const engine::SpriteRenderer* part : parts) {
@@ -133,7 +137,7 @@ engine::Vector3 StageManager::KeepDrawnInside(const Unit& unit, engine::Vector3 
         engine::Rect b = part->Bounds();
         // The arrow turns to its target later in the frame: taken at any
         // turn about its point.
-        if (part == (arrow ? arrow->SpriteRenderer() : nullptr)) {
+        if (part == arrowSprite) {
             const engine::Rect local = part->LocalBounds();
             const engine::Vector3 scale = part->GetTransform().LossyScale();
             const float reach =
