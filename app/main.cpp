@@ -43,7 +43,11 @@ std::string Usage() {
            "Each subcommand explains itself with --help.\n"
            "\n"
            "Options:\n" +
-           engine::AppOptionsUsage(Clutchbound::General::SceneIndex::Game) +
+           engine::AppOptionsUsage(std::string("a window starts on \"") +
+                                   Clutchbound::General::SceneIndex::Loading +
+                                   "\", the loading screen,\n"
+                                   "                        then home; a headless run on \"" +
+                                   Clutchbound::General::SceneIndex::Game + "\"") +
            "\n"
            "Game options:\n"
            "  --battle-demo         spawn the first level's waves one after another, to watch the fight\n"

@@ -92,7 +92,8 @@ engine::Routine Unit::AttackBehaviour() {
         if (!HasTarget() || !HasTargetInAttackRange())
             co_return;
         // 5.
-        // Weakly held: an arrow may arrive after its shooter is gone.
+        // Weakly held: an arrow may arrive after its shooter is gone, and
+        // then strikes nobody (Hit).
         co_await body.Attack([self = engine::Ref<Unit>(this)] {
             if (Unit* shooter = self.Get())
                 shooter->Hit();
@@ -102,6 +103,10 @@ engine::Routine Unit::AttackBehaviour() {
 }
 
 void Unit::Hit() {
+    // A fallen shooter (dead, or removed from play in this very frame) strikes
+    // no more: its arrow still in flight lands and does nothing.
+    if (_dead || IsDestroying() || GetGameObject().IsDestroying())
+        return;
     if (HasTargetInAttackRange() && body.Weapon)
         body.Weapon->Attack(_damage, Target());
 }

@@ -32,8 +32,9 @@ struct BoardRecords : ::testing::Test {
         engine::Paths::SetAssetRoot(CLUTCHBOUND_ASSET_DIR);
         engine::AssetDatabase::Rescan();
     }
-    void Change(const std::string& record, const std::function<void(nlohmann::json&)>& edit) {
-        const fs::path file = root / "data" / "board" / (record + ".json");
+    void Change(const std::string& record, const std::function<void(nlohmann::json&)>& edit,
+                const std::string& folder = "board") {
+        const fs::path file = root / "data" / folder / (record + ".json");
         nlohmann::json json = nlohmann::json::parse(std::ifstream(file));
         edit(json);
         std::ofstream(file) << json.dump(2);
@@ -81,6 +82,34 @@ TEST_F(BoardRecords, AFaultyRecordIsRefusedWithOneLineNamingTheFileAndField) {
         ASSERT_EQ(log.Texts(engine::LogLevel::Error).size(), 1u) << ::testing::PrintToString(log.Texts());
         EXPECT_EQ(log.Texts(engine::LogLevel::Error)[0].rfind(c.line, 0), 0u)
             << log.Texts(engine::LogLevel::Error)[0];
+    }
+}
+
+TEST_F(BoardRecords, AGroupRecordWithNegativeOrNoLuckOrANegativeCooldownIsRefused) {
+    struct Case {
+        std::function<void(nlohmann::json&)> edit;
+        const char* problem;
+    } cases[] = {
+        {[](nlohmann::json& j) { j["StrongElementLuckWeight"] = -1; }, "luck weights must not be negative"},
+        {[](nlohmann::json& j) {
+             j["WeakElementLuckWeight"] = 0;
+             j["NormalElementLuckWeight"] = 0;
+             j["StrongElementLuckWeight"] = 0;
+         },
+         "at least one luck weight must be positive"},
+        {[](nlohmann::json& j) { j["RefreshCooldown"] = -2; }, "/RefreshCooldown: must not be negative"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        fs::copy(fs::path(CLUTCHBOUND_ASSET_DIR) / "data" / "groups", root / "data" / "groups",
+                 fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+        Change("group", c.edit, "groups");
+        log.Clear();
+        EXPECT_FALSE(Clutchbound::General::GameScene::Content::Load().has_value());
+        ASSERT_EQ(log.Texts(engine::LogLevel::Error).size(), 1u) << ::testing::PrintToString(log.Texts());
+        const std::string line = log.Texts(engine::LogLevel::Error)[0];
+        EXPECT_EQ(line.rfind("assets/data/groups/group.json: ", 0), 0u) << line;
+        EXPECT_NE(line.find(c.problem), std::string::npos) << line;
     }
 }
 

@@ -295,4 +295,46 @@ TEST_F(LevelManagerTest, ARestartAtTheCheckpointRemovesTheEnemiesWithoutCoinsAnd
     EXPECT_EQ(Record().Coins(), coins + 3 * StageRecords::Minion("stage/minions/goblin")->CoinsOnDeath());
 }
 
+// The play ends in the frame the wave's last enemy dies: by running out of
+// moves (true) or by the king's death (false).
+class EndedPlayTest : public LevelManagerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    ~EndedPlayTest() override { engine::Time::SetTimeScale(1); }
+};
+
+TEST_P(EndedPlayTest, AWaveClearedAsThePlayEndsOpensNoUpgradePanelAndOnlyATapRestarts) {
+    const bool noMoves = GetParam();
+    Play({Goblins(1), Goblins(1)});
+    UntilWaveStart(1);
+    ASSERT_TRUE(run.Until([&] { return Enemies() > 0; }, 60 * 5));
+    // The level now only waits for the last enemy's death.
+    run.Seconds(1);
+    ASSERT_GT(Enemies(), 0u);
+    if (noMoves)
+        GameEvents::Current().OutOfMovesReported.Invoke();
+    else
+        GameEvents::Current().GameEnded.Invoke(false);
+    KillEnemies();
+    run.Frames(60 * 5);
+    PanelController* panel = noMoves ? static_cast<PanelController*>(parts.UI->NoMovesPanel())
+                                     : static_cast<PanelController*>(parts.UI->GameOverPanel());
+    EXPECT_TRUE(panel->GetGameObject().ActiveSelf());
+    EXPECT_EQ(parts.UI->ActivePanel(), panel);
+    EXPECT_FALSE(UpgradePanelOpen());
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+    EXPECT_EQ(Events("wave_start").size(), 1u);
+    if (!noMoves)
+        return;
+    // The player's tap restarts at the checkpoint: the first wave again.
+    parts.UI->NoMovesPanel()->ClosePanel();
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+    UntilWaveStart(2);
+    EXPECT_EQ(Events("wave_start").back().properties, (std::map<std::string, int>{{"wave", 1}, {"loop", 0}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndedPlayTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "NoMoves" : "GameOver";
+                         });
+
 } // namespace
