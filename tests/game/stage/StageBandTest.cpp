@@ -34,11 +34,7 @@ protected:
             // The scenery: the background strips reach far beyond by design.
             if (sprite->GetTransform().IsChildOf(stage->BackgroundTransform()))
                 continue;
-            engine::Rect b = sprite->Bounds();
-            // A hit or death puff is put where its fighter stands: its middle
-            // is on the stage, a wide one at the edge may reach past it.
-            if (Feet(*sprite) == "none" && sprite->GetGameObject().Name() == "Visual")
-                b = {b.Center().x, b.Center().y, 0, 0};
+            const engine::Rect b = sprite->Bounds();
             if (b.x < band.x - kSlack || b.XMax() > band.XMax() + kSlack || b.y < band.y - kSlack ||
                 b.YMax() > band.YMax() + kSlack)
                 out.push_back(sprite->GetGameObject().Name() + " of a fighter at " + Feet(*sprite) +
