@@ -50,6 +50,7 @@ class Combo;
 class UpgradeManager;
 class LevelManager;
 class GameTutorialManager;
+class HintManager;
 } // namespace Clutchbound::Gameplay
 
 namespace Clutchbound::General {
@@ -133,6 +134,7 @@ public:
         Gameplay::UpgradeManager* Upgrades = nullptr;
         Gameplay::LevelManager* Level = nullptr;
         Gameplay::GameTutorialManager* Tutorial = nullptr;
+        Gameplay::HintManager* Hints = nullptr;
     };
 
     // Developer options of the scene.

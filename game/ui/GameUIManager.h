@@ -14,6 +14,7 @@
 #include "game/ui/GamePanels.h"
 #include "game/ui/GameSettingsPanel.h"
 #include "game/ui/LevelBar.h"
+#include "game/ui/LevelClearedBanner.h"
 #include "game/ui/NewEgg.h"
 
 #include <string>
@@ -47,6 +48,8 @@ public:
     void SetPauseButton(engine::Button* button) { _pauseButton = button; }
     void SetUpgradeButton(engine::Button* button) { _upgradeButton = button; }
     void SetWaveInfo(engine::Text* text) { _waveInfo = text; }
+    void SetLevelClearedBanner(LevelClearedBanner* banner) { _levelCleared = banner; }
+    LevelClearedBanner* LevelCleared() const { return _levelCleared.Get(); }
 
     void SetActivePanel(PanelController* panel) { _activePanel = panel; }
     void CloseActivePanel();
@@ -84,6 +87,7 @@ private:
     engine::Ref<engine::Button> _pauseButton;
     engine::Ref<engine::Button> _upgradeButton;
     engine::Ref<engine::Text> _waveInfo;
+    engine::Ref<LevelClearedBanner> _levelCleared;
     engine::RoutineHandle _waveInfoRoutine;
     // Where the banner rests between banners, so that a long play of
     // banners does not carry it up the screen.
