@@ -38,7 +38,7 @@ public:
     static constexpr const char* kTitle = "Level cleared!";
     static std::string LoopLine(int nextLoop);
     static constexpr const char* kSound = "level_cleared";
-    static constexpr int kConfetti = 90;
+    static constexpr int kConfetti = 120;
 
 protected:
     void Awake() override;
