@@ -51,6 +51,7 @@ class UpgradeManager;
 class LevelManager;
 class GameTutorialManager;
 class HintManager;
+class PlayRecorder;
 } // namespace Clutchbound::Gameplay
 
 namespace Clutchbound::General {
@@ -135,6 +136,7 @@ public:
         Gameplay::LevelManager* Level = nullptr;
         Gameplay::GameTutorialManager* Tutorial = nullptr;
         Gameplay::HintManager* Hints = nullptr;
+        Gameplay::PlayRecorder* Record = nullptr;
     };
 
     // Developer options of the scene.
