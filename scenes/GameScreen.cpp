@@ -111,7 +111,7 @@ engine::Button* AddWideButton(RectTransform* card, const std::string& name, cons
 }
 
 GameSettingsPanel* BuildSettings(RectTransform* safe) {
-    auto* panel = AddPanel<GameSettingsPanel>("Settings Panel", safe, {920, 1400}, "Paused");
+    auto* panel = AddPanel<GameSettingsPanel>("Settings Panel", safe, {920, 1580}, "Paused");
     RectTransform* card = panel->GetComponent<RectTransform>();
     GameSettingsPanel::Parts parts;
     parts.greenFont = {Bold(), kGreenInk};
@@ -139,6 +139,8 @@ GameSettingsPanel* BuildSettings(RectTransform* safe) {
     AddVolumeRows(card, 385, 505, 760, kInk);
     row("Vibration", "Vibration", -630, parts.hapticButton, parts.hapticSettings, parts.hapticText,
         parts.hapticOnOFFText);
+    parts.hintSprite = engine::Sprite::Load("ui/tutorial_hand");
+    row("Hints", "Hints", -810, parts.hintButton, parts.hintSettings, parts.hintText, parts.hintOnOFFText);
     parts.privacyPolicyButton = AddWideButton(card, "Privacy Button", "Privacy", "ui/button_grey", 290);
     parts.returnButton = AddWideButton(card, "Return Button", "Resume", "ui/button_gold", 70);
     panel->SetParts(std::move(parts));

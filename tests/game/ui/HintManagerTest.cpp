@@ -5,6 +5,8 @@
 
 #include "engine/scene/Transform.h"
 #include "engine/services/Preferences.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/GameSceneFixture.h"
 #include "game/flow/LevelManager.h"
 #include "game/ui/GameTutorialManager.h"
@@ -95,6 +97,34 @@ TEST_F(HintManagerTest, NoHintWithAPanelOpenWhenTurnedOffOrWithoutAGoodMove) {
     HintManager::SetHintsOn(false);
     EXPECT_FALSE(Hints().IsShowing());
     HintManager::SetHintsOn(true);
+}
+
+TEST_F(HintManagerTest, ThePauseScreensHintsSwitchTurnsThemOffAndOn) {
+    StartWithAGoodMove();
+    GameSettingsPanel& settings = *parts.UI->SettingsPanel();
+    settings.OpenPanel();
+    run.Frames(40);
+    auto tapSwitch = [&] {
+        const engine::Vector2 at = settings.GetParts()
+                                       .hintButton->GetGameObject()
+                                       .GetComponent<engine::RectTransform>()
+                                       ->ScreenRect()
+                                       .Center();
+        events.PointerDown(engine::EventSystem::kMousePointer, at);
+        events.PointerUp(engine::EventSystem::kMousePointer, at);
+        run.Step();
+    };
+    tapSwitch();
+    EXPECT_FALSE(HintManager::HintsOn());
+    EXPECT_EQ(settings.GetParts().hintOnOFFText->GetText(), "OFF");
+    settings.ClosePanel();
+    run.Frames(60 * 25);
+    EXPECT_FALSE(Hints().IsShowing());
+    settings.OpenPanel();
+    run.Frames(40);
+    tapSwitch();
+    EXPECT_TRUE(HintManager::HintsOn());
+    EXPECT_EQ(settings.GetParts().hintOnOFFText->GetText(), "ON");
 }
 
 TEST_F(HintManagerTest, TheLessonShowsItsOwnMovesAndNoHint) {
