@@ -41,6 +41,7 @@
 #include "game/ui/GameTutorialManager.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/HapticPlayer.h"
+#include "game/ui/HintManager.h"
 #include "game/ui/TutorialHand.h"
 #include "scenes/Backdrop.h"
 #include "scenes/BattleDemo.h"
@@ -420,6 +421,8 @@ GameScene::Parts GameScene::Build(const Content& content, const Options& options
 
     // The first-play lesson fills the driver's tutorial seam when it starts.
     parts.Tutorial = engine::GameObject::Create("GameTutorialManager")->AddComponent<GameTutorialManager>();
+    // A stuck player's hint, with the lesson's hand.
+    parts.Hints = engine::GameObject::Create("HintManager")->AddComponent<HintManager>();
 
     // The driver last: its start sequence runs after the others have started.
     parts.Game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();

@@ -50,6 +50,7 @@ class Combo;
 class UpgradeManager;
 class LevelManager;
 class GameTutorialManager;
+class HintManager;
 class PlayRecorder;
 } // namespace Clutchbound::Gameplay
 
@@ -134,6 +135,7 @@ public:
         Gameplay::UpgradeManager* Upgrades = nullptr;
         Gameplay::LevelManager* Level = nullptr;
         Gameplay::GameTutorialManager* Tutorial = nullptr;
+        Gameplay::HintManager* Hints = nullptr;
         Gameplay::PlayRecorder* Record = nullptr;
     };
 

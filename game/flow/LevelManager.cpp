@@ -145,6 +145,7 @@ engine::Routine LevelManager::Progress() {
             co_return;
         }
         _currentWave = _currentLevel->Waves()[static_cast<std::size_t>(_currentWaveIndex)].get();
+        _betweenWaves = false;
         // 3.
         engine::Analytics::CustomEvent("wave_start", {{"wave", _currentWaveIndex + 1}, {"loop", _loopCount}});
         // 4. An empty entry goes straight to the upgrade panel.
@@ -176,6 +177,12 @@ engine::Routine LevelManager::Progress() {
                 // 9.
                 co_await ShowBanner("Checkpoint Cleared!", kCheckpointColor, 0.5f, 0.5f);
             }
+        }
+        _betweenWaves = true;
+        // The level's last wave has fallen: a moment of its own, once a loop.
+        if (_currentWaveIndex + 1 >= waves && _celebratedLoop != _loopCount && _screen.LevelCleared) {
+            _celebratedLoop = _loopCount;
+            co_await WaitFor(_screen.LevelCleared(_loopCount + 2));
         }
         // 10.
         if (_screen.OpenUpgradePanel)
@@ -215,6 +222,7 @@ engine::Routine LevelManager::Restart() {
     // 1. A wave's spawn routine runs on the stage and goes on.
     StopRoutine(_levelRoutine);
     _levelRoutine = {};
+    _betweenWaves = false;
     // 2. No coins, no death effect.
     for (Unit* enemy : UnitsOf(Faction::Enemy)) {
         Unit::Units[Faction::Enemy].Remove(enemy);

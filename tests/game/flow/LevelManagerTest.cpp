@@ -3,8 +3,11 @@
 // between waves, the restart at the checkpoint; and the difficulty table.
 #include "game/flow/LevelManager.h"
 
+#include "engine/audio/SoundManager.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Time.h"
 #include "engine/services/Analytics.h"
+#include "engine/ui/Text.h"
 #include "game/GameSceneFixture.h"
 #include "game/flow/Level.h"
 #include "game/stage/Minion.h"
@@ -13,6 +16,7 @@
 #include "game/stage/StageRecords.h"
 #include "game/stage/Unit.h"
 #include "game/ui/GameUIManager.h"
+#include "game/ui/LevelClearedBanner.h"
 
 #include <cstdio>
 
@@ -293,6 +297,46 @@ TEST_F(LevelManagerTest, ARestartAtTheCheckpointRemovesTheEnemiesWithoutCoinsAnd
     ClearWave();
     EXPECT_EQ(deaths, 3);
     EXPECT_EQ(Record().Coins(), coins + 3 * StageRecords::Minion("stage/minions/goblin")->CoinsOnDeath());
+}
+
+TEST_F(LevelManagerTest, TheLastWaveOfALoopIsCelebratedBeforeTheUpgradePanelOnceALoop) {
+    Play({Goblins(1), Goblins(1)});
+    LevelClearedBanner& banner = *parts.UI->LevelCleared();
+    auto fanfares = [] {
+        int n = 0;
+        for (const auto& played : engine::SoundManager::Played())
+            n += played.clip == LevelClearedBanner::kSound;
+        return n;
+    };
+    engine::SoundManager::ClearPlayed();
+    UntilWaveStart(1);
+    ClearWave(); // the first wave: no celebration
+    EXPECT_FALSE(banner.IsPlaying());
+    EXPECT_EQ(fanfares(), 0);
+    CloseUpgrades();
+    for (int loop = 2; loop <= 3; ++loop) {
+        SCOPED_TRACE(loop);
+        UntilWaveStart(static_cast<std::size_t>(2 * loop - 2));
+        ASSERT_TRUE(run.Until([&] { return Enemies() > 0; }, 60 * 5));
+        KillEnemies();
+        ASSERT_TRUE(run.Until([&] { return banner.IsPlaying(); }, 60 * 3));
+        EXPECT_GT(banner.GetParts().confetti->ParticleCount(), 0);
+        run.Seconds(1.5f);
+        // The player sees the moment before the shop opens, and the loop
+        // counts on only after the march, as before.
+        EXPECT_FALSE(UpgradePanelOpen());
+        EXPECT_EQ(banner.GetParts().title->GetText(), "Level cleared!");
+        EXPECT_EQ(banner.GetParts().line->GetText(),
+                  "Loop " + std::to_string(loop) + ": the enemies grow stronger");
+        EXPECT_EQ(Events("loop_increase").size(), static_cast<std::size_t>(loop - 2));
+        EXPECT_EQ(fanfares(), loop - 1);
+        ASSERT_TRUE(run.Until([&] { return UpgradePanelOpen(); }, 60 * 5));
+        EXPECT_FALSE(banner.IsPlaying());
+        CloseUpgrades();
+        ClearWave(); // the loop's first wave again: no celebration
+        EXPECT_EQ(fanfares(), loop - 1);
+        CloseUpgrades();
+    }
 }
 
 // The play ends in the frame the wave's last enemy dies: by running out of
