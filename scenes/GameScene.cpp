@@ -78,6 +78,7 @@ struct LayoutRecord {
     std::string Area;
     std::vector<Slot> Groups;
     std::string TakeEffect;
+    std::string RefuseEffect;
     std::string PlaceFeedback;
     std::string Backdrop;
     GameScene::Content::Look Art;
@@ -88,6 +89,7 @@ struct LayoutRecord {
         if (Groups.empty())
             r.FailAt("Groups", "the board needs at least one container group");
         TakeEffect = r.Required<engine::RecordName>("TakeEffect").value;
+        RefuseEffect = r.Required<engine::RecordName>("RefuseEffect").value;
         PlaceFeedback = r.Required<engine::RecordName>("PlaceFeedback").value;
         Backdrop = r.Required<engine::RecordName>("Backdrop").value;
         Art.Read(r);
@@ -223,6 +225,8 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
         content.Art = layout.Art;
         file = RecordPath(layout.TakeEffect);
         content.TakeEffect = engine::ReadRecord<engine::FeedbackSequence>(file).Steps;
+        file = RecordPath(layout.RefuseEffect);
+        content.RefuseEffect = engine::ReadRecord<engine::FeedbackSequence>(file).Steps;
         file = RecordPath(layout.PlaceFeedback);
         content.PlaceFeedback = engine::ReadRecord<engine::FeedbackSequence>(file).Steps;
         file = RecordPath(layout.Backdrop);
@@ -344,6 +348,9 @@ GameScene::Parts GameScene::Build(const Content& content, const Options& options
         auto* take = go->AddComponent<engine::FeedbackPlayer>();
         take->SetSteps(content.TakeEffect);
         group->SetTakeEffect(take);
+        auto* refuse = go->AddComponent<engine::FeedbackPlayer>();
+        refuse->SetSteps(content.RefuseEffect);
+        group->SetRefuseEffect(refuse);
         group->SetPlaceEffect(placeEffect);
         auto* haptic = go->AddComponent<HapticPlayer>();
         haptic->SetPresetType(content.Art.PlaceHaptic);
