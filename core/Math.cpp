@@ -2,6 +2,9 @@
 
 #include "engine/base/Random.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Brindlecap::BCHelpers::Methods {
 
 int Math::GCD(int a, int b) {
@@ -16,6 +19,11 @@ int Math::GCD(int a, int b) {
 
 float Math::RandomPercentage() {
     return engine::Random::Value();
+}
+
+float Math::Shake(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return std::sin(t * 6 * 3.14159265f) * (1 - t);
 }
 
 } // namespace Brindlecap::BCHelpers::Methods

@@ -1,6 +1,7 @@
 #include "game/board/ContainerGroup.h"
 
 #include "core/FrameRoutineHelper.h"
+#include "core/Math.h"
 #include "core/ReusedList.h"
 #include "data/LocalDataManager.h"
 #include "engine/audio/FeedbackPlayer.h"
@@ -17,7 +18,6 @@
 #include "game/board/Tile.h"
 #include "game/progress/UpgradeManager.h"
 
-#include <cmath>
 #include <string>
 
 namespace Clutchbound::Gameplay {
@@ -324,7 +324,7 @@ void ContainerGroup::Refuse() {
         engine::Tweens::To(
             [] { return 0.0f; },
             [this](float t) {
-                const float swing = std::sin(t * 6 * 3.14159265f) * (1 - t);
+                const float swing = Brindlecap::BCHelpers::Methods::Math::Shake(t);
                 GetTransform().SetPosition(_dragBeginPosition + engine::Vector3{swing * kShakeWidth, 0, 0});
             },
             1.0f, kShakeSeconds)
