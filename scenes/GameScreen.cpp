@@ -276,7 +276,10 @@ GameScreen::Parts GameScreen::Build(const CurrencyInfoLayout& coinCounter) {
     RectTransform* dim = engine::CreateUIObject("Exit Background", safe);
     dim->SetInsets(kPastSafeArea, kPastSafeArea, kPastSafeArea, kPastSafeArea);
     // A plain colour: a stretched bitmap would be rasterised as large as the screen allows.
-    dim->GetGameObject().AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.62f});
+    // It dims the bars beside a landscape window's portrait view as well.
+    auto* dimImage = dim->GetGameObject().AddComponent<engine::Image>();
+    dimImage->SetColor({0, 0, 0, 0.62f});
+    dimImage->SetSpansScreen(true);
     auto* exit = dim->GetGameObject().AddComponent<engine::Button>();
     exit->SetPressScale(1);
     exit->SetPressedColor(engine::Color::White());

@@ -116,8 +116,17 @@ engine::GameObject* BuildHomeScreen(RectTransform* safe, Clutchbound::Home::Home
     return &screen->GetGameObject();
 }
 
+// A dark plate under a screen's cream heading (height canvas units from the
+// top), so that a cloud of the sky behind never swallows its letters.
+void HeadingPlate(RectTransform* screen, float height) {
+    Picture(Ui("Heading Plate", screen, {0.5f, 1}, {0.5f, 1}, {0, -40 - height / 2}, {640, height}),
+            "ui/level_bar", true)
+        ->SetRaycastTarget(false);
+}
+
 engine::GameObject* BuildShopScreen(RectTransform* safe, const GameScene::Content* content) {
     RectTransform* screen = Screen("Shop Screen", safe);
+    HeadingPlate(screen, 270);
     Label(Ui("Title", screen, {0, 1}, {1, 1}, {0, -130}, {0, 150}), "Shop", 110, kCream, true);
     RectTransform* card = Card("Upgrades", screen, {0.5f, 0.5f}, {920, 860});
     auto* shop = screen->GetGameObject().AddComponent<ShopScreen>();
@@ -145,6 +154,7 @@ void AllyPicture(RectTransform* rect, const Gameplay::MinionConfig& ally) {
 
 engine::GameObject* BuildFarmScreen(RectTransform* safe, const GameScene::Content* content) {
     RectTransform* screen = Screen("Farm Screen", safe);
+    HeadingPlate(screen, 180);
     Label(Ui("Title", screen, {0, 1}, {1, 1}, {0, -130}, {0, 150}), "Farm", 110, kCream, true);
     RectTransform* card = Card("Kinds", screen, {0.5f, 0.5f}, {920, 1040});
     auto* farm = screen->GetGameObject().AddComponent<FarmScreen>();
@@ -185,7 +195,9 @@ RectTransform* Dim(const std::string& name, RectTransform* safe) {
     constexpr float kPast = -kPastSafe;
     RectTransform* dim = engine::CreateUIObject(name, safe);
     dim->SetInsets(kPast, kPast, kPast, kPast);
-    dim->GetGameObject().AddComponent<engine::Image>()->SetColor(kDim);
+    auto* image = dim->GetGameObject().AddComponent<engine::Image>();
+    image->SetColor(kDim);
+    image->SetSpansScreen(true); // over the bars beside a landscape window's view too
     return dim;
 }
 
