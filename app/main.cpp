@@ -3,6 +3,7 @@
 // options (--data-dir, --verbose) may stand before or after a subcommand.
 #include "data/SaveTool.h"
 #include "engine/app/App.h"
+#include "engine/content/DurableWriter.h"
 #include "lab/Balance.h"
 #include "lab/BattleLab.h"
 #include "lab/BoardBot.h"
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
     // Network time for a player's window only: headless runs ask no server.
     Clutchbound::General::LoadingScene::Register(!has("--headless") && !bot);
     Clutchbound::General::HomeScene::Register();
+    // Saves are written off the frame, in the bot's games as in a player's.
+    engine::DurableWriter::SetBackgroundByDefault(true);
     if (bot)
         return Clutchbound::Gameplay::RunBoardBot(args);
     // A player's window opens on the loading screen, which goes on to the

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 
 namespace Brindlecap::BCLocalDataManager {
@@ -198,12 +199,18 @@ int Write(const std::vector<std::string>& words, std::ostream& out, std::ostream
         err << "save write: there is no folder " << parent.string() << " to write " << path << " into\n";
         return kSaveToolWriteFailed;
     }
-    if (fs::path parent = fs::path(path).parent_path();
-        engine::FolderLock::HeldElsewhere(parent.empty() ? "." : parent.string())) {
-        err << "save write: a game is running on " << (parent.empty() ? "." : parent.string())
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? "." : parent.string();
+    engine::FolderLock lock(folder); // held until the record is on disk
+    if (lock.State() == engine::LockState::HeldElsewhere) {
+        err << "save write: a game is running on " << folder
             << " and would save over the record; close it first\n";
         return kSaveToolInUse;
     }
+    // A lock that failed for another reason (a read-only folder) lets the
+    // write itself say what is wrong.
+    if (SaveToolWhileLocked)
+        SaveToolWhileLocked();
     std::string error;
     if (!SaveFile::WriteDurably(path, Nrbf::Save(data), error)) {
         err << "save write: " << error << "\n";
@@ -219,15 +226,21 @@ int Reset(const std::vector<std::string>& words, std::ostream& out, std::ostream
         return kSaveToolUsage;
     }
     std::string path = LocalDataManager::FilePath();
-    if (std::string folder = fs::path(path).parent_path().string();
-        engine::FolderLock::HeldElsewhere(folder)) {
+    const std::string folder = fs::path(path).parent_path().string();
+    std::error_code ec;
+    // No folder, no record: the lock would need the folder made first.
+    std::optional<engine::FolderLock> lock;
+    if (fs::is_directory(folder, ec))
+        lock.emplace(folder); // held until the record is gone
+    if (lock && lock->State() == engine::LockState::HeldElsewhere) {
         err << "save reset: a game is running on " << folder << "; close it first\n";
         return kSaveToolInUse;
     }
-    std::error_code ec;
     bool existed = fs::exists(path, ec);
-    LocalDataManager::DeleteDatabase();
-    if (fs::exists(path, ec)) {
+    if (SaveToolWhileLocked)
+        SaveToolWhileLocked();
+    // What the delete itself did, not what is there afterwards.
+    if (!LocalDataManager::DeleteDatabase()) {
         err << "save reset: could not delete " << path << "\n";
         return kSaveToolWriteFailed;
     }

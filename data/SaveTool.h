@@ -10,6 +10,7 @@
 // CheckPointIndex, Coins, UpgradeData and the five *UpgradeAmount counts).
 #include "data/UserData.h"
 
+#include <functional>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -27,11 +28,18 @@ enum SaveToolExit : int {
     kSaveToolInUse = 5,      // a game is running on the folder
 };
 
-// args are the words after "save".
+// args are the words after "save". write and reset hold the folder's lock
+// (engine::FolderLock) from before they look at the record until they have
+// written or deleted it, so a game starting meanwhile plays on a copy instead
+// of loading the old record and saving over the new one.
 int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The record in the tool's JSON shape: the properties in file order, the
 // counts as an object under UpgradeData (or null).
 nlohmann::ordered_json ToJson(const UserData& data);
+
+// Called by write and reset while they hold the lock, just before they write
+// or delete: a test starts a rival program there.
+inline std::function<void()> SaveToolWhileLocked;
 
 } // namespace Brindlecap::BCLocalDataManager

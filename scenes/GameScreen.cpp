@@ -21,6 +21,7 @@
 #include "game/ui/GameUpgradeField.h"
 #include "game/ui/LevelBar.h"
 #include "game/ui/NewEgg.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/SettingsManager.h"
 #include "game/ui/TextShadow.h"
 
@@ -268,6 +269,21 @@ GameScreen::Parts GameScreen::Build(const CurrencyInfoLayout& coinCounter) {
     bannerShadow->GetGameObject().AddComponent<TextShadow>()->SetSource(banner);
 
     NewEgg* newEgg = BuildNewEgg(safe);
+
+    // A quiet line along the foot while saves fail, on a dim strip that
+    // keeps it readable over the nests' row; hidden otherwise.
+    RectTransform* noticeRect = Place("Save Notice", safe, {0.5f, 0}, {0, 0}, {1080, 46});
+    RectTransform* strip = engine::CreateUIObject("Text", noticeRect);
+    strip->SetInsets(0, 0, 0, 0);
+    auto* dimStrip = strip->GetGameObject().AddComponent<engine::Image>();
+    dimStrip->SetColor({0, 0, 0, 0.5f});
+    dimStrip->SetRaycastTarget(false);
+    engine::Text* notice = AddText(strip, "Label", "", 30, engine::Color::White());
+    notice->SetWordWrap(false); // one line, smaller when long (a path)
+    notice->SetAutoSize(true);
+    notice->SetFontSizeMin(16);
+    notice->SetFontSizeMax(30);
+    noticeRect->GetGameObject().AddComponent<SaveNotice>()->SetText(notice, &strip->GetGameObject());
 
     // The dimmed background covers the whole screen, safe area or not: it
     // reaches past the safe area, and the canvas clips it to the screen. The

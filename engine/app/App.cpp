@@ -5,6 +5,7 @@
 #include "engine/base/FrameMarks.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/content/DurableWriter.h"
 #include "engine/content/Paths.h"
 #include "engine/input/EventSystem.h"
 #include "engine/render/Camera.h"
@@ -500,6 +501,9 @@ bool TakeSharedOptions(std::vector<std::string>& args) {
 }
 
 int RunApp(AppOptions options) {
+    // Saves are written off the frame (where there are threads); the writer
+    // waits for the last one as the game's objects go.
+    DurableWriter::SetBackgroundByDefault(true);
     return options.headless ? RunHeadless(options) : RunWindow(options);
 }
 

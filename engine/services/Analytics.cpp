@@ -18,7 +18,10 @@ const char* const RecordingKey = "Analytics.Recording";
 
 struct State {
     std::vector<AnalyticsEvent> recorded;
-    bool writeFailed = false; // warn once, not per event
+    // The file whose write failed: nothing more is written to it this run,
+    // since on a full disk the player's save needs the space more than the
+    // log does. Another data folder (a test's) starts afresh.
+    std::string failedPath;
 };
 
 State& S() {
@@ -59,11 +62,19 @@ void Record(AnalyticsEvent e) {
     std::string path = Analytics::FilePath();
     // error_handler replace: a name with broken UTF-8 must not throw mid-game.
     std::string line = ToJson(e).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (AppendLine(path, line)) {
-        s.writeFailed = false;
-    } else if (!s.writeFailed) {
-        s.writeFailed = true;
-        Log::Warning("Could not write analytics to " + path);
+    if (!path.empty() && path != s.failedPath) {
+        // Bounded: a full file becomes the one older copy, and a new one begins.
+        std::error_code ec;
+        auto size = std::filesystem::file_size(path, ec);
+        if (!ec && size + line.size() + 1 > Analytics::kMaxFileBytes) {
+            std::filesystem::rename(path, path + ".1", ec);
+            if (ec)
+                std::filesystem::remove(path, ec);
+        }
+        if (!AppendLine(path, line)) {
+            s.failedPath = path;
+            Log::Warning("Could not write analytics to " + path);
+        }
     }
     s.recorded.push_back(std::move(e));
 }
@@ -118,13 +129,15 @@ bool Analytics::IsRecording() {
 }
 
 std::string Analytics::FilePath() {
-    return Paths::PersistentDataPath() + "/analytics.jsonl";
+    const std::string& folder = Paths::PersistentDataPath();
+    return folder.empty() ? "" : folder + "/analytics.jsonl";
 }
 
 bool Analytics::DeleteRecordedFile() {
-    std::error_code ec;
+    std::error_code ec, older;
     std::filesystem::remove(FilePath(), ec);
-    return !ec;
+    std::filesystem::remove(FilePath() + ".1", older);
+    return !ec && !older;
 }
 
 std::string Analytics::PrivacyStatement() {

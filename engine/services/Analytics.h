@@ -5,6 +5,7 @@
 // for tests. Nothing leaves the device. The player can stop the recording on
 // the privacy screen; that choice is remembered in Preferences, and while it
 // is off nothing is written or kept.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,7 +42,11 @@ public:
     // the player turns it on, with a warning.
     static bool IsRecording();
 
-    // The file events are appended to.
+    // The file events are appended to ("" without a data folder). At
+    // kMaxFileBytes it becomes FilePath() + ".1" (replacing the older copy)
+    // and a new file begins. After a failed write nothing more is written in
+    // this run: a full disk's last space is the save's.
+    static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
     static std::string FilePath();
     // Removes that file (the player's "delete my data"); false if it stayed.
     static bool DeleteRecordedFile();

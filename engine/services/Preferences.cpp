@@ -41,6 +41,8 @@ std::string FileIn(const std::string& folder) {
 }
 
 bool WriteTo(const std::string& folder, const json& values) {
+    if (folder.empty())
+        return false; // no data folder: Paths said so, and nothing is kept
     std::string path = FileIn(folder);
     if (!WriteFileAtomically(path, values.dump(2) + "\n")) {
         Log::Warning("Could not write the preferences to " + path);
@@ -66,6 +68,8 @@ void SetAside(const std::string& path, const std::string& reason) {
 // The folder's values; unreadable is set when its file had to be set aside.
 json ReadFrom(const std::string& folder, bool& unreadable) {
     unreadable = false;
+    if (folder.empty())
+        return json::object();
     std::string path = FileIn(folder);
     std::error_code ec;
     if (!fs::exists(path, ec))

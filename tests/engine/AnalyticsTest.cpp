@@ -154,4 +154,38 @@ TEST_F(AnalyticsFile, DeletingTheRecordedFileRemovesIt) {
     EXPECT_FALSE(std::filesystem::exists(data.File("analytics.jsonl")));
 }
 
+// The log is bounded: a full file becomes the one older copy and a new one
+// begins, so the log never takes more than twice its bound.
+TEST_F(AnalyticsFile, AFullLogBecomesTheOlderCopyAndANewOneBegins) {
+    const std::string path = data.File("analytics.jsonl");
+    {
+        std::ofstream old(path + ".1");
+        old << "the oldest\n";
+        std::ofstream full(path);
+        full << std::string(Analytics::kMaxFileBytes - 20, 'x') << "\n";
+    }
+    Analytics::CustomEvent("a");
+    EXPECT_EQ(std::filesystem::file_size(path + ".1"), Analytics::kMaxFileBytes - 19) << "the full one";
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(Lines()[0]["event"], "a");
+    Analytics::CustomEvent("b");
+    EXPECT_EQ(Lines().size(), 2u) << "a file with room is appended to";
+}
+
+// On a full disk the log gives the last space up to the save: after a write
+// fails, nothing more is written this run, even once there is room again.
+TEST_F(AnalyticsFile, AFailedWriteStopsTheLogForTheRun) {
+    Analytics::CustomEvent("before");
+    const auto size = std::filesystem::file_size(data.File("analytics.jsonl"));
+    {
+        testsupport::WritesFail full(size + 4); // the next line does not fit
+        Analytics::CustomEvent("full");
+    }
+    Analytics::CustomEvent("after");
+    Analytics::CustomEvent("later");
+    EXPECT_LE(std::filesystem::file_size(data.File("analytics.jsonl")), size + 4);
+    EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), 1u);
+    EXPECT_EQ(Analytics::Recorded().size(), 4u) << "memory keeps them all";
+}
+
 } // namespace
