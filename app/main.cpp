@@ -4,6 +4,8 @@
 #include "data/SaveTool.h"
 #include "engine/app/App.h"
 #include "engine/content/DurableWriter.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
 #include "lab/Balance.h"
 #include "lab/BattleLab.h"
 #include "lab/BoardBot.h"
@@ -21,6 +23,14 @@
 
 namespace {
 
+// What a record must hold for the game's level; none known when the level
+// does not load (its own error line says why).
+Brindlecap::BCLocalDataManager::PlayableBounds PlayedBounds() {
+    auto level = Clutchbound::Gameplay::Level::Load(Clutchbound::General::GameScene::LevelName);
+    return level ? Clutchbound::Gameplay::LevelManager::BoundsOf(level.get())
+                 : Brindlecap::BCLocalDataManager::PlayableBounds{};
+}
+
 std::string Usage() {
     return "Usage: clutchbound [options]                 the game (in a window unless --headless)\n"
            "       clutchbound --bot [bot options]       a bot plays the game headless\n"
@@ -33,7 +43,11 @@ std::string Usage() {
            "Each subcommand explains itself with --help.\n"
            "\n"
            "Options:\n" +
-           engine::AppOptionsUsage(Clutchbound::General::SceneIndex::Game) +
+           engine::AppOptionsUsage(std::string("a window starts on \"") +
+                                   Clutchbound::General::SceneIndex::Loading +
+                                   "\", the loading screen,\n"
+                                   "                        then home; a headless run on \"" +
+                                   Clutchbound::General::SceneIndex::Game + "\"") +
            "\n"
            "Game options:\n"
            "  --battle-demo         spawn the first level's waves one after another, to watch the fight\n"
@@ -69,7 +83,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> rest(word + 1, args.end());
         rest.insert(rest.begin(), args.begin(), word); // options before the name go on to it
         if (sub == "save")
-            return Brindlecap::BCLocalDataManager::RunSaveTool(rest, std::cout, std::cerr);
+            return Brindlecap::BCLocalDataManager::RunSaveTool(rest, std::cout, std::cerr, PlayedBounds());
         if (sub == "battle-lab")
             return Clutchbound::Gameplay::RunBattleLab(rest, std::cout, std::cerr);
         if (sub == "balance")

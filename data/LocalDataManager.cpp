@@ -1,6 +1,7 @@
 #include "data/LocalDataManager.h"
 
 #include "data/NrbfFormat.h"
+#include "data/PlayableRecord.h"
 #include "data/SaveFile.h"
 #include "engine/base/Log.h"
 #include "engine/content/FolderLock.h"
@@ -117,6 +118,9 @@ engine::Routine LocalDataManager::StartUp() {
         engine::Log::Warning("No save file can be used; this play starts from a new record.");
         _userData.emplace(_version);
     }
+    // A record that reads well may still hold what no play can start from.
+    for (const RecordFix& fix : MakePlayable(*_userData))
+        engine::Log::Warning(fix.Line());
     UpdateDatabase();
     _isCompleted = true;
     co_return;
@@ -170,12 +174,7 @@ void LocalDataManager::Load() {
 }
 
 void LocalDataManager::ReplaceByNewRecord() {
-    // The privacy choice is the player's, not the record's: a broken save
-    // must not turn recording back on with the other preferences.
-    const bool recording = engine::Analytics::IsRecording();
     DeleteDatabase();
-    if (!recording)
-        engine::Analytics::SetRecording(false);
     CreateDatabase();
 }
 
@@ -265,7 +264,13 @@ bool LocalDataManager::DeleteDatabase() {
     fs::remove(FilePath(), ec);
     if (ec)
         engine::Log::Error("Could not delete " + FilePath() + ": " + ec.message());
+    // The privacy choice is the player's, not the progress's: a reset (or a
+    // broken save) clears the other preferences but keeps the choice as it
+    // was. Cleared, an opted-out player would be recorded again, and an
+    // emptied settings file reads as a lost choice at the next start.
+    const bool recording = engine::Analytics::IsRecording();
     engine::Preferences::DeleteAll();
+    engine::Analytics::SetRecording(recording);
     return !ec;
 }
 

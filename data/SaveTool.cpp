@@ -23,7 +23,8 @@ constexpr const char* kUsage =
     "usage: clutchbound save [--data-dir DIR] show [FILE]\n"
     "       clutchbound save [--data-dir DIR] write FILE Key=Value ...\n"
     "       clutchbound save [--data-dir DIR] reset\n"
-    "  show   prints a record as JSON (default: the player's, in the data folder)\n"
+    "  show   prints a record as JSON (default: the player's, in the data folder) and\n"
+    "         names each value the game would not play as stored (and what it plays)\n"
     "  write  writes a new record into an existing folder; keys not named keep a new\n"
     "         record's values (keys: Version, IsFirstPlay, LoopCount, CheckPointIndex,\n"
     "         Coins, UpgradeData=null and the five *UpgradeAmount counts)\n"
@@ -116,7 +117,8 @@ std::string KeyNames() {
     return names;
 }
 
-int Show(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+int Show(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
+         const PlayableBounds& bounds) {
     if (words.size() > 1) {
         err << "save show: takes at most one FILE\n" << kUsage;
         return kSaveToolUsage;
@@ -143,6 +145,12 @@ int Show(const std::vector<std::string>& words, std::ostream& out, std::ostream&
         return kSaveToolUnreadable;
     }
     out << ToJson(*restored.data).dump(2) << "\n";
+    // The record as stored; what the game would play instead is said apart.
+    UserData played = restored.data->Clone();
+    if (played.UpgradeData())
+        played.SetUpgradeData(std::make_shared<UpgradeData>(*played.UpgradeData()));
+    for (const RecordFix& fix : MakePlayable(played, bounds))
+        err << "save show: " << fix.Line() << "\n";
     return kSaveToolDone;
 }
 
@@ -272,7 +280,8 @@ nlohmann::ordered_json ToJson(const UserData& data) {
     return json;
 }
 
-int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const PlayableBounds& bounds) {
     std::vector<std::string> words = args;
     // Before anything else: "save write --help" must not write a file named --help.
     for (const std::string& word : words)
@@ -291,7 +300,7 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
     std::string command = words[0];
     words.erase(words.begin());
     if (command == "show")
-        return Show(words, out, err);
+        return Show(words, out, err, bounds);
     if (command == "write")
         return Write(words, out, err);
     if (command == "reset")

@@ -24,7 +24,6 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
-#include "lab/PointerChaos.h"
 #include "game/progress/UpgradeManager.h"
 #include "game/stage/Minion.h"
 #include "game/stage/Player.h"
@@ -32,6 +31,7 @@
 #include "game/stage/Unit.h"
 #include "game/ui/GameTutorialManager.h"
 #include "game/ui/GameUIManager.h"
+#include "lab/PointerChaos.h"
 
 #include <algorithm>
 #include <cerrno>

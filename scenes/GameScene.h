@@ -155,6 +155,8 @@ public:
     // The game's content, read on the first call (the loading screen makes
     // it on the first start); null when it does not load.
     static std::shared_ptr<const Content> Preload();
+    // The record the scene plays ("levels/level_1").
+    static const char* const LevelName;
 };
 
 } // namespace Clutchbound::General

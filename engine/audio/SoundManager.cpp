@@ -29,6 +29,7 @@ struct State {
     bool open = false;
     bool warnedNoDevice = false;
     bool paused = false;
+    bool silenced = false;                    // SilenceForExit left the device open and paused
     std::map<std::string, Mix_Chunk*> chunks; // by file path; nullptr when it failed to load
     std::set<std::string> warnedClips;
     Channel channels[ChannelCount];
@@ -107,6 +108,13 @@ bool SoundManager::Init(bool headless) {
     State& s = S();
     if (s.open)
         return true;
+    if (s.silenced) {
+        SDL_PauseAudio(0);
+        s.silenced = false;
+        s.open = true;
+        s.paused = false;
+        return true;
+    }
     // Override: the environment variable would otherwise win over a hint.
     if (headless)
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -135,7 +143,7 @@ bool SoundManager::Init(bool headless) {
 
 void SoundManager::Shutdown() {
     State& s = S();
-    if (s.open) {
+    if (s.open || s.silenced) {
         Mix_HaltChannel(-1);
         for (auto& [path, chunk] : s.chunks)
             if (chunk)
@@ -147,8 +155,22 @@ void SoundManager::Shutdown() {
     s.chunks.clear();
     s.warnedClips.clear();
     s.open = false;
+    s.silenced = false;
     s.paused = false;
     s.warnedNoDevice = false;
+    SaveSettings();
+}
+
+void SoundManager::SilenceForExit() {
+    State& s = S();
+    if (s.open) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        // The mixer is called no more: the process's end meets it idle.
+        SDL_PauseAudio(1);
+        s.silenced = true;
+    }
+    s.open = false;
     SaveSettings();
 }
 

@@ -42,6 +42,12 @@ public:
     // load and play on a clock, nothing is heard.
     static bool Init(bool headless = false);
     static void Shutdown();
+    // For a process about to end: every sound stops and the settings are
+    // saved, but the device is left for the end of the process to release.
+    // Closing it waits until the sound server has played out what it holds
+    // (about 2 s with PulseAudio), which a player who closed the window
+    // should not wait for. (Shutdown still closes it; Init takes it up again.)
+    static void SilenceForExit();
     static bool IsOpen();
 
     // Plays the clip named by its file stem under assets/sounds (WAV or OGG)

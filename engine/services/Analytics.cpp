@@ -116,11 +116,17 @@ bool Analytics::SetRecording(bool recording) {
 bool Analytics::IsRecording() {
     if (Preferences::HasInt(RecordingKey))
         return Preferences::GetInt(RecordingKey) != 0;
-    if (!Preferences::HasKey(RecordingKey) && !Preferences::FileWasUnreadable())
-        return true; // never asked: on, as the privacy screen says
-    // The player's choice is lost (a broken file) or unreadable (a value of
-    // another kind): it may have been "off", so recording stays off until the
-    // player turns it on again.
+    if (!Preferences::HasKey(RecordingKey) && !Preferences::FileExisted()) {
+        // Never asked: on, as the privacy screen says. The default is stored
+        // with the next save, so that a settings file without the choice is
+        // one that lost it.
+        Preferences::SetInt(RecordingKey, 1);
+        return true;
+    }
+    // The player's choice is lost (a broken file, an emptied one, a misspelt
+    // key) or unreadable (a value of another kind): it may have been "off",
+    // so recording stays off until the player turns it on again, and the off
+    // is written back so that the next start reads it without a word.
     (void)Preferences::GetInt(RecordingKey); // warns about a value of another kind
     Log::Warning("The privacy choice could not be read; recording is off until the player turns it on");
     Preferences::SetInt(RecordingKey, 0);

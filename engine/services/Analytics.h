@@ -38,8 +38,8 @@ public:
     // could not be saved (it holds for this run only).
     static bool SetRecording(bool recording);
     // On until the player turns it off. A choice that cannot be read (a
-    // broken preferences file, a value of another kind) turns it off until
-    // the player turns it on, with a warning.
+    // broken preferences file, a file without it, a value of another kind)
+    // turns it off until the player turns it on, with one warning.
     static bool IsRecording();
 
     // The file events are appended to ("" without a data folder). At

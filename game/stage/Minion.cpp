@@ -3,6 +3,7 @@
 #include "SpawnArea.h"
 #include "StageManager.h"
 #include "core/FrameRoutineHelper.h"
+#include "core/Math.h"
 #include "core/ObjectPooler.h"
 #include "data/LocalDataManager.h"
 #include "engine/audio/SoundManager.h"
@@ -64,7 +65,8 @@ const Gameplay::MinionConfig* Minion::MinionConfig() const {
 }
 
 int Minion::Boost(float rate, int value) {
-    return static_cast<int>(std::nearbyint(rate * static_cast<float>(value)));
+    return Brindlecap::BCHelpers::Methods::Math::SaturatedInt(
+        std::nearbyint(rate * static_cast<float>(value)));
 }
 
 int Minion::HeathBoost() const {

@@ -58,8 +58,11 @@ void StageLayout::Strip::Read(engine::RecordReader& r) {
 }
 
 void StageLayout::Read(engine::RecordReader& r) {
-    Rig = engine::ReadRecord<FighterRig>("data/" + r.Required<engine::RecordName>("Fighter").value + ".json");
-    King = StageRecords::Player(r.Required<engine::RecordName>("King").value);
+    Rig = engine::ReadNamedField(r, "Fighter", "a fighter rig record", [](const std::string& name) {
+        return engine::ReadRecord<FighterRig>("data/" + name + ".json");
+    });
+    King = engine::ReadNamedField(r, "King", "a king record",
+                                  [](const std::string& name) { return StageRecords::Player(name); });
     Look = r.Required<KingLook>("KingLook");
     KingPosition = r.Required<engine::Vector2>("KingPosition");
     AllySpawnArea = r.Required<Area>("AllySpawnArea");

@@ -3,6 +3,7 @@
 #include "StageManager.h"
 #include "Weapon.h"
 #include "core/FrameRoutineHelper.h"
+#include "core/Math.h"
 #include "core/ObjectPooler.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/ProgressBar.h"
@@ -22,6 +23,7 @@
 namespace Clutchbound::Gameplay {
 
 using Brindlecap::BCHelpers::Methods::FrameRoutineHelper;
+using Brindlecap::BCHelpers::Methods::Math;
 using Brindlecap::BCObjectPooler::ObjectPooler;
 
 int Unit::FightersLayer() {
@@ -89,7 +91,8 @@ engine::Routine Unit::AttackBehaviour() {
         if (!HasTarget() || !HasTargetInAttackRange())
             co_return;
         // 5.
-        // Weakly held: an arrow may arrive after its shooter is gone.
+        // Weakly held: an arrow may arrive after its shooter is gone, and
+        // then strikes nobody (Hit).
         co_await body.Attack([self = engine::Ref<Unit>(this)] {
             if (Unit* shooter = self.Get())
                 shooter->Hit();
@@ -99,6 +102,10 @@ engine::Routine Unit::AttackBehaviour() {
 }
 
 void Unit::Hit() {
+    // A fallen shooter (dead, or removed from play in this very frame) strikes
+    // no more: its arrow still in flight lands and does nothing.
+    if (_dead || IsDestroying() || GetGameObject().IsDestroying())
+        return;
     if (HasTargetInAttackRange() && body.Weapon)
         body.Weapon->Attack(_damage, Target());
 }
@@ -228,18 +235,19 @@ bool Unit::HasTargetInMoveRange() const {
 }
 
 void Unit::CalculateHealth() {
-    int maximum = _config->Health() + HeathBoost();
-    _health = maximum - (_maxHealth - _health);
+    // Held to the int range: a record's upgrade counts may be any int.
+    int maximum = Math::SaturatedAdd(_config->Health(), HeathBoost());
+    _health = Math::SaturatedSubtract(maximum, Math::SaturatedSubtract(_maxHealth, _health));
     _maxHealth = maximum;
     UpdateHealthBar();
 }
 
 void Unit::CalculateDamage() {
-    _damage = _config->Damage() + DamageBoost();
+    _damage = Math::SaturatedAdd(_config->Damage(), DamageBoost());
 }
 
 void Unit::TakeDamage(int damage) {
-    _health -= damage;
+    _health = Math::SaturatedSubtract(_health, damage);
     // A blow under way when the fighter died lands on a body already out
     // of the fight: it dies once.
     if (_dead)

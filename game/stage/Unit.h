@@ -8,7 +8,9 @@
 // A fighter dies once: OnDie runs the first time its health drops to 0 or
 // below. A blow already under way when it died (an arrow in flight, a second
 // blow in the same frame, a splash) still lowers its health and does nothing
-// else, so its coins are not dropped twice nor the play ended twice.
+// else, so its coins are not dropped twice nor the play ended twice. An arrow
+// whose shooter has fallen (died, or was removed from play, even in the frame
+// the arrow lands) lands and does nothing.
 #include "Body.h"
 #include "UnitConfig.h"
 #include "Units.h"

@@ -86,7 +86,7 @@ TEST_F(CommandLine, EveryHelpPrintsItsUsageAndExitsZero) {
          {"--help"},
          0,
          {"--bot", "--seconds", "--quiet", "--verbose", "--data-dir", "board-lab", "battle-lab",
-          "--battle-demo", "save"},
+          "--battle-demo", "save", "a window starts on \"Loading\"", "a headless run on \"Game\""},
          {}},
         {"short", {"-h"}, 0, {"Usage: clutchbound"}, {}},
         {"headless", {"--headless", "--help"}, 0, {"--screenshot"}, {}},

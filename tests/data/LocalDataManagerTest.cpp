@@ -8,6 +8,7 @@
 #include "engine/app/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/content/DurableWriter.h"
+#include "engine/content/Paths.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/services/Analytics.h"
@@ -73,6 +74,29 @@ TEST_F(LocalDataManagerTest, LoadsTheStoredRecordAndLeavesTheFileAlone) {
     EXPECT_TRUE(manager->UserData()->SameValues(*Nrbf::Restore(stored).data));
     EXPECT_EQ(ReadBytes(folder.SaveFile()), stored);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// A record that reads well but holds what no play starts from (one flipped
+// sign bit is enough): each such value is played as the nearest one the game
+// can, with a warning naming the field; the file keeps its bytes until the
+// game next saves.
+TEST_F(LocalDataManagerTest, OutOfRangeValuesArePlayedAsTheNearestPlayableOneWithAWarning) {
+    auto stored = nrbf_test::GameFile(1, false, -2147483647 - 1, -1, -5, {-1, 2, -3, 2, 3});
+    WriteBytes(folder.SaveFile(), stored);
+    auto* manager = StartManager();
+    auto counts = std::make_shared<Clutchbound::General::Data::Save::UpgradeData>();
+    counts->SetMinionHealthUpgradeAmount(2);
+    counts->SetPlayerHealthUpgradeAmount(2);
+    counts->SetPlayerDamageUpgradeAmount(3);
+    EXPECT_TRUE(manager->UserData()->SameValues(UserData::FromFields(1, false, 0, 0, 0, counts)));
+    EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
+              (std::vector<std::string>{
+                  "The save record's LoopCount -2147483648 is out of range; it is played as 0",
+                  "The save record's CheckPointIndex -1 is out of range; it is played as 0",
+                  "The save record's Coins -5 is out of range; it is played as 0",
+                  "The save record's RefreshRateUpgradeAmount -1 is out of range; it is played as 0",
+                  "The save record's MinionDamageUpgradeAmount -3 is out of range; it is played as 0"}));
+    EXPECT_EQ(ReadBytes(folder.SaveFile()), stored);
 }
 
 TEST_F(LocalDataManagerTest, AnEmptyFileGivesANewRecordAndClearsThePreferences) {
@@ -228,6 +252,23 @@ TEST_F(LocalDataManagerTest, DeleteDatabaseRemovesTheFileAndThePreferences) {
     EXPECT_FALSE(engine::Preferences::HasKey("Language"));
     LocalDataManager::DeleteDatabase(); // nothing left to delete: no error
     EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
+}
+
+TEST_F(LocalDataManagerTest, AResetKeepsThePlayersPrivacyChoice) {
+    // A player who switched recording off and reset the progress is not
+    // recorded again, and the next start reads the choice without a word.
+    for (bool recording : {false, true}) {
+        SCOPED_TRACE(recording);
+        StartManager();
+        engine::Analytics::SetRecording(recording);
+        LocalDataManager::DeleteDatabase();
+        // The next start reads the settings from disk again.
+        engine::Paths::SetPersistentDataPath((folder.root / "elsewhere").string());
+        engine::Preferences::HasKey("");
+        engine::Paths::SetPersistentDataPath(folder.root.string());
+        EXPECT_EQ(engine::Analytics::IsRecording(), recording);
+        EXPECT_TRUE(log.Texts(engine::LogLevel::Warning).empty());
+    }
 }
 
 TEST_F(LocalDataManagerTest, ALaterManagerLeavesTheFirstOneAndItsRecord) {

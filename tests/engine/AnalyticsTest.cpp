@@ -1,6 +1,7 @@
 #include "engine/services/Analytics.h"
 
 #include "engine/base/Log.h"
+#include "engine/services/Preferences.h"
 #include "support/TempFolders.h"
 #include "support/WriteFailure.h"
 
@@ -18,6 +19,20 @@ struct AnalyticsFile : ::testing::Test {
     testsupport::TempDataFolder data;
     LogCapture log;
     AnalyticsFile() { Analytics::ClearRecorded(); }
+
+    // A start on this settings file: recording is off, said once, and
+    // nothing is written.
+    void ExpectTheChoiceLost(const std::string& prefs) {
+        data.Write("prefs.json", prefs);
+        data.Restart();
+        log.Clear();
+        EXPECT_FALSE(Analytics::IsRecording());
+        EXPECT_EQ(
+            log.Count("The privacy choice could not be read; recording is off until the player turns it on"),
+            1);
+        Analytics::CustomEvent("wave_start", {{"wave", 1}});
+        EXPECT_TRUE(Lines().empty());
+    }
 
     // Every line of the file, parsed, without its time stamp.
     std::vector<json> Lines() {
@@ -115,15 +130,7 @@ TEST_F(AnalyticsFile, AChoiceThatCannotBeReadKeepsRecordingOffUntilThePlayerTurn
                                  "{\"Analytics.Recording\": \"no\"}", "{\"Analytics.Recording\": null}"};
     for (const std::string& text : files) {
         SCOPED_TRACE(text);
-        data.Write("prefs.json", text);
-        data.Restart();
-        log.Clear();
-        EXPECT_FALSE(Analytics::IsRecording());
-        EXPECT_EQ(
-            log.Count("The privacy choice could not be read; recording is off until the player turns it on"),
-            1);
-        Analytics::CustomEvent("wave_start", {{"wave", 1}});
-        EXPECT_TRUE(Lines().empty());
+        ExpectTheChoiceLost(text);
         // The off is written down: the next start does not turn recording on again.
         data.Restart();
         EXPECT_FALSE(Analytics::IsRecording());
@@ -135,6 +142,42 @@ TEST_F(AnalyticsFile, AChoiceThatCannotBeReadKeepsRecordingOffUntilThePlayerTurn
     }
     // Nothing stored at all is a first start: recording is on, without a word.
     std::filesystem::remove(data.File("prefs.json"));
+    data.Restart();
+    log.Clear();
+    EXPECT_TRUE(Analytics::IsRecording());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+// A settings file that exists but does not hold the choice lost it: an
+// emptied file, a misspelt key, or a number of the wrong kind. Recording
+// stays off, says so once, and the off is written back, so that the next
+// start is silent.
+TEST_F(AnalyticsFile, ASettingsFileWithoutTheChoiceKeepsRecordingOffAndIsCorrected) {
+    const std::string files[] = {"{}",
+                                 R"({"Sound.MasterMuted": 1})",
+                                 R"({"Analytics.Recordin": 1})",
+                                 R"({"analytics.recording": 1})",
+                                 R"({"Analytics.Recording": 0.0})",
+                                 R"({"Analytics.Recording": 1.0})"};
+    for (const std::string& text : files) {
+        SCOPED_TRACE(text);
+        ExpectTheChoiceLost(text);
+        EXPECT_EQ(json::parse(std::ifstream(data.File("prefs.json")))["Analytics.Recording"], json(0));
+        EXPECT_TRUE(
+            json::parse(std::ifstream(data.File("prefs.json")))["Analytics.Recording"].is_number_integer());
+        data.Restart();
+        log.Clear();
+        EXPECT_FALSE(Analytics::IsRecording());
+        EXPECT_TRUE(log.Lines().empty()) << "the corrected value reads without a word";
+    }
+}
+
+// A first start records, and keeps the default with the settings: muting
+// the music later does not leave a file that reads as a lost choice.
+TEST_F(AnalyticsFile, TheFirstStartsDefaultIsKeptWithTheOtherSettings) {
+    EXPECT_TRUE(Analytics::IsRecording());
+    Preferences::SetInt("Sound.MasterMuted", 1);
+    ASSERT_TRUE(Preferences::Save());
     data.Restart();
     log.Clear();
     EXPECT_TRUE(Analytics::IsRecording());

@@ -2,9 +2,11 @@
 // which object gets which handler calls, UI before world, drags, clicks,
 // buttons and groups, and the finger count.
 #include "engine/app/HeadlessRunner.h"
+#include "engine/app/PointerFeed.h"
 #include "engine/input/EventSystem.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Display.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -116,6 +118,49 @@ TEST_F(PointerFixture, TapOnAColliderPressesReleasesAndClicks) {
     g_calls.clear();
     Tap(ScreenOf({0, 3})); // over nothing
     EXPECT_TRUE(g_calls.empty());
+}
+
+// The window's mouse events through the feed. A window minimised mid-drag
+// never hears that drag's release: SDL keeps the button down and passes on
+// only the release of the next click, which must still be a click.
+TEST_F(PointerFixture, TheWindowsMouseFeedClicksAlsoWhenSDLSwallowedThePress) {
+    std::unique_ptr<Display> display = Display::OpenOffscreen(1080, 1920);
+    ASSERT_NE(display, nullptr);
+    PointerFeed feed(events, *display);
+    Box("resume", {1, 1});
+    const Vector2 at = ScreenOf({1, 1});
+    auto button = [&](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(at.x);
+        e.button.y = static_cast<int>(1920 - at.y);
+        feed.Handle(e);
+    };
+    struct Case {
+        const char* what;
+        bool press, calledOff;
+    } cases[] = {
+        {"a press and its release", true, false},
+        {"a release alone", false, false},
+        {"a release alone after a gesture called off", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_calls.clear();
+        if (c.calledOff) {
+            button(SDL_MOUSEBUTTONDOWN);
+            events.CancelAll();
+            feed.Forget();
+            run.Step();
+            g_calls.clear();
+        }
+        if (c.press)
+            button(SDL_MOUSEBUTTONDOWN);
+        button(SDL_MOUSEBUTTONUP);
+        run.Step();
+        EXPECT_EQ(g_calls, (Calls{"resume:down", "resume:up", "resume:click"}));
+    }
 }
 
 TEST_F(PointerFixture, DragPastTheThresholdDragsAndSuppressesTheClick) {

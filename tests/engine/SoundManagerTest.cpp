@@ -108,6 +108,24 @@ TEST_F(Sound, SavedSettingsAreThereAfterARestart) {
     EXPECT_EQ(SoundManager::Volume(SoundTrack::SoundEffects), 1.0f);
 }
 
+TEST_F(Sound, SilencedForTheProcessEndNothingSoundsAndTheSettingsAreSaved) {
+    ASSERT_TRUE(SoundManager::IsOpen());
+    SoundManager::SetVolume(SoundTrack::UI, 0.5f);
+    SoundManager::Play("game_over", 1, SoundTrack::UI);
+    ASSERT_EQ(SoundManager::PlayingCount(), 1);
+    SoundManager::SilenceForExit();
+    EXPECT_EQ(SoundManager::PlayingCount(), 0);
+    EXPECT_FALSE(SoundManager::IsOpen());
+    SoundManager::Play("game_over", 1, SoundTrack::UI); // nothing starts
+    EXPECT_EQ(SoundManager::PlayingCount(), 0);
+    data.Restart();
+    EXPECT_EQ(SoundManager::Volume(SoundTrack::UI), 0.5f);
+    // A later start takes the device up again.
+    ASSERT_TRUE(SoundManager::Init());
+    SoundManager::Play("game_over", 1, SoundTrack::UI);
+    EXPECT_EQ(SoundManager::PlayingCount(), 1);
+}
+
 TEST_F(Sound, PausedSoundStartsNothingUntilResumed) {
     SoundManager::PauseAll();
     SoundManager::Play("game_over");

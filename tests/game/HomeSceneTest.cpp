@@ -12,6 +12,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PrivacyScreen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
@@ -71,6 +72,16 @@ protected:
                 if (r->GetGameObject().Name() == screen)
                     return r->GetGameObject().ActiveSelf();
         return false;
+    }
+
+    // A record holding coins saved, and the settings panel open and grown in.
+    LocalDataManager* SavedCoinsAndSettingsOpen(int coins) {
+        auto* data = LocalDataManager::Instance();
+        data->UserData()->GainCoins(coins);
+        EXPECT_TRUE(data->Save());
+        Tap("Settings Button");
+        run.Seconds(0.6f);
+        return data;
     }
 
     testsupport::TempDataFolder data;
@@ -227,11 +238,7 @@ TEST_F(HomeSceneTest, TheBackgroundClosesSettingsAndThenDoesNothing) {
 }
 
 TEST_F(HomeSceneTest, ResetProgressAsksAndOnlyAYesDeletesTheRecord) {
-    auto* data = LocalDataManager::Instance();
-    data->UserData()->GainCoins(120);
-    ASSERT_TRUE(data->Save());
-    Tap("Settings Button");
-    run.Seconds(0.6f);
+    LocalDataManager* data = SavedCoinsAndSettingsOpen(120);
     Tap("Reset Progress");
     Tap("No");
     EXPECT_EQ(data->UserData()->Coins(), 120);
@@ -244,6 +251,37 @@ TEST_F(HomeSceneTest, ResetProgressAsksAndOnlyAYesDeletesTheRecord) {
     // A fresh record is on disk at once, so no later save writes the old one back.
     EXPECT_TRUE(std::filesystem::exists(LocalDataManager::FilePath()));
     EXPECT_TRUE(log.Contains("Progress reset: the player's record was deleted"));
+}
+
+TEST_F(HomeSceneTest, TheBackKeyAnswersNoThenClosesPrivacyAndSettings) {
+    auto back = [this] {
+        events.Back();
+        run.Step();
+    };
+    LocalDataManager* data = SavedCoinsAndSettingsOpen(120);
+    // The reset question: No.
+    Tap("Reset Progress");
+    engine::GameObject* no = Find("No");
+    ASSERT_NE(no, nullptr);
+    back();
+    run.Step();
+    EXPECT_FALSE(no->ActiveInHierarchy());
+    EXPECT_EQ(data->UserData()->Coins(), 120);
+    EXPECT_TRUE(ui->SettingsPanel->GetGameObject().ActiveSelf());
+    // The privacy screen, then the settings.
+    Tap("Privacy");
+    ASSERT_TRUE(engine::PrivacyScreen::IsOpen());
+    back();
+    run.Frames(30);
+    EXPECT_FALSE(engine::PrivacyScreen::IsOpen());
+    EXPECT_TRUE(ui->SettingsPanel->GetGameObject().ActiveSelf());
+    back();
+    EXPECT_FALSE(ui->SettingsPanel->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(ui->ExitBackground->GetGameObject().ActiveSelf());
+    EXPECT_EQ(ui->ActivePanel.Get(), nullptr);
+    // On the home screen itself the key does nothing.
+    back();
+    EXPECT_FALSE(ui->SettingsPanel->GetGameObject().ActiveSelf());
 }
 
 TEST_F(HomeSceneTest, PlayEntersTheGameBehindTheLoadingScreenOnTheFirstPlayLesson) {
