@@ -6,6 +6,7 @@
 #include "engine/content/DurableWriter.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/PlayStats.h"
 #include "lab/Balance.h"
 #include "lab/BattleLab.h"
 #include "lab/BoardBot.h"
@@ -40,6 +41,8 @@ std::string Usage() {
            "                                             the bot over N seeds: CSVs and a PNG of wave over "
            "time\n"
            "       clutchbound save show|write|reset ... the save-file tool\n"
+           "       clutchbound stats show                the record of the plays: best wave, totals, last "
+           "play\n"
            "Each subcommand explains itself with --help.\n"
            "\n"
            "Options:\n" +
@@ -79,11 +82,13 @@ int main(int argc, char** argv) {
     const auto word =
         std::find_if(args.begin(), args.end(), [](auto& a) { return a.empty() || a[0] != '-'; });
     const std::string sub = word == args.end() ? "" : *word;
-    if (sub == "save" || sub == "board-lab" || sub == "battle-lab" || sub == "balance") {
+    if (sub == "save" || sub == "stats" || sub == "board-lab" || sub == "battle-lab" || sub == "balance") {
         std::vector<std::string> rest(word + 1, args.end());
         rest.insert(rest.begin(), args.begin(), word); // options before the name go on to it
         if (sub == "save")
             return Brindlecap::BCLocalDataManager::RunSaveTool(rest, std::cout, std::cerr, PlayedBounds());
+        if (sub == "stats")
+            return Clutchbound::Gameplay::RunStatsTool(rest, std::cout, std::cerr);
         if (sub == "battle-lab")
             return Clutchbound::Gameplay::RunBattleLab(rest, std::cout, std::cerr);
         if (sub == "balance")

@@ -48,6 +48,8 @@ public:
     // The failure is logged once, and SaveProblem says it until a write
     // succeeds.
     bool Save();
+    // Another game holds the save folder: this one saves nothing there.
+    bool IsShared() const { return _shared; }
     // Returns once every save handed over has reached the disk (or failed):
     // before the process ends and when the window loses the focus.
     void WaitForSaves();

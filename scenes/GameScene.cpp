@@ -6,6 +6,7 @@
 #include "data/LocalDataManager.h"
 #include "engine/app/App.h"
 #include "engine/audio/Haptics.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/content/Content.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
@@ -30,6 +31,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/PlayRecorder.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/UpgradeManager.h"
 #include "game/stage/StageManager.h"
@@ -421,6 +423,8 @@ GameScene::Parts GameScene::Build(const Content& content, const Options& options
     parts.Upgrades->SetUpgradeSuccess("upgrade_success");
     parts.Upgrades->SetRecompute(UpgradeRecompute());
     parts.Level = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    // Listens to the others once they stand; keeps the play record.
+    parts.Record = engine::GameObject::Create("PlayRecorder")->AddComponent<PlayRecorder>();
 
     // The first-play lesson fills the driver's tutorial seam when it starts.
     parts.Tutorial = engine::GameObject::Create("GameTutorialManager")->AddComponent<GameTutorialManager>();
@@ -463,9 +467,10 @@ std::shared_ptr<const GameScene::Content> GameScene::Preload() {
 
 void GameScene::Register(Options options) {
     engine::SceneManager::Register(SceneIndex::Game, [options](engine::Scene&) {
-        if (std::shared_ptr<const Content> content = SharedContent())
+        if (std::shared_ptr<const Content> content = SharedContent()) {
             Build(*content, options);
-        else // an empty scene would be a black screen that never ends
+            engine::SoundManager::PlayMusic("music_game"); // cross-fades with Home's
+        } else // an empty scene would be a black screen that never ends
             engine::StopApp(1, "The game cannot start: its content is broken.\n" + ContentFailure());
     });
 }

@@ -50,6 +50,7 @@ class Combo;
 class UpgradeManager;
 class LevelManager;
 class GameTutorialManager;
+class PlayRecorder;
 } // namespace Clutchbound::Gameplay
 
 namespace Clutchbound::General {
@@ -135,6 +136,7 @@ public:
         Gameplay::UpgradeManager* Upgrades = nullptr;
         Gameplay::LevelManager* Level = nullptr;
         Gameplay::GameTutorialManager* Tutorial = nullptr;
+        Gameplay::PlayRecorder* Record = nullptr;
     };
 
     // Developer options of the scene.

@@ -22,6 +22,9 @@ struct State {
     // since on a full disk the player's save needs the space more than the
     // log does. Another data folder (a test's) starts afresh.
     std::string failedPath;
+    // The settings file that held no readable privacy choice when this run
+    // read it (per file, so that a test's folder starts afresh).
+    std::string choiceLostIn;
 };
 
 State& S() {
@@ -109,6 +112,7 @@ void Analytics::CustomEvent(const std::string& name, const Properties& propertie
 }
 
 bool Analytics::SetRecording(bool recording) {
+    S().choiceLostIn.clear();
     Preferences::SetInt(RecordingKey, recording ? 1 : 0);
     return Preferences::Save();
 }
@@ -131,7 +135,15 @@ bool Analytics::IsRecording() {
     Log::Warning("The privacy choice could not be read; recording is off until the player turns it on");
     Preferences::SetInt(RecordingKey, 0);
     Preferences::Save();
+    S().choiceLostIn = Preferences::FilePath();
     return false;
+}
+
+bool Analytics::TakeLostChoice() {
+    (void)IsRecording();
+    const bool lost = !S().choiceLostIn.empty() && S().choiceLostIn == Preferences::FilePath();
+    S().choiceLostIn.clear();
+    return lost;
 }
 
 std::string Analytics::FilePath() {

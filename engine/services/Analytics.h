@@ -41,6 +41,10 @@ public:
     // broken preferences file, a file without it, a value of another kind)
     // turns it off until the player turns it on, with one warning.
     static bool IsRecording();
+    // Whether the settings this run read held no readable choice (a damaged
+    // or emptied file, a misspelt key): recording is off, and the privacy
+    // screen should ask again. Told once; choosing clears it too.
+    static bool TakeLostChoice();
 
     // The file events are appended to ("" without a data folder). At
     // kMaxFileBytes it becomes FilePath() + ".1" (replacing the older copy)

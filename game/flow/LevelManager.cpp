@@ -3,6 +3,7 @@
 #include "data/LocalDataManager.h"
 #include "engine/base/Log.h"
 #include "engine/services/Analytics.h"
+#include "game/flow/GameEvents.h"
 #include "game/flow/Level.h"
 #include "game/stage/Faction.h"
 #include "game/stage/Minion.h"
@@ -11,6 +12,7 @@
 #include "game/stage/Unit.h"
 #include "game/stage/UnitConfig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -146,7 +148,11 @@ engine::Routine LevelManager::Progress() {
         // 3.
         engine::Analytics::CustomEvent("wave_start", {{"wave", _currentWaveIndex + 1}, {"loop", _loopCount}});
         // 4. An empty entry goes straight to the upgrade panel.
+        // Past an int at the last loops a record can hold.
+        const int64_t shownWave = int64_t{_currentWaveIndex} + int64_t{waves} * _loopCount + 1;
+        const int reportedWave = static_cast<int>(std::min<int64_t>(shownWave, INT32_MAX));
         if (_currentWave) {
+            GameEvents::Current().WaveStarted.Invoke(reportedWave);
             StageManager* stage = StageManager::Instance();
             // 5.
             if (const Speech* speech = _currentWave->PlayerSpeech()) {
@@ -163,14 +169,13 @@ engine::Routine LevelManager::Progress() {
             }
             // 6. Not waited for; the numbers go on counting across loops.
             if (_screen.SetWaveText)
-                _screen.SetWaveText(
-                    "Wave " + std::to_string(int64_t{_currentWaveIndex} + int64_t{waves} * _loopCount + 1),
-                    engine::Color{1, 1, 1, 1}, 1, 0.5f);
+                _screen.SetWaveText("Wave " + std::to_string(shownWave), engine::Color{1, 1, 1, 1}, 1, 0.5f);
             // 7.
             if (auto* unitWave = dynamic_cast<const UnitWave*>(_currentWave); unitWave && stage)
                 co_await WaitFor(stage->SpawnUnitWave(*unitWave));
             co_await engine::TimedWait{0.5f};
             co_await engine::WaitWhile{[] { return AnyEnemy(); }};
+            GameEvents::Current().WaveCleared.Invoke(reportedWave);
             // 8.
             if (_currentWave->IsCheckpoint()) {
                 if (UserData* record = Record())
