@@ -224,9 +224,10 @@ GameOverPanel* BuildGameOver(RectTransform* safe) {
                     TextAlignment::Right);
         table->SetValueText(row, value);
     }
-    engine::Text* text = AddText(
-        Place("Body", card, {0.5f, 1}, {0, -(kTop + kRow * PlayStatsTable::RowCount + 10)}, {780, 120}),
-        "Text", "Your coins and upgrades are kept.", 46, kInk);
+    engine::Text* text =
+        AddText(Place("Body", card, {0.5f, 1},
+                      {0, -(kTop + kRow * static_cast<float>(PlayStatsTable::RowCount) + 10)}, {780, 120}),
+                "Text", "Your coins and upgrades are kept.", 46, kInk);
     text->SetFont(engine::FontAsset::Default());
     panel->SetRestartButton(AddWideButton(card, "Restart Button", "Play again", "ui/button_green", 70));
     return panel;
