@@ -84,6 +84,7 @@ struct LayoutRecord {
     std::string Area;
     std::vector<Slot> Groups;
     std::string TakeEffect;
+    std::string RefuseEffect;
     std::string PlaceFeedback;
     std::string Backdrop;
     GameScene::Content::Look Art;
@@ -94,6 +95,7 @@ struct LayoutRecord {
         if (Groups.empty())
             r.FailAt("Groups", "the board needs at least one container group");
         TakeEffect = r.Required<engine::RecordName>("TakeEffect").value;
+        RefuseEffect = r.Required<engine::RecordName>("RefuseEffect").value;
         PlaceFeedback = r.Required<engine::RecordName>("PlaceFeedback").value;
         Backdrop = r.Required<engine::RecordName>("Backdrop").value;
         Art.Read(r);
@@ -238,6 +240,9 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
         content.TakeEffect = named(std::type_identity<engine::FeedbackSequence>{}, "/TakeEffect",
                                    layout.TakeEffect, "an effect record")
                                  .Steps;
+        content.RefuseEffect = named(std::type_identity<engine::FeedbackSequence>{}, "/RefuseEffect",
+                                     layout.RefuseEffect, "an effect record")
+                                   .Steps;
         content.PlaceFeedback = named(std::type_identity<engine::FeedbackSequence>{}, "/PlaceFeedback",
                                       layout.PlaceFeedback, "an effect record")
                                     .Steps;
@@ -376,6 +381,9 @@ GameScene::Parts GameScene::Build(const Content& content, const Options& options
         auto* take = go->AddComponent<engine::FeedbackPlayer>();
         take->SetSteps(content.TakeEffect);
         group->SetTakeEffect(take);
+        auto* refuse = go->AddComponent<engine::FeedbackPlayer>();
+        refuse->SetSteps(content.RefuseEffect);
+        group->SetRefuseEffect(refuse);
         group->SetPlaceEffect(placeEffect);
         auto* haptic = go->AddComponent<HapticPlayer>();
         haptic->SetPresetType(content.Art.PlaceHaptic);

@@ -28,6 +28,7 @@
 #include "game/ui/PlayStatsTable.h"
 #include "game/ui/SaveNotice.h"
 #include "game/ui/SettingsManager.h"
+#include "game/ui/TextShadow.h"
 #include "scenes/VolumeRows.h"
 
 #include <string>
@@ -159,10 +160,16 @@ GameUpgradeField* BuildUpgradeRow(RectTransform* card, const std::string& name, 
     RectTransform* buy = Place("Buy Button", rowRect, {1, 0.5f}, {-20, 0}, {280, 160});
     engine::Button* button = AddButton(buy, "ui/button_green");
     AddImage(Place("Coin", buy, {0, 0.5f}, {28, 4}, {76, 76}), "ui/coin_small")->SetRaycastTarget(false);
-    RectTransform* costRect = Place("Cost", buy, {1, 0.5f}, {-20, 4}, {160, 120});
+    // Right of the coin (which ends at 104): a price of four or more digits
+    // shrinks to fit instead of running under the coin.
+    RectTransform* costRect = Place("Cost", buy, {1, 0.5f}, {-18, 4}, {150, 120});
     auto* cost = costRect->GetGameObject().AddComponent<engine::Text>();
     cost->SetText("1");
     cost->SetFontSize(64);
+    cost->SetWordWrap(false);
+    cost->SetAutoSize(true);
+    cost->SetFontSizeMin(24);
+    cost->SetFontSizeMax(64);
     cost->SetFont(Bold());
     cost->SetAlignment(TextAlignment::Center);
     cost->SetRaycastTarget(false);
@@ -329,8 +336,12 @@ GameScreen::Parts GameScreen::Build(const CurrencyInfoLayout& coinCounter) {
     LevelBar* levelBar = BuildLevelBar(safe);
 
     RectTransform* bannerRect = Place("Wave Banner", safe, {0.5f, 1}, {0, -320}, {960, 140});
+    // A dark copy behind, down and to the right: white letters on the pale sky.
+    engine::Text* bannerShadow = AddText(bannerRect, "Shadow", "", 96, TextShadow::kDefaultColor);
+    bannerShadow->GetComponent<RectTransform>()->SetInsets(6, -7, -6, 7);
     engine::Text* banner = AddText(bannerRect, "Text", "", 96, engine::Color::White());
     banner->SetAlpha(0);
+    bannerShadow->GetGameObject().AddComponent<TextShadow>()->SetSource(banner);
 
     LevelClearedBanner* levelCleared = BuildLevelCleared(safe);
     NewEgg* newEgg = BuildNewEgg(safe);
@@ -357,7 +368,10 @@ GameScreen::Parts GameScreen::Build(const CurrencyInfoLayout& coinCounter) {
     RectTransform* dim = engine::CreateUIObject("Exit Background", safe);
     dim->SetInsets(kPastSafeArea, kPastSafeArea, kPastSafeArea, kPastSafeArea);
     // A plain colour: a stretched bitmap would be rasterised as large as the screen allows.
-    dim->GetGameObject().AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.62f});
+    // It dims the bars beside a landscape window's portrait view as well.
+    auto* dimImage = dim->GetGameObject().AddComponent<engine::Image>();
+    dimImage->SetColor({0, 0, 0, 0.62f});
+    dimImage->SetSpansScreen(true);
     auto* exit = dim->GetGameObject().AddComponent<engine::Button>();
     exit->SetPressScale(1);
     exit->SetPressedColor(engine::Color::White());

@@ -208,6 +208,22 @@ def low_tone():
     return out
 
 
+def refuse():
+    """A move or a purchase refused: two short, soft low notes, the second lower
+    ("uh-uh"), with a little buzz so it reads as a no and not as a reward."""
+    n, out = seconds(0.26), []
+    notes = ((0.0, 233.1), (0.13, 174.6))
+    for i in range(n):
+        t = i / RATE
+        s = 0.0
+        for st, f in notes:
+            if st <= t < st + 0.11:
+                u = t - st
+                s += tone(f, u, ((1, 1.0), (2, 0.35), (3, 0.2))) * decay(u, 18) * min(1.0, u / 0.004, (0.11 - u) / 0.015)
+        out.append(s * envelope(i, n, 0.002, 0.03))
+    return out
+
+
 def write(path, samples, peak=0.7):
     top = max(1e-9, max(abs(s) for s in samples))
     scale = peak / top * 32767
@@ -236,6 +252,7 @@ def main():
         "level_cleared": lambda r: victory(),
         "upgrade_success": lambda r: upgrade(),
         "game_over": lambda r: low_tone(),
+        "refuse": lambda r: refuse(),
     }
     for name, make in sorted(clips.items()):
         # A seed per clip: adding a clip does not change the others.

@@ -157,8 +157,16 @@ engine::Routine LevelManager::Progress() {
             StageManager* stage = StageManager::Instance();
             // 5.
             if (const Speech* speech = _currentWave->PlayerSpeech()) {
-                if (Player* king = stage ? stage->Player() : nullptr)
-                    co_await WaitFor(king->Talk(speech->Pick()));
+                if (Player* king = stage ? stage->Player() : nullptr) {
+                    // A line still standing (the lesson's last) is heard to its end.
+                    engine::Ref<Player> speaker(king);
+                    co_await engine::WaitWhile{[speaker] {
+                        const Player* alive = speaker.Get();
+                        return alive && alive->IsTalking();
+                    }};
+                    if (Player* alive = speaker.Get())
+                        co_await WaitFor(alive->Talk(speech->Pick()));
+                }
             }
             // 6. Not waited for; the numbers go on counting across loops.
             if (_screen.SetWaveText)

@@ -5,16 +5,19 @@
 
 #include "engine/audio/SoundManager.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/Time.h"
 #include "engine/services/Analytics.h"
 #include "engine/ui/Text.h"
 #include "game/GameSceneFixture.h"
 #include "game/flow/Level.h"
 #include "game/stage/Minion.h"
+#include "game/stage/Player.h"
 #include "game/stage/SpawnArea.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageRecords.h"
 #include "game/stage/Unit.h"
+#include "game/stage/UnitConfig.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/LevelClearedBanner.h"
 
@@ -229,6 +232,35 @@ TEST_F(LevelManagerTest, TheUpgradePanelHoldsTheLevelBetweenWavesOnly) {
     EXPECT_EQ(Events("wave_start").size(), 1u);
     UntilWaveStart(2);
     EXPECT_EQ(Levels().CurrentWaveIndex(), 1);
+}
+
+// The lesson's last line is still standing when the first wave's own line
+// is due: the wave waits for it instead of cutting it off after a word.
+TEST_F(LevelManagerTest, AWavesLineWaitsForTheKingsLineStillStanding) {
+    auto speaking = std::const_pointer_cast<Wave>(Goblins(1));
+    auto speech = std::make_shared<Speech>();
+    speech->PossibleTexts = {"On to the next wave!"};
+    speaking->SetPlayerSpeech(speech);
+    Play({Goblins(1), speaking});
+    UntilWaveStart(1);
+    ClearWave();
+    Player* king = parts.Stage.King;
+    ASSERT_NE(king, nullptr);
+    const std::string standing = "Let's summon more troops, many more of them!";
+    king->Talk(standing);
+    CloseUpgrades(); // the march of 4 s is shorter than the line
+    float whole = -1, next = -1;
+    for (int i = 0; i < 60 * 20 && next < 0; ++i) {
+        run.Step();
+        const std::string& shown = king->speechText()->GetText();
+        if (whole < 0 && shown == standing)
+            whole = engine::Time::GameTime();
+        if (shown == "On to the next wave!")
+            next = engine::Time::GameTime();
+    }
+    ASSERT_GT(whole, 0) << "the standing line never showed whole";
+    ASSERT_GT(next, 0);
+    EXPECT_GE(next - whole, Player::HoldSeconds(standing));
 }
 
 TEST_F(LevelManagerTest, AnEmptyEntryGoesStraightToTheUpgradePanelAndAnEmptyLevelEndsAtOnce) {
