@@ -41,8 +41,13 @@ struct Landing {
     bool awaited = false; // the teleport routine still waits for it
 
     void Arrive() {
-        if (Minion* alive = minion.Get())
-            alive->GetTransform().SetPosition(point);
+        if (Minion* alive = minion.Get()) {
+            // Down on a free spot, or out of the collisions until it has one.
+            if (StageManager* stage = StageManager::Instance())
+                stage->Land(*alive, point);
+            else
+                alive->GetTransform().SetPosition(point);
+        }
         arrived = true;
         soul.Reset();
     }
@@ -158,6 +163,8 @@ engine::Routine Minion::TeleportRoutine() {
     } else if (SpawnArea* area = stage->EnemySpawnArea()) {
         point = area->GetRandomPoint();
     }
+    // The soul flies to where the minion can stand: inside the stage's band.
+    point = stage->KeepInside(point);
     // 3. The arrival action holds one pointer, which std::function keeps
     // without a heap copy.
     Landing& landing = SoulArrivals<Landing>::Current().Take();
@@ -171,8 +178,7 @@ engine::Routine Minion::TeleportRoutine() {
         soul->OnComplete().Add([arrival] { arrival->Arrive(); });
         soul->Play(point);
     } else {
-        GetTransform().SetPosition(point);
-        landing.arrived = true;
+        landing.Arrive();
     }
     // 4.
     Hide(true);

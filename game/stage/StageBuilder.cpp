@@ -32,6 +32,21 @@ SpawnArea* MakeArea(const char* name, const StageLayout::Area& layout, engine::T
     return area;
 }
 
+struct StageBand {
+    engine::Vector2 Min, Max;
+    float ReachSide = 0, ReachBelow = 0;
+    void Read(engine::RecordReader& r) {
+        Min = r.Required<engine::Vector2>("Min");
+        Max = r.Required<engine::Vector2>("Max");
+        if (!(Max.x > Min.x) || !(Max.y > Min.y))
+            r.FailAt("Max", "must lie above and right of Min");
+        ReachSide = r.Required<float>("ReachSide");
+        ReachBelow = r.Required<float>("ReachBelow");
+        if (ReachSide < 0 || ReachBelow < 0)
+            r.FailAt(ReachSide < 0 ? "ReachSide" : "ReachBelow", "must not be negative");
+    }
+};
+
 } // namespace
 
 void StageLayout::Area::Read(engine::RecordReader& r) {
@@ -51,6 +66,9 @@ void StageLayout::Strip::Read(engine::RecordReader& r) {
     Count = r.Required<int>("Count");
     if (Count < 1)
         r.FailAt("Count", "must be at least 1");
+    Ahead = r.Optional("Ahead", 1);
+    if (Ahead < 0 || Ahead >= Count)
+        r.FailAt("Ahead", "must be from 0 to Count - 1");
     Order = r.Optional("Order", 0);
 }
 
@@ -64,6 +82,10 @@ void StageLayout::Read(engine::RecordReader& r) {
     KingPosition = r.Required<engine::Vector2>("KingPosition");
     AllySpawnArea = r.Required<Area>("AllySpawnArea");
     EnemySpawnArea = r.Required<Area>("EnemySpawnArea");
+    StageBand band = r.Required<StageBand>("Bounds");
+    Bounds = engine::Rect::MinMax(band.Min, band.Max);
+    ReachSide = band.ReachSide;
+    ReachBelow = band.ReachBelow;
     Background = r.Array<Strip>("Background");
     MoveParticles = r.Required<engine::ParticleSettings>("MoveParticles");
     MoveParticlesPosition = r.Required<engine::Vector2>("MoveParticlesPosition");
@@ -99,17 +121,21 @@ StageParts StageBuilder::Build(const StageLayout& layout, bool withKing) {
     parts.Stage->SetStageTransform(stageTransform);
 
     // The strip repeats far to the left: the march shifts it by its full
-    // length and scrolls it back.
+    // length and scrolls it back. It is drawn past the portrait view on a
+    // wide window too, so the meadow goes on beside the view with no seam
+    // (the fighters stay within the view).
     engine::GameObject* background = engine::GameObject::Create("Background", &root->GetTransform());
     for (const StageLayout::Strip& strip : layout.Background) {
         for (int i = 0; i < strip.Count; ++i) {
             engine::GameObject* piece = engine::GameObject::Create("Strip", &background->GetTransform());
-            piece->GetTransform().SetLocalPosition({strip.Width * static_cast<float>(1 - i), strip.Y, 0});
+            piece->GetTransform().SetLocalPosition(
+                {strip.Width * static_cast<float>(strip.Ahead - i), strip.Y, 0});
             auto* renderer = piece->AddComponent<engine::SpriteRenderer>();
             renderer->SetSprite(strip.Sprite);
             renderer->SetDrawMode(engine::SpriteDrawMode::Sliced);
             renderer->SetSize({strip.Width + 0.01f, renderer->Size().y});
             renderer->SetSortingOrder(strip.Order);
+            renderer->SetSpansScreen(true);
         }
     }
     parts.Stage->SetBackgroundTransform(&background->GetTransform());
@@ -130,6 +156,10 @@ StageParts StageBuilder::Build(const StageLayout& layout, bool withKing) {
     parts.Allies = MakeArea("Ally Spawn Area", layout.AllySpawnArea, &root->GetTransform());
     parts.Enemies = MakeArea("Enemy Spawn Area", layout.EnemySpawnArea, &root->GetTransform());
     parts.Stage->SetSpawnAreas(parts.Allies, parts.Enemies);
+    // Above the feet a fighter reaches to the top of its bar's track.
+    const float reachAbove =
+        layout.Rig.HealthBarOffset.y + layout.Rig.HealthBarSize.y / 2 + FighterTemplate::kBarTrackMargin;
+    parts.Stage->SetBand(layout.Bounds, layout.ReachSide, layout.ReachBelow, reachAbove, layout.Rig.Radius);
     parts.Stage->SetMinionReference(FighterTemplate::Minion(layout.Rig));
 
     if (withKing && layout.King) {

@@ -1,5 +1,6 @@
 #include "Unit.h"
 
+#include "HealthBarLook.h"
 #include "StageManager.h"
 #include "Weapon.h"
 #include "core/FrameRoutineHelper.h"
@@ -177,11 +178,15 @@ void Unit::ResetForReuse() {
     _target.Reset();
     _behaviorRoutine = {};
     _dead = false;
+    _hidden = false;
+    SetInCollisions(true);
     body.Reset();
     if (healthBar) {
         healthBar->GetGameObject().SetActive(true);
         // Full without trails, as a new bar stands; the record's sprites go.
         healthBar->SetValue(1, 0, 1, true);
+        if (_healthBarLook)
+            _healthBarLook->Reset();
         for (engine::SpriteRenderer* part :
              {healthBar->Foreground(), healthBar->Increase(), healthBar->Decrease()})
             if (part)
@@ -274,6 +279,8 @@ void Unit::TakeDamage(int damage) {
 void Unit::UpdateHealthBar() {
     if (healthBar)
         healthBar->SetValue(static_cast<float>(_health), 0, static_cast<float>(_maxHealth));
+    if (_healthBarLook)
+        _healthBarLook->Show(_health, _maxHealth);
 }
 
 void Unit::CheckTarget() {
@@ -315,9 +322,31 @@ void Unit::CheckSpriteOrder() {
 }
 
 void Unit::Hide(bool hide) {
+    _hidden = hide;
     body.Hide(hide);
     if (healthBar)
         healthBar->GetGameObject().SetActive(!hide);
+}
+
+} // namespace Clutchbound::Gameplay
+
+namespace Clutchbound::Gameplay {
+
+engine::Collider2D* Unit::Collider() const {
+    // Looked up once: the template gives a fighter its one collider for life.
+    if (!_collider)
+        _collider = GetComponent<engine::Collider2D>();
+    return _collider;
+}
+
+void Unit::SetInCollisions(bool collide) {
+    if (engine::Collider2D* collider = Collider())
+        collider->SetEnabled(collide);
+}
+
+bool Unit::InCollisions() const {
+    const engine::Collider2D* collider = Collider();
+    return collider && collider->Enabled();
 }
 
 } // namespace Clutchbound::Gameplay

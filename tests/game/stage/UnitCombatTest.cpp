@@ -39,6 +39,7 @@ TEST_F(UnitCombat, TheRegistryHoldsLivingFightersOnlyAndStartsEmptyWithBothSides
 }
 
 TEST_F(UnitCombat, OnEqualDistancesTheFirstEnemyMetStaysTheTarget) {
+    Unbounded();
     Minion* ally = Spawn(Record(Faction::Player, 100, 0, 1, 0.3f, 0), 0, 1.75f, "ally");
     Minion* first = Spawn(Dummy(Faction::Enemy), 0, 3.75f, "first");
     Spawn(Dummy(Faction::Enemy), 0, -0.25f, "second");
@@ -112,6 +113,7 @@ TEST_F(UnitCombat, EnemiesReadTheDifficultyAtEachCalculationAndAlliesAreNotScale
 }
 
 TEST_F(UnitCombat, LowerFightersDrawInFront) {
+    Unbounded();
     Minion* high = Spawn(Dummy(Faction::Player), 0, 1.25f);
     Minion* low = Spawn(Dummy(Faction::Player), 1, -0.0004f);
     EXPECT_EQ(high->Body().BodySprite->SortingOrder(), -1250);
