@@ -26,8 +26,8 @@ void ObjectPoolBase::Trim() {
     const double now = Time::RealtimeSinceStartupAsDouble();
     if (_parked.empty() || now - _parked.front().since <= kIdleSeconds)
         return;
-    // Reserved copies stay, as many as were reserved of their template;
-    // the kept ones count as parked now and go to the back.
+    // Reserved copies stay, as many as were reserved of their template (the
+    // newest of them); those kept count as parked now and go to the back.
     std::vector<std::pair<uint64_t, std::size_t>> spare = _reserved;
     auto spareOf = [&spare](uint64_t madeBy) -> std::size_t* {
         for (auto& [id, count] : spare)
@@ -35,31 +35,45 @@ void ObjectPoolBase::Trim() {
                 return &count;
         return nullptr;
     };
+    std::vector<bool> reservedKeep(_parked.size(), false);
+    for (std::size_t i = _parked.size(); i-- > 0;)
+        if (std::size_t* reserved = spareOf(_parked[i].madeBy); reserved && *reserved > 0) {
+            --*reserved;
+            reservedKeep[i] = true;
+        }
+    // A few at a time, oldest first: a thousand copies destroyed in one
+    // frame would be a stop of its own. The rest stay idle at the front for
+    // the next call.
+    std::size_t budget = kTrimmedPerCall;
     std::vector<Parked> kept;
-    bool trimmed = false;
-    for (auto entry = _parked.rbegin(); entry != _parked.rend(); ++entry) {
-        GameObject* copy = entry->copy.Get();
+    kept.reserve(_parked.size());
+    bool idleLeft = false;
+    for (std::size_t i = 0; i < _parked.size(); ++i) {
+        Parked& entry = _parked[i];
+        GameObject* copy = entry.copy.Get();
         if (!copy || copy->IsDestroying())
             continue;
-        std::size_t* reserved = spareOf(entry->madeBy);
-        if (now - entry->since <= kIdleSeconds || (reserved && *reserved > 0)) {
-            if (reserved && *reserved > 0)
-                --*reserved;
-            kept.push_back(*entry);
-            continue;
+        if (now - entry.since <= kIdleSeconds) {
+            kept.push_back(entry);
+        } else if (reservedKeep[i]) {
+            kept.push_back({entry.copy, entry.madeBy, now});
+        } else if (budget > 0) {
+            --budget;
+            Destroy(copy);
+            _trimmedSinceRelease = true;
+        } else {
+            kept.push_back(entry);
+            idleLeft = true;
         }
-        Destroy(copy);
-        trimmed = true;
     }
-    if (trimmed)
-        Engine::Current().ReleaseHeapAfterFrees();
-    std::reverse(kept.begin(), kept.end());
-    for (Parked& entry : kept)
-        if (now - entry.since > kIdleSeconds)
-            entry.since = now;
     std::stable_sort(kept.begin(), kept.end(),
                      [](const Parked& a, const Parked& b) { return a.since < b.since; });
     _parked = std::move(kept);
+    // Once the idle are all gone, what they held goes back to the system.
+    if (!idleLeft && _trimmedSinceRelease) {
+        _trimmedSinceRelease = false;
+        Engine::Current().ReleaseHeapAfterFrees();
+    }
 }
 
 void ObjectPoolBase::Reserved(const Template& original, std::size_t count) {

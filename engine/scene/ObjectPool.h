@@ -52,6 +52,9 @@ public:
     std::size_t ParkedCount(const Template& original) const;
     // How long a copy may wait unused before it is destroyed.
     static constexpr double kIdleSeconds = 60;
+    // Idle copies destroyed at most per call, so that a large pool drains
+    // over a few frames.
+    static constexpr std::size_t kTrimmedPerCall = 8;
     // Destroys the copies that waited longer than kIdleSeconds; Take and
     // Return call it too.
     void Trim();
@@ -80,6 +83,7 @@ private:
     };
     std::vector<Parked> _parked;                             // in the order they were parked
     std::vector<std::pair<uint64_t, std::size_t>> _reserved; // template id, copies kept
+    bool _trimmedSinceRelease = false; // copies destroyed since the heap was last handed back
     Ref<GameObject> _holder;
     std::string _holderName;
 };
