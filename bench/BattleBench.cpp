@@ -1,11 +1,15 @@
 // Frame cost of the battle with N fighters in melee (half on each side, at
-// each other's throats, too tough to die during the run): the update alone
-// (behaviour routines, targeting, physics, tweens, health bars), and update
+// each other's throats, too tough to die during the run) or walking (the two
+// sides far apart, crawling towards each other, so that every fighter walks
+// and asks for its nearest enemy every frame): the update alone (behaviour
+// routines, targeting, physics, tweens, health bars), with the exponent of
+// its growth fitted over the sizes, and update
 // plus drawing at 1080 x 1920 on SDL's offscreen driver, against a bare SDL
 // loop drawing the same sprites at the same places in the same run. The
 // main thread's CPU time is counted apart from the process's other threads
 // (the GL driver draws on the CPU on this machine). Heap allocations per
-// steady frame are counted with the pools warm.
+// steady frame are counted with the pools warm. Resident memory is taken
+// before an army, at its height and a minute and a half after it fell.
 #include "AllocationCounter.h"
 #include "core/ObjectPooler.h"
 #include "engine/app/HeadlessRunner.h"
@@ -20,6 +24,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPool.h"
 #include "engine/scene/Transform.h"
 #include "game/stage/Minion.h"
 #include "game/stage/StageBuilder.h"
@@ -31,8 +36,14 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace Clutchbound::Gameplay;
@@ -49,6 +60,13 @@ double ProcessMs() {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
+double ResidentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -60,11 +78,15 @@ struct Battle {
     engine::HeadlessRunner run{11};
     std::unique_ptr<engine::Display> display;
     engine::Camera* camera = nullptr;
-
     StageManager* stage = nullptr;
+    double residentBefore = 0; // MB, the stage built and no fighter on it
 
-    // alliesOnly: every fighter on the king's side, standing (nobody to fight).
-    Battle(int count, bool draw, bool alliesOnly = false) {
+    // Walking: the two sides far apart, crawling; AlliesStanding: every
+    // fighter on the king's side, standing (nobody to fight).
+    enum class Shape { Melee, Walking, AlliesStanding };
+
+    Battle(int count, bool draw, Shape shape = Shape::Melee) {
+        const bool alliesOnly = shape == Shape::AlliesStanding;
         engine::Paths::SetAssetRoot(CLUTCHBOUND_ASSET_DIR);
         if (draw) {
             engine::DisplayOptions o;
@@ -88,6 +110,7 @@ struct Battle {
         pooler->Initialize();
         StageParts parts = StageBuilder::Build(*layout, false);
         stage = parts.Stage;
+        residentBefore = ResidentMb();
         // Every kind, too tough to fall while measured.
         const char* kinds[] = {"ally_weak",     "ally_normal", "ally_strong", "goblin",
                                "goblin_archer", "orc_brute",   "orc_shaman"};
@@ -95,14 +118,20 @@ struct Battle {
             auto record =
                 std::make_shared<MinionConfig>(*StageRecords::Minion(std::string("stage/minions/") + kind));
             record->SetBaseHealth(100000000);
+            // Walkers crawl: still far apart when measured.
+            if (shape == Shape::Walking)
+                record->SetMoveSpeed(0.002f);
             records.push_back(record);
         }
+        // Walkers stand in two wide bands that the measured frames cannot close.
+        const float nearEdge = shape == Shape::Walking ? 12.0f : 0.3f;
+        const float farEdge = shape == Shape::Walking ? 40.0f : 3.0f;
         for (int i = 0; i < count; ++i) {
             const bool ally = alliesOnly || i % 2 == 0;
             auto& record =
                 records[static_cast<std::size_t>(ally ? (alliesOnly ? i : i / 2) % 3 : 3 + (i / 2) % 4)];
             record->SetFaction(ally ? Faction::Player : Faction::Enemy);
-            float x = ally ? engine::Random::Range(-3.0f, -0.3f) : engine::Random::Range(0.3f, 3.0f);
+            float x = engine::Random::Range(nearEdge, farEdge) * (ally ? -1.0f : 1.0f);
             parts.Stage->SpawnMinion(record.get(), {x, engine::Random::Range(1.3f, 2.5f), 0});
         }
         // Into melee, with every pool grown to what the fight needs.
@@ -148,17 +177,55 @@ volatile bool g_tracing = false;
     g_tracing = true;
 }
 
-void BM_BattleUpdate(benchmark::State& state) {
-    Battle battle(static_cast<int>(state.range(0)), false);
+// The median update of each size, by shape, for the fitted exponents.
+std::map<std::string, std::map<int, double>> g_updates;
+
+double UpdateFrames(benchmark::State& state, Battle& battle, const char* shape) {
     std::vector<double> cpu;
+    std::uint64_t builds = Unit::Grid.Builds();
     for (auto _ : state) {
         double t0 = ThreadMs();
         battle.run.Step();
         cpu.push_back(ThreadMs() - t0);
     }
-    state.counters["update_main_cpu_ms"] = Median(cpu);
+    const double median = Median(cpu);
+    state.counters["update_main_cpu_ms"] = median;
+    state.counters["grid_builds_per_frame"] =
+        static_cast<double>(Unit::Grid.Builds() - builds) / static_cast<double>(cpu.size());
     state.counters["fighters"] =
         static_cast<double>(Unit::Units.Count(Faction::Player) + Unit::Units.Count(Faction::Enemy));
+    g_updates[shape][static_cast<int>(state.range(0))] = median;
+    return median;
+}
+
+// The least-squares slope of log(update) over log(fighters): 1 is linear.
+void PrintExponents() {
+    for (const auto& [shape, bySize] : g_updates) {
+        if (bySize.size() < 2)
+            continue;
+        double sx = 0, sy = 0, sxx = 0, sxy = 0, n = 0;
+        for (const auto& [size, ms] : bySize) {
+            const double x = std::log(size), y = std::log(std::max(ms, 1e-6));
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            sxy += x * y;
+            ++n;
+        }
+        const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+        std::printf("%s update grows as fighters^%.2f over %d to %d fighters\n", shape.c_str(), slope,
+                    bySize.begin()->first, bySize.rbegin()->first);
+    }
+}
+
+void BM_BattleWalkingUpdate(benchmark::State& state) {
+    Battle battle(static_cast<int>(state.range(0)), false, Battle::Shape::Walking);
+    UpdateFrames(state, battle, "walking");
+}
+
+void BM_BattleUpdate(benchmark::State& state) {
+    Battle battle(static_cast<int>(state.range(0)), false);
+    UpdateFrames(state, battle, "melee");
     // Heap allocations of a steady frame, pools and tween slots warm: 500
     // fighters' arrow pool is still filling after 600 frames.
     for (int i = 0; i < 3000; ++i)
@@ -173,6 +240,38 @@ void BM_BattleUpdate(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(benchsupport::AllocationCount() - before) / frames;
 }
+
+// Resident memory before an army of N, at its height, and after it fell and a
+// small fight went on for a minute and a half (long enough for the pools to
+// give back what waited unused).
+void BM_MemoryAfterTheArmyFalls(benchmark::State& state) {
+    for (auto _ : state) {
+        Battle battle(static_cast<int>(state.range(0)), false);
+        const double peak = ResidentMb();
+        std::vector<Unit*> everyone;
+        for (const auto& [side, set] : Unit::Units)
+            for (Unit* unit : set)
+                everyone.push_back(unit);
+        for (Unit* unit : everyone)
+            unit->TakeDamage(unit->Health());
+        for (int frame = 0; frame < 90 * 60; ++frame) {
+            // One fighter a second comes and goes: the pools are in use.
+            if (frame % 60 == 0)
+                battle.stage->SpawnMinion(battle.records[0].get(), {0, 1.5f, 0});
+            else if (frame % 60 == 30)
+                for (Unit* unit : std::vector<Unit*>(Unit::Units[Faction::Player].begin(),
+                                                     Unit::Units[Faction::Player].end()))
+                    unit->TakeDamage(unit->Health());
+            battle.run.Step();
+        }
+        state.counters["rss_before_mb"] = battle.residentBefore;
+        state.counters["rss_peak_mb"] = peak;
+        state.counters["rss_after_mb"] = ResidentMb();
+        state.counters["kept_fighters_after"] =
+            static_cast<double>(engine::ObjectPool<Minion>::Current().ParkedCount());
+    }
+}
+BENCHMARK(BM_MemoryAfterTheArmyFalls)->Arg(1000)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_BattleFrameVsBareSdl(benchmark::State& state) {
     Battle battle(static_cast<int>(state.range(0)), true);
@@ -226,7 +325,7 @@ void BM_BattleFrameVsBareSdl(benchmark::State& state) {
 // landing. Before, the whole army landed in the small spawn area and Box2D
 // resolved the pile in one step.
 void BM_BattleLanding(benchmark::State& state) {
-    Battle battle(static_cast<int>(state.range(0)), false, true);
+    Battle battle(static_cast<int>(state.range(0)), false, Battle::Shape::AlliesStanding);
     std::vector<Unit*> allies(Unit::Units[Faction::Player].begin(), Unit::Units[Faction::Player].end());
     double landing = 0, worst = 0, before = 0;
     std::size_t pending = 0;
@@ -264,7 +363,14 @@ void BM_BattleLanding(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BattleLanding)->Arg(200)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BattleUpdate)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(1);
+// The sizes the exponent is fitted over.
+void FighterCounts(benchmark::internal::Benchmark* b) {
+    for (int count : {50, 200, 500, 1000, 2000})
+        b->Arg(count);
+    b->Unit(benchmark::kMillisecond)->MinTime(1);
+}
+BENCHMARK(BM_BattleUpdate)->Apply(FighterCounts);
+BENCHMARK(BM_BattleWalkingUpdate)->Apply(FighterCounts);
 BENCHMARK(BM_BattleFrameVsBareSdl)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
@@ -273,6 +379,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0); // no X server needed
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    PrintExponents();
     benchmark::Shutdown();
     return 0;
 }

@@ -171,6 +171,13 @@ public:
     // Handles the waiting events and steps one frame; false once the run is over.
     bool Frame() {
         FrameMarks::Scope frameMarks;
+        if (_firstPresented && !_firstInputTaken) {
+            _firstInputTaken = true;
+            if (_o.printStartup) {
+                std::printf("First input taken after %.3f s\n", SecondsSinceStart());
+                std::fflush(stdout);
+            }
+        }
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) {
@@ -212,13 +219,15 @@ public:
                 Log::Warning(std::string("Could not show the message box: ") + SDL_GetError());
             return false;
         }
-        // The sound device opens after the first frame is up: probing it can
-        // take a tenth of a second, and nothing is heard before the first frame anyway.
+        // The sound device opens once the first frame is up, beside the frame
+        // loop: probing it can take a tenth of a second, which would otherwise
+        // stand between the first picture and the first touch taken.
         if (_firstPresented && !_soundOpen) {
-            SoundManager::Init();
             Haptics::Init();
+            SoundManager::OpenInBackground();
             _soundOpen = true;
         }
+        SoundManager::PollOpen();
         FrameMarks::End();
         if (lastFrame) {
             if (!_o.screenshot.empty()) {
@@ -333,7 +342,8 @@ private:
     PointerFeed _feed;
     const double _tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 _last = 0, _frameStart = 0;
-    bool _presentFrame = true, _firstPresented = false, _soundOpen = false, _paused = false;
+    bool _presentFrame = true, _firstPresented = false, _firstInputTaken = false, _soundOpen = false,
+         _paused = false;
     // The frame round a fitted window is still to be looked for (FitFrame), for
     // at most kFrameTries frames.
     bool _fitFrame = false;
@@ -489,7 +499,8 @@ std::string AppOptionsUsage(const std::string& sceneDefault) {
            "                        the screen with its title bar); headless: screen pixels, default "
            "1080x1920\n"
            "  --software            draw with SDL's software renderer\n"
-           "  --print-startup       print the time from start to the first presented frame\n"
+           "  --print-startup       print the time from start to the first presented frame and to the\n"
+           "                        first input taken after it\n"
            "  --data-dir DIR        keep the save file, settings and analytics in DIR\n"
            "  --verbose             print every log line (default: warnings and errors)\n"
            "  --help, -h            this text\n";

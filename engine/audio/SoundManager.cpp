@@ -25,14 +25,30 @@ constexpr int ChannelCount = 16;
 constexpr int MusicChannel0 = ChannelCount;
 constexpr int AllChannels = ChannelCount + 2;
 constexpr int EffectsGroup = 1;
+// Plays held while the device opens in the background; older ones are dropped.
+constexpr std::size_t kHeldPlays = 8;
 
 struct Channel {
     SoundTrack track = SoundTrack::SoundEffects;
     float volume = 0; // the volume Play was given, before track and master
 };
 
+struct HeldPlay {
+    std::string path;
+    SoundTrack track;
+    float volume;
+};
+
 struct State {
     bool open = false;
+#ifndef __EMSCRIPTEN__
+    // Probes the device off the main thread: an SDL thread, which frees what
+    // SDL keeps per thread (its error text) when it ends.
+    SDL_Thread* opener = nullptr;
+    std::atomic<bool> openerDone{false};
+    std::string openerFailure; // written by the opener before openerDone
+#endif
+    std::vector<HeldPlay> held;
     bool warnedNoDevice = false;
     bool paused = false;
     bool silenced = false;                    // SilenceForExit left the device open and paused
@@ -44,6 +60,12 @@ struct State {
     int musicChannel = -1; // where it plays, while it does
     SoundManager::MixListener listener = nullptr;
     void* listenerUser = nullptr;
+#ifndef __EMSCRIPTEN__
+    ~State() {
+        if (opener)
+            SDL_WaitThread(opener, nullptr);
+    }
+#endif
 };
 
 State& S() {
@@ -168,8 +190,82 @@ const char* SoundTrackName(SoundTrack track) {
     return EnumName(track);
 }
 
+namespace {
+
+// The slow part of opening: the driver's probe. Touches nothing of State, so
+// that it may run on the opener thread; returns the failure, empty when open.
+std::string ProbeDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return SDL_GetError();
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::string failure = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return failure.empty() ? "no device" : failure;
+    }
+    // OGG support is optional: without it an OGG clip fails to load and says so.
+    Mix_Init(MIX_INIT_OGG);
+    return {};
+}
+
+void ChooseDriver(bool headless) {
+    // Override: the environment variable would otherwise win over a hint.
+    if (headless)
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+}
+
+void StartHeld(const HeldPlay& play);
+
+// On the main thread, after the probe.
+bool FinishOpen(const std::string& failure) {
+    State& s = S();
+    std::vector<HeldPlay> held = std::move(s.held);
+    s.held.clear();
+    if (!failure.empty()) {
+        if (!s.warnedNoDevice)
+            Log::Warning("No sound device (" + failure + "); the game runs without sound");
+        s.warnedNoDevice = true;
+        return false;
+    }
+    Mix_AllocateChannels(AllChannels);
+    Mix_GroupChannels(0, ChannelCount - 1, EffectsGroup);
+    if (s.listener)
+        Mix_SetPostMix(Listen, nullptr);
+    s.open = true;
+    s.paused = false;
+    StartWantedMusic();
+    for (const HeldPlay& play : held)
+        StartHeld(play);
+    return true;
+}
+
+bool Opening() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return S().opener != nullptr;
+#endif
+}
+
+// Waits for a background opening and takes its result over.
+void JoinOpener() {
+#ifndef __EMSCRIPTEN__
+    State& s = S();
+    if (!s.opener)
+        return;
+    SDL_WaitThread(s.opener, nullptr);
+    s.opener = nullptr;
+    s.openerDone = false;
+    FinishOpen(s.openerFailure);
+#endif
+}
+
+} // namespace
+
 bool SoundManager::Init(bool headless) {
     State& s = S();
+    JoinOpener();
     if (s.open)
         return true;
     if (s.silenced) {
@@ -180,38 +276,49 @@ bool SoundManager::Init(bool headless) {
         StartWantedMusic(); // the silence halted it
         return true;
     }
-    // Override: the environment variable would otherwise win over a hint.
-    if (headless)
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    else
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    std::string failure;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        failure = SDL_GetError();
-    } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        failure = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ChooseDriver(headless);
+    return FinishOpen(ProbeDevice());
+}
+
+void SoundManager::OpenInBackground() {
+#ifdef __EMSCRIPTEN__
+    Init();
+#else
+    State& s = S();
+    if (s.open || s.opener)
+        return;
+    if (s.silenced) { // the device is still open: waking it is quick
+        Init();
+        return;
     }
-    if (!failure.empty()) {
-        if (!s.warnedNoDevice)
-            Log::Warning("No sound device (" + failure + "); the game runs without sound");
-        s.warnedNoDevice = true;
-        return false;
-    }
-    // OGG support is optional: without it an OGG clip fails to load and says so.
-    Mix_Init(MIX_INIT_OGG);
-    Mix_AllocateChannels(AllChannels);
-    Mix_GroupChannels(0, ChannelCount - 1, EffectsGroup);
-    if (s.listener)
-        Mix_SetPostMix(Listen, nullptr);
-    s.open = true;
-    s.paused = false;
-    StartWantedMusic();
-    return true;
+    ChooseDriver(false);
+    s.openerDone = false;
+    s.opener = SDL_CreateThread(
+        [](void*) {
+            State& state = S();
+            state.openerFailure = ProbeDevice();
+            state.openerDone = true;
+            return 0;
+        },
+        "sound opener", nullptr);
+    if (!s.opener) // no thread to be had: open here
+        FinishOpen(ProbeDevice());
+#endif
+}
+
+bool SoundManager::PollOpen() {
+#ifndef __EMSCRIPTEN__
+    State& s = S();
+    if (s.opener && s.openerDone)
+        JoinOpener();
+#endif
+    return S().open;
 }
 
 void SoundManager::Shutdown() {
     State& s = S();
+    JoinOpener();
+    s.held.clear();
     if (s.open || s.silenced) {
         Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
@@ -234,6 +341,8 @@ void SoundManager::Shutdown() {
 
 void SoundManager::SilenceForExit() {
     State& s = S();
+    JoinOpener();
+    s.held.clear();
     if (s.open) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
@@ -263,9 +372,25 @@ void SoundManager::Play(const std::string& clipName, float volume, SoundTrack tr
     if (s.played.size() >= kPlayedKept)
         s.played.erase(s.played.begin(), s.played.begin() + kPlayedKept / 2);
     s.played.push_back({clipName, volume, track, effective});
+    if (!s.open && Opening()) {
+        // Sounds once the device is up, at the volumes of that moment.
+        if (s.held.size() >= kHeldPlays)
+            s.held.erase(s.held.begin());
+        s.held.push_back({path, track, volume});
+        return;
+    }
     if (!s.open || s.paused || effective <= 0)
         return;
-    Mix_Chunk* chunk = Chunk(path);
+    StartHeld({path, track, volume});
+}
+
+namespace {
+void StartHeld(const HeldPlay& play) {
+    State& s = S();
+    const float effective = Effective(play.track, play.volume);
+    if (!s.open || s.paused || effective <= 0)
+        return;
+    Mix_Chunk* chunk = Chunk(play.path);
     if (!chunk)
         return;
     // Set the volume before the clip starts, so no sample plays too loud.
@@ -275,8 +400,9 @@ void SoundManager::Play(const std::string& clipName, float volume, SoundTrack tr
     Mix_Volume(channel, MixerVolume(effective));
     if (Mix_PlayChannel(channel, chunk, 0) < 0)
         return;
-    s.channels[channel] = {track, volume};
+    s.channels[channel] = {play.track, play.volume};
 }
+} // namespace
 
 void SoundManager::StopAll() {
     if (S().open)

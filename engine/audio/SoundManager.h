@@ -45,6 +45,16 @@ public:
     // headless uses SDL's dummy driver whatever SDL_AUDIODRIVER says: clips
     // load and play on a clock, nothing is heard.
     static bool Init(bool headless = false);
+    // Opens the device as Init does, on a thread of its own, so that the
+    // frame loop takes input and draws while the driver is probed (a tenth
+    // of a second on a desktop). PollOpen, called once a frame, takes the
+    // device over on the main thread when it is ready; plays asked for
+    // until then sound at that moment, a little late. In the browser build
+    // (no threads to spare) this is Init itself. Init and Shutdown wait for
+    // an opening under way.
+    static void OpenInBackground();
+    // True once the device is open; finishes a background opening that is done.
+    static bool PollOpen();
     static void Shutdown();
     // For a process about to end: every sound stops and the settings are
     // saved, but the device is left for the end of the process to release.

@@ -10,6 +10,9 @@
 #include <cassert>
 #include <exception>
 #include <optional>
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+#include <malloc.h>
+#endif
 
 namespace engine {
 
@@ -540,6 +543,18 @@ void Engine::Compact() {
         o->_transform->_parent = nullptr;
     }
     dead.clear();
+    if (_releaseHeap) {
+        _releaseHeap = false;
+        ReleaseFreeHeap();
+    }
+}
+
+void Engine::ReleaseFreeHeap() {
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+    // The allocator keeps freed pages for reuse; a scene's worth of freed
+    // objects (a large army's) goes back to the system here instead.
+    malloc_trim(0);
+#endif
 }
 
 void Engine::KeepOnLoad(GameObject* object) {
@@ -589,6 +604,7 @@ void Engine::UnloadScene(Scene* scene) {
     for (GameObject* root : RootObjectsOf(scene))
         DestroyNow(*root);
     scene->_loaded = false;
+    _releaseHeap = true;
     std::erase_if(_scenes, [scene](auto& s) { return s.get() == scene; });
     if (_activeScene == scene)
         _activeScene = _scenes.empty() ? nullptr : _scenes.front().get();

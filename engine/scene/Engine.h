@@ -159,6 +159,9 @@ public:
     void UnloadScene(Scene* scene);
     Scene* FindScene(const std::string& name) const;
     Event<Scene&, LoadSceneMode>& SceneLoaded() { return _sceneLoaded; }
+    // After many objects went (a scene unloaded, a pool trimmed): the memory
+    // the allocator then holds free goes back to the system once they are freed.
+    void ReleaseHeapAfterFrees() { _releaseHeap = true; }
     // The app's window lost (false) or regained (true) the input focus.
     Event<bool>& FocusChanged() { return _focusChanged; }
     std::vector<GameObject*> RootObjectsOf(const Scene* scene) const;
@@ -183,6 +186,8 @@ private:
         Engine& _e;
     };
     void Settle();
+    // Hands memory the allocator holds free back to the system.
+    static void ReleaseFreeHeap();
     // Runs one lifecycle call of c; a throw is logged and skipped.
     void Call(Component& c, void (Component::*step)(), const char* name);
     // Runs step on every started, live component of the per-frame list, in order.
@@ -200,6 +205,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<std::unique_ptr<Component>> _graveyard; // destroyed components not freed yet
+    bool _releaseHeap = false; // free memory goes back to the system once the dead are freed
     int _busy = 0;
     std::vector<Component*> _components; // every live component, in creation order (null when gone)
     std::vector<Ref<Component>> _pendingStarts;

@@ -21,6 +21,12 @@
 // moves) back as a new copy has them, and to return what it holds to pools
 // of their own. The holder sits at the root of the active scene when it
 // is made; unloading that scene takes it and its copies with it.
+//
+// A copy that waits unused for kIdleSeconds (the engine's real-time clock)
+// is destroyed, so that a pool grown for a large fight gives its memory
+// back once the fight is over; the copies in steady use are the newest
+// parked and are taken first, so they are never the idle ones. As many as
+// Reserve asked for of a template stay whatever their wait.
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
@@ -30,6 +36,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -43,6 +50,14 @@ public:
     std::size_t ParkedCount() const;
     // Copies of original waiting for reuse.
     std::size_t ParkedCount(const Template& original) const;
+    // How long a copy may wait unused before it is destroyed.
+    static constexpr double kIdleSeconds = 60;
+    // Idle copies destroyed at most per call, so that a large pool drains
+    // over a few frames.
+    static constexpr std::size_t kTrimmedPerCall = 8;
+    // Destroys the copies that waited longer than kIdleSeconds; Take and
+    // Return call it too.
+    void Trim();
 
 protected:
     explicit ObjectPoolBase(std::string holderName) : _holderName(std::move(holderName)) {}
@@ -55,6 +70,8 @@ protected:
     void Park(GameObject& copy);
     // Lists copy as waiting; after its class has put its fields back.
     void List(GameObject& copy);
+    // Keeps at least count copies of original however long they wait.
+    void Reserved(const Template& original, std::size_t count);
 
 private:
     // Takes a waiting copy of original off the list, as it is.
@@ -62,8 +79,11 @@ private:
     struct Parked {
         Ref<GameObject> copy;
         uint64_t madeBy;
+        double since; // real time it was parked
     };
-    std::vector<Parked> _parked;
+    std::vector<Parked> _parked;                             // in the order they were parked
+    std::vector<std::pair<uint64_t, std::size_t>> _reserved; // template id, copies kept
+    bool _trimmedSinceRelease = false; // copies destroyed since the heap was last handed back
     Ref<GameObject> _holder;
     std::string _holderName;
 };
@@ -94,6 +114,7 @@ public:
     // Makes copies of original until count of them wait: while a scene
     // loads, so that play takes them instead of building them.
     void Reserve(const Template& original, std::size_t count) {
+        Reserved(original, count);
         while (ParkedCount(original) < count) {
             T* component = original.template Instantiate<T>();
             if (!component)

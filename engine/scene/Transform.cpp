@@ -67,6 +67,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (_parent)
         std::erase(_parent->_children, this);
     _parent = parent;
+    NoteMove();
+    if (_watched && parent)
+        parent->Watch();
     if (parent) {
         parent->_children.push_back(this);
         self.SetSceneRecursive(parent->GetGameObject().GetScene());
@@ -95,6 +98,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(Vector3 world) {
     _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+    NoteMove();
 }
 
 float Transform::Rotation() const {
@@ -103,6 +107,13 @@ float Transform::Rotation() const {
 
 void Transform::SetRotation(float worldDegrees) {
     _localRotation = _parent ? worldDegrees - _parent->Rotation() : worldDegrees;
+    NoteMove();
+}
+
+void Transform::Watch() {
+    // Parents of a watched transform are watched already.
+    for (Transform* t = this; t && !t->_watched; t = t->_parent)
+        t->_watched = true;
 }
 
 Vector3 Transform::LossyScale() const {

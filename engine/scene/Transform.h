@@ -4,6 +4,7 @@
 #include "engine/base/Vector.h"
 #include "engine/scene/Component.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -22,11 +23,32 @@ public:
     Transform* Find(const std::string& childName) const;
 
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    void SetLocalPosition(Vector3 p) {
+        _localPosition = p;
+        NoteMove();
+    }
     float LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(float degrees) { _localRotation = degrees; }
+    void SetLocalRotation(float degrees) {
+        _localRotation = degrees;
+        NoteMove();
+    }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) { _localScale = s; }
+    void SetLocalScale(Vector3 s) {
+        _localScale = s;
+        NoteMove();
+    }
+
+    // Watching, for code that keeps copies of world placements (a spatial
+    // index): every change to the local values or the parent of a watched
+    // transform adds one to WatchedMoves(). Watch() watches the parents as
+    // well, and a watched transform put under a new parent watches it, so a
+    // copy taken when WatchedMoves() read some value is the transform's
+    // world placement for as long as the count still reads so. A transform
+    // stays watched for its life.
+    void Watch();
+    bool Watched() const { return _watched; }
+    // Only ever grows, over every engine of the process.
+    static std::uint64_t WatchedMoves() { return s_watchedMoves; }
 
     Vector3 Position() const;
     void SetPosition(Vector3 world);
@@ -46,12 +68,19 @@ private:
     friend class GameObject;
     friend class Engine;
     Transform() = default;
+    void NoteMove() {
+        if (_watched)
+            ++s_watchedMoves;
+    }
+
+    static inline std::uint64_t s_watchedMoves = 0;
 
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     Vector3 _localPosition;
     float _localRotation = 0;
     Vector3 _localScale = Vector3::One();
+    bool _watched = false;
 };
 
 } // namespace engine

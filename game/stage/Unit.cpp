@@ -222,13 +222,25 @@ bool Unit::HasTarget() const {
 }
 
 bool Unit::HasTargetRight() const {
-    return HasTarget() && Target()->GetTransform().Position().x > GetTransform().Position().x;
+    return HasTarget() && Target()->CurrentPosition().x > CurrentPosition().x;
 }
 
 float Unit::Distance(const Unit* other) const {
     if (!other || other->IsDestroying() || other->GetGameObject().IsDestroying())
         return std::numeric_limits<float>::infinity();
-    return engine::Vector3::Distance(GetTransform().Position(), other->GetTransform().Position());
+    return engine::Vector3::Distance(CurrentPosition(), other->CurrentPosition());
+}
+
+engine::Vector3 Unit::CurrentPosition() const {
+    engine::Transform& transform = GetTransform();
+    transform.Watch();
+    const std::uint64_t moves = engine::Transform::WatchedMoves();
+    if (!_positionRead || _positionMoves != moves) {
+        _position = transform.Position();
+        _positionMoves = moves;
+        _positionRead = true;
+    }
+    return _position;
 }
 
 bool Unit::HasTargetInAttackRange() const {
@@ -278,6 +290,13 @@ void Unit::CheckTarget() {
 }
 
 Unit* Unit::ClosestEnemy() const {
+    const Faction own = _config ? _config->Faction() : static_cast<Faction>(0);
+    if (std::optional<Unit*> nearest = Grid.Nearest(own, CurrentPosition()))
+        return *nearest;
+    return ClosestEnemyByScan();
+}
+
+Unit* Unit::ClosestEnemyByScan() const {
     Unit* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
     const Faction own = _config ? _config->Faction() : static_cast<Faction>(0);

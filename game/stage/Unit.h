@@ -12,6 +12,7 @@
 // whose shooter has fallen (died, or was removed from play, even in the frame
 // the arrow lands) lands and does nothing.
 #include "Body.h"
+#include "FighterGrid.h"
 #include "UnitConfig.h"
 #include "Units.h"
 #include "engine/routine/Routine.h"
@@ -32,6 +33,8 @@ class Unit : public engine::Component {
 public:
     // The living fighters by side; the stage makes it anew with each scene.
     static inline UnitRegistry Units;
+    // Where they stand, by side, for ClosestEnemy.
+    static inline FighterGrid Grid;
 
     const UnitConfig* Config() const { return _config; }
     int MaxHealth() const { return _maxHealth; }
@@ -66,6 +69,10 @@ public:
     void UpdateHealthBar();
     void CheckTarget();
     Unit* ClosestEnemy() const;
+    // The same answer found by walking the whole registry.
+    Unit* ClosestEnemyByScan() const;
+    // The world position, read from the transform once after each move.
+    engine::Vector3 CurrentPosition() const;
     // Lower on the screen is drawn in front: -1000 x y, truncated.
     void CheckSpriteOrder();
     void Hide(bool hide);
@@ -127,6 +134,10 @@ private:
     mutable engine::Collider2D* _collider = nullptr;
     Faction _side = static_cast<Faction>(0); // the registry's key, from the record
     bool _registered = false;
+    // The world position as read when Transform::WatchedMoves() was _positionMoves.
+    mutable engine::Vector3 _position;
+    mutable std::uint64_t _positionMoves = 0;
+    mutable bool _positionRead = false;
 };
 
 } // namespace Clutchbound::Gameplay

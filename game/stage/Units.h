@@ -5,6 +5,7 @@
 #include "Faction.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -12,12 +13,23 @@ namespace Clutchbound::Gameplay {
 
 class Unit;
 
+// Counts every change to any fighter set, so that a copy of the registry (a
+// spatial index of it) knows that it went stale. Only ever grows.
+struct UnitSetChanges {
+    static std::uint64_t Count() { return _count; }
+    static void Note() { ++_count; }
+
+private:
+    static inline std::uint64_t _count = 0;
+};
+
 class UnitSet {
 public:
     bool Add(Unit* unit) {
         if (Contains(unit))
             return false;
         _units.push_back(unit);
+        UnitSetChanges::Note();
         return true;
     }
     bool Remove(Unit* unit) {
@@ -25,6 +37,7 @@ public:
         if (found == _units.end())
             return false;
         _units.erase(found);
+        UnitSetChanges::Note();
         return true;
     }
     bool Contains(const Unit* unit) const {
@@ -49,6 +62,7 @@ public:
             if (side == faction)
                 return set;
         _sides.emplace_back(faction, UnitSet{});
+        UnitSetChanges::Note();
         return _sides.back().second;
     }
     // The set of a side, or null when the side has none.
@@ -62,7 +76,10 @@ public:
         const UnitSet* set = Find(faction);
         return set ? set->Count() : 0;
     }
-    void Clear() { _sides.clear(); }
+    void Clear() {
+        _sides.clear();
+        UnitSetChanges::Note();
+    }
     auto begin() const { return _sides.begin(); }
     auto end() const { return _sides.end(); }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -219,6 +220,50 @@ TEST_F(ObjectPools, ReserveMakesTheCopiesAheadAndTakingThemMakesNone) {
         EXPECT_EQ(copy->starts, 1); // reserved copies start on their first use
         EXPECT_TRUE(copy->GetGameObject().ActiveInHierarchy());
     }
+}
+
+// A pool grown for a crowd gives the copies back once they wait unused for a
+// while; the copies in steady use, and the reserved ones, stay.
+TEST_F(ObjectPools, CopiesLeftUnusedForAWhileAreDestroyedButThoseInUseAndTheReservedStay) {
+    const Template other = PooledTemplate("Other");
+    pool.Reserve(other, 2);
+    std::vector<Pooled*> crowd;
+    for (int i = 0; i < 40; ++i)
+        crowd.push_back(pool.Take(original, parent));
+    for (Pooled* copy : crowd)
+        pool.Return(*copy);
+    run.Step();
+    ASSERT_EQ(pool.ParkedCount(original), 40u);
+    const std::size_t objects = run.GetEngine().ObjectCount();
+    // One copy goes in and out of play every frame, for longer than the wait.
+    const int frames = static_cast<int>((ObjectPoolBase::kIdleSeconds + 2) * 60);
+    Pooled* inUse = nullptr;
+    std::size_t mostGoneInAFrame = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        const std::size_t before = run.GetEngine().ObjectCount();
+        Pooled* copy = pool.Take(original, parent);
+        if (frame == 0)
+            inUse = copy;
+        EXPECT_EQ(copy, inUse) << "frame " << frame; // the newest parked is taken, never a new one
+        pool.Return(*copy);
+        run.Step();
+        mostGoneInAFrame =
+            std::max(mostGoneInAFrame, before - std::min(before, run.GetEngine().ObjectCount()));
+    }
+    EXPECT_EQ(pool.ParkedCount(original), 1u);
+    // A few copies a call (a take and a return a frame), each with its
+    // child: a large pool drains over some frames, not in one stop.
+    EXPECT_LE(mostGoneInAFrame, 2 * ObjectPoolBase::kTrimmedPerCall * 2);
+    EXPECT_EQ(pool.ParkedCount(other), 2u);
+    // 39 copies, each with its child, are gone.
+    EXPECT_EQ(run.GetEngine().ObjectCount(), objects - 78);
+    // A crowd again builds new copies, which work as the first ones did.
+    Pooled* again = nullptr;
+    for (int i = 0; i < 3; ++i)
+        again = pool.Take(original, parent);
+    run.Step();
+    EXPECT_EQ(again->starts, 1);
+    EXPECT_TRUE(again->GetGameObject().ActiveInHierarchy());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/Time.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -172,6 +173,72 @@ TEST_F(SceneObjects, ReparentingKeepsWorldPlacementOrLocalValues) {
     EXPECT_NEAR(cw.x, 10, 1e-4);
     EXPECT_NEAR(cw.y, 2, 1e-4);
     EXPECT_FLOAT_EQ(c->GetTransform().Rotation(), 90);
+}
+
+// A copy of a watched transform's world position is good while the count of
+// watched moves stands still: every change that moves it, through itself, a
+// parent or a new parent, must move the count; changes elsewhere must not.
+TEST_F(SceneObjects, WatchedMovesCountEveryChangeThatMovesAWatchedTransformAndNoOther) {
+    GameObject* stage = GameObject::Create("stage");
+    GameObject* other = GameObject::Create("other");
+    GameObject* fighter = GameObject::Create("fighter");
+    GameObject* part = GameObject::Create("part");
+    fighter->GetTransform().SetParent(&stage->GetTransform());
+    part->GetTransform().SetParent(&fighter->GetTransform());
+    fighter->GetTransform().Watch();
+    EXPECT_TRUE(stage->GetTransform().Watched());
+    EXPECT_FALSE(other->GetTransform().Watched());
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool moves;
+    } changes[] = {
+        {"its local position",
+         [&] {
+             fighter->GetTransform().SetLocalPosition({1, 2, 0});
+         },
+         true},
+        {"its world position",
+         [&] {
+             fighter->GetTransform().SetPosition({3, 2, 0});
+         },
+         true},
+        {"its rotation", [&] { fighter->GetTransform().SetRotation(10); }, true},
+        {"its local rotation", [&] { fighter->GetTransform().SetLocalRotation(20); }, true},
+        {"its scale",
+         [&] {
+             fighter->GetTransform().SetLocalScale({2, 2, 1});
+         },
+         true},
+        {"the parent's position",
+         [&] {
+             stage->GetTransform().SetLocalPosition({0, 5, 0});
+         },
+         true},
+        {"a new parent", [&] { fighter->GetTransform().SetParent(&other->GetTransform(), false); }, true},
+        {"the new parent's position",
+         [&] {
+             other->GetTransform().SetPosition({7, 0, 0});
+         },
+         true},
+        {"a part under it",
+         [&] {
+             part->GetTransform().SetLocalPosition({0, 1, 0});
+         },
+         false},
+        {"the old parent", [&] { stage->GetTransform().SetLocalRotation(45); }, true},
+        {"an unrelated object",
+         [&] {
+             GameObject::Create("x")->GetTransform().SetPosition({1, 1, 1});
+         },
+         false},
+    };
+    for (const Change& change : changes) {
+        const std::uint64_t before = Transform::WatchedMoves();
+        change.make();
+        EXPECT_EQ(Transform::WatchedMoves() != before, change.moves) << change.what;
+    }
+    EXPECT_TRUE(other->GetTransform().Watched());
 }
 
 TEST_F(SceneObjects, FindObjectOfTypeSkipsInactiveObjects) {

@@ -443,4 +443,59 @@ TEST(SoundHeadless, UsesTheDummyDriverWhateverTheEnvironmentSays) {
     SoundManager::Shutdown();
 }
 
+// The device may open beside the frame loop; what was asked for meanwhile
+// sounds once it is up, and nothing is lost or doubled on the way.
+TEST(SoundInBackground, PlaysAskedForWhileOpeningSoundOnceTheDeviceIsUp) {
+    testsupport::RealAssets assets;
+    testsupport::TempDataFolder data;
+    LogCapture log;
+    SoundManager::ClearPlayed();
+    SoundManager::OpenInBackground();
+    SoundManager::OpenInBackground(); // a second ask changes nothing
+    SoundManager::Play("game_over", 0.5f, SoundTrack::UI);
+    SoundManager::PlayMusic("music_home", 0);
+    bool open = false;
+    for (int i = 0; i < 500 && !open; ++i) {
+        open = SoundManager::PollOpen();
+        if (!open)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(open) << testing::PrintToString(log.Texts());
+    EXPECT_EQ(SoundManager::PlayingCount(), 1);
+    EXPECT_EQ(SoundManager::Played().size(), 1u);
+    EXPECT_EQ(SoundManager::MusicPlayingCount(), 1); // asked for while opening
+    EXPECT_TRUE(log.Lines().empty()) << testing::PrintToString(log.Texts());
+    SoundManager::Shutdown();
+}
+
+TEST(SoundInBackground, InitAndShutdownWaitForAnOpeningUnderWay) {
+    testsupport::RealAssets assets;
+    testsupport::TempDataFolder data;
+    LogCapture log;
+    SoundManager::OpenInBackground();
+    EXPECT_TRUE(SoundManager::Init());
+    SoundManager::Shutdown();
+    EXPECT_FALSE(SoundManager::IsOpen());
+    // Shut down while the probe may still run: nothing sounds afterwards.
+    SoundManager::OpenInBackground();
+    SoundManager::Play("coin");
+    SoundManager::Shutdown();
+    EXPECT_FALSE(SoundManager::PollOpen());
+    EXPECT_EQ(SoundManager::PlayingCount(), 0);
+    EXPECT_TRUE(log.Lines().empty()) << testing::PrintToString(log.Texts());
+}
+
+TEST(SoundInBackground, WithoutADeviceItWarnsOnceAndDropsWhatWasHeld) {
+    testsupport::RealAssets assets;
+    testsupport::TempDataFolder data;
+    AudioDriver driver("no_such_driver");
+    LogCapture log;
+    SoundManager::OpenInBackground();
+    SoundManager::Play("coin");
+    EXPECT_FALSE(SoundManager::Init()); // waits for the probe's answer
+    EXPECT_FALSE(SoundManager::PollOpen());
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u) << testing::PrintToString(log.Texts());
+    SoundManager::Shutdown();
+}
+
 } // namespace
