@@ -122,7 +122,9 @@ engine::Routine Unit::MoveBehaviour() {
         while (HasTarget() && !HasTargetInMoveRange()) {
             // A fighter that cannot walk stays where the pushing puts it.
             if (physicsBody && _config->MoveSpeed() > 0) {
-                engine::Vector2 from = physicsBody->Position();
+                // From where the last frame's step leads: a frame without a
+                // physics step would otherwise lose its step.
+                engine::Vector2 from = physicsBody->PendingPosition();
                 engine::Vector2 to = Target()->physicsBody
                                          ? Target()->physicsBody->Position()
                                          : engine::Vector2(Target()->GetTransform().Position());
@@ -227,7 +229,10 @@ bool Unit::HasTargetInMoveRange() const {
     return HasTarget() && Distance(Target()) <= _config->AttackRange() * 0.9f;
 }
 
+// A fighter not initialised yet has no record: its Initialize computes both.
 void Unit::CalculateHealth() {
+    if (!_config)
+        return;
     int maximum = _config->Health() + HeathBoost();
     _health = maximum - (_maxHealth - _health);
     _maxHealth = maximum;
@@ -235,6 +240,8 @@ void Unit::CalculateHealth() {
 }
 
 void Unit::CalculateDamage() {
+    if (!_config)
+        return;
     _damage = _config->Damage() + DamageBoost();
 }
 
