@@ -13,8 +13,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
+#include "game/progress/UpgradeManager.h"
+#include "game/stage/Player.h"
+#include "game/stage/StageManager.h"
 #include "game/ui/FarmScreen.h"
+#include "game/ui/GamePanels.h"
 #include "game/ui/GameTutorialManager.h"
+#include "game/ui/GameUIManager.h"
 #include "game/ui/HomeSettingsPanel.h"
 #include "game/ui/HomeUIManager.h"
 #include "game/ui/ShopScreen.h"
@@ -23,6 +28,7 @@
 #include "scenes/SceneIndex.h"
 #include "support/TempFolders.h"
 
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -216,6 +222,68 @@ TEST_F(HomeSceneTest, PlayEntersTheGameBehindTheLoadingScreenOnTheFirstPlayLesso
         600));
     EXPECT_EQ(GameTutorialManager::Instance()->CurrentRequest()->id, 0);
     EXPECT_FALSE(Clutchbound::Gameplay::GameManager::Instance()->HasStarted());
+}
+
+// The king of a play entered as a player enters it carries the saved
+// upgrades: from Home's Play, and again after the game-over panel's "Play
+// again" reloads the scene. The upgrade manager is built after the stage, so
+// the king used to start with the rates still at 0 (600 health, not 840).
+TEST_F(HomeSceneTest, TheKingStartsEveryPlayWithTheSavedUpgrades) {
+    auto* data = LocalDataManager::Instance();
+    data->UserData()->SetIsFirstPlay(false);
+    auto* counts = data->UserData()->UpgradeData().get();
+    counts->SetMinionHealthUpgradeAmount(10);
+    counts->SetPlayerHealthUpgradeAmount(10);
+    counts->SetMinionDamageUpgradeAmount(10);
+    counts->SetPlayerDamageUpgradeAmount(10);
+    ASSERT_TRUE(data->Save());
+
+    using namespace Clutchbound::Gameplay;
+    auto playing = [this] {
+        return run.Until(
+            [] {
+                auto* driver = GameManager::Instance();
+                auto* stage = StageManager::Instance();
+                return !engine::SceneLoader::Current().IsLoading() && driver && driver->HasStarted() &&
+                       stage && stage->Player();
+            },
+            1200);
+    };
+    auto expectBoosted = [this](const char* entry) {
+        SCOPED_TRACE(entry);
+        run.Frames(2);
+        const Player* king = StageManager::Instance()->Player();
+        const UpgradeConfig& ratios = UpgradeManager::Instance()->Config();
+        const int health = king->Config()->Health(), damage = king->Config()->Damage();
+        const int boostedHealth =
+            health + static_cast<int>(std::nearbyint(health * ratios.HealthUpgradeRatio * 10));
+        const int boostedDamage =
+            damage + static_cast<int>(std::nearbyint(damage * ratios.DamageUpgradeRatio * 10));
+        ASSERT_GT(boostedHealth, health);
+        EXPECT_EQ(king->MaxHealth(), boostedHealth);
+        EXPECT_EQ(king->Health(), boostedHealth);
+        EXPECT_EQ(king->Damage(), boostedDamage);
+    };
+
+    Tap("Play Button");
+    ASSERT_TRUE(playing());
+    ASSERT_EQ(engine::SceneManager::ActiveScene()->Name(), SceneIndex::Game);
+    expectBoosted("entered through Play");
+
+    // The game-over panel's button, tapped as a finger taps it.
+    GameOverPanel* over = GameUIManager::Instance()->GameOverPanel();
+    ASSERT_NE(over, nullptr);
+    over->OpenPanel();
+    run.Frames(60); // the panel stops game time: frames, not seconds
+    ASSERT_NE(over->restartButton(), nullptr);
+    const engine::Vector2 at =
+        over->restartButton()->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    events.PointerDown(engine::EventSystem::kMousePointer, at);
+    events.PointerUp(engine::EventSystem::kMousePointer, at);
+    run.Step();
+    ASSERT_TRUE(engine::SceneLoader::Current().IsLoading());
+    ASSERT_TRUE(playing());
+    expectBoosted("entered again through Play again");
 }
 
 } // namespace
