@@ -8,13 +8,13 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "game/flow/Level.h"
-#include "lab/LabJson.h"
 #include "game/stage/Minion.h"
 #include "game/stage/StageBuilder.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageRecords.h"
 #include "game/stage/Unit.h"
 #include "game/stage/effects/EffectContent.h"
+#include "lab/LabJson.h"
 
 #include <cmath>
 #include <map>
