@@ -103,18 +103,18 @@ TEST_F(HomeSceneTest, TheTabsShowExactlyOneScreen) {
 }
 
 // The figures the two screens show on a record with known counts, against
-// the shipped ratios (refill 0.08, health and damage 0.04 per upgrade).
+// the shipped ratios (refill 0.08, health and damage 0.06 per upgrade).
 TEST_F(HomeSceneTest, TheShopShowsOwnedUpgradesTheirBonusAndNextPrice) {
     auto* counts = LocalDataManager::Instance()->UserData()->UpgradeData().get();
     counts->SetRefreshRateUpgradeAmount(2);  // 16 %
-    counts->SetMinionHealthUpgradeAmount(3); // 12 %
+    counts->SetMinionHealthUpgradeAmount(3); // 18 %
     counts->SetPlayerHealthUpgradeAmount(3);
     counts->SetMinionDamageUpgradeAmount(0);
     Tap("Shop Tab");
     auto* shop = engine::FindObjectOfType<Clutchbound::Home::ShopScreen>();
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->LineText(0), "Faster refill  +16%\nowned 2, next costs 3");
-    EXPECT_EQ(shop->LineText(1), "Health  +12%\nowned 3, next costs 4");
+    EXPECT_EQ(shop->LineText(1), "Health  +18%\nowned 3, next costs 4");
     EXPECT_EQ(shop->LineText(2), "Damage  +0%\nowned 0, next costs 1");
     // What the screen shows is what it computes.
     bool shown = false;
@@ -143,15 +143,15 @@ TEST_F(HomeSceneTest, TheShopBonusRoundsHalvesToEven) {
 // normal 120/14, strong 110/20) plus the boost, nearest integer, halves to even.
 TEST_F(HomeSceneTest, TheFarmShowsEachKindsAllyWithTheUpgradesIncluded) {
     auto* counts = LocalDataManager::Instance()->UserData()->UpgradeData().get();
-    counts->SetMinionHealthUpgradeAmount(5); // 20 %
-    counts->SetMinionDamageUpgradeAmount(2); // 8 %
+    counts->SetMinionHealthUpgradeAmount(5); // 30 %
+    counts->SetMinionDamageUpgradeAmount(2); // 12 %
     Tap("Farm Tab");
     auto* farm = engine::FindObjectOfType<Clutchbound::Home::FarmScreen>();
     ASSERT_NE(farm, nullptr);
     ASSERT_EQ(farm->RowCount(), 3u);
-    EXPECT_EQ(farm->LineText(0), "Weak egg\nhealth 96\ndamage 9\nweapon: bare fists"); // 8 x 0.08 = 0.64
-    EXPECT_EQ(farm->LineText(1), "Normal egg\nhealth 144\ndamage 15\nweapon: sword");  // 14 x 0.08 = 1.12
-    EXPECT_EQ(farm->LineText(2), "Strong egg\nhealth 132\ndamage 22\nweapon: staff");  // 20 x 0.08 = 1.6
+    EXPECT_EQ(farm->LineText(0), "Weak egg\nhealth 52\ndamage 9\nweapon: bare fists"); // 8 x 0.12 = 0.96
+    EXPECT_EQ(farm->LineText(1), "Normal egg\nhealth 78\ndamage 16\nweapon: sword");  // 14 x 0.12 = 1.68
+    EXPECT_EQ(farm->LineText(2), "Strong egg\nhealth 71\ndamage 22\nweapon: staff");  // 55 x 0.3 = 16.5: to even
     // A fresh record shows the configured values.
     counts->SetMinionHealthUpgradeAmount(0);
     counts->SetMinionDamageUpgradeAmount(0);
@@ -159,7 +159,7 @@ TEST_F(HomeSceneTest, TheFarmShowsEachKindsAllyWithTheUpgradesIncluded) {
     Tap("Farm Tab");
     bool shown = false;
     for (engine::Text* t : farm->GetGameObject().GetComponentsInChildren<engine::Text>())
-        shown = shown || t->GetText() == "Normal egg\nhealth 120\ndamage 14\nweapon: sword";
+        shown = shown || t->GetText() == "Normal egg\nhealth 60\ndamage 14\nweapon: sword";
     EXPECT_TRUE(shown);
 }
 
