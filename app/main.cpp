@@ -3,6 +3,10 @@
 // options (--data-dir, --verbose) may stand before or after a subcommand.
 #include "data/SaveTool.h"
 #include "engine/app/App.h"
+#include "engine/content/DurableWriter.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/PlayStats.h"
 #include "lab/Balance.h"
 #include "lab/BattleLab.h"
 #include "lab/BoardBot.h"
@@ -20,6 +24,14 @@
 
 namespace {
 
+// What a record must hold for the game's level; none known when the level
+// does not load (its own error line says why).
+Brindlecap::BCLocalDataManager::PlayableBounds PlayedBounds() {
+    auto level = Clutchbound::Gameplay::Level::Load(Clutchbound::General::GameScene::LevelName);
+    return level ? Clutchbound::Gameplay::LevelManager::BoundsOf(level.get())
+                 : Brindlecap::BCLocalDataManager::PlayableBounds{};
+}
+
 std::string Usage() {
     return "Usage: clutchbound [options]                 the game (in a window unless --headless)\n"
            "       clutchbound --bot [bot options]       a bot plays the game headless\n"
@@ -29,10 +41,16 @@ std::string Usage() {
            "                                             the bot over N seeds at each pace: CSVs, a PNG of\n"
            "                                             wave over time, the curve's targets in curve.md\n"
            "       clutchbound save show|write|reset ... the save-file tool\n"
+           "       clutchbound stats show                the record of the plays: best wave, totals, last "
+           "play\n"
            "Each subcommand explains itself with --help.\n"
            "\n"
            "Options:\n" +
-           engine::AppOptionsUsage(Clutchbound::General::SceneIndex::Game) +
+           engine::AppOptionsUsage(std::string("a window starts on \"") +
+                                   Clutchbound::General::SceneIndex::Loading +
+                                   "\", the loading screen,\n"
+                                   "                        then home; a headless run on \"" +
+                                   Clutchbound::General::SceneIndex::Game + "\"") +
            "\n"
            "Game options:\n"
            "  --battle-demo         spawn the first level's waves one after another, to watch the fight\n"
@@ -64,11 +82,13 @@ int main(int argc, char** argv) {
     const auto word =
         std::find_if(args.begin(), args.end(), [](auto& a) { return a.empty() || a[0] != '-'; });
     const std::string sub = word == args.end() ? "" : *word;
-    if (sub == "save" || sub == "board-lab" || sub == "battle-lab" || sub == "balance") {
+    if (sub == "save" || sub == "stats" || sub == "board-lab" || sub == "battle-lab" || sub == "balance") {
         std::vector<std::string> rest(word + 1, args.end());
         rest.insert(rest.begin(), args.begin(), word); // options before the name go on to it
         if (sub == "save")
-            return Brindlecap::BCLocalDataManager::RunSaveTool(rest, std::cout, std::cerr);
+            return Brindlecap::BCLocalDataManager::RunSaveTool(rest, std::cout, std::cerr, PlayedBounds());
+        if (sub == "stats")
+            return Clutchbound::Gameplay::RunStatsTool(rest, std::cout, std::cerr);
         if (sub == "battle-lab")
             return Clutchbound::Gameplay::RunBattleLab(rest, std::cout, std::cerr);
         if (sub == "balance")
@@ -80,6 +100,8 @@ int main(int argc, char** argv) {
     // Network time for a player's window only: headless runs ask no server.
     Clutchbound::General::LoadingScene::Register(!has("--headless") && !bot);
     Clutchbound::General::HomeScene::Register();
+    // Saves are written off the frame, in the bot's games as in a player's.
+    engine::DurableWriter::SetBackgroundByDefault(true);
     if (bot)
         return Clutchbound::Gameplay::RunBoardBot(args);
     // A player's window opens on the loading screen, which goes on to the

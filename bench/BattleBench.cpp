@@ -61,7 +61,10 @@ struct Battle {
     std::unique_ptr<engine::Display> display;
     engine::Camera* camera = nullptr;
 
-    Battle(int count, bool draw) {
+    StageManager* stage = nullptr;
+
+    // alliesOnly: every fighter on the king's side, standing (nobody to fight).
+    Battle(int count, bool draw, bool alliesOnly = false) {
         engine::Paths::SetAssetRoot(CLUTCHBOUND_ASSET_DIR);
         if (draw) {
             engine::DisplayOptions o;
@@ -84,6 +87,7 @@ struct Battle {
             pooler->PoolsCollection().push_back(Brindlecap::BCObjectPooler::ObjectPoolsSO::Load(record));
         pooler->Initialize();
         StageParts parts = StageBuilder::Build(*layout, false);
+        stage = parts.Stage;
         // Every kind, too tough to fall while measured.
         const char* kinds[] = {"ally_weak",     "ally_normal", "ally_strong", "goblin",
                                "goblin_archer", "orc_brute",   "orc_shaman"};
@@ -94,8 +98,9 @@ struct Battle {
             records.push_back(record);
         }
         for (int i = 0; i < count; ++i) {
-            const bool ally = i % 2 == 0;
-            auto& record = records[static_cast<std::size_t>(ally ? (i / 2) % 3 : 3 + (i / 2) % 4)];
+            const bool ally = alliesOnly || i % 2 == 0;
+            auto& record =
+                records[static_cast<std::size_t>(ally ? (alliesOnly ? i : i / 2) % 3 : 3 + (i / 2) % 4)];
             record->SetFaction(ally ? Faction::Player : Faction::Enemy);
             float x = ally ? engine::Random::Range(-3.0f, -0.3f) : engine::Random::Range(0.3f, 3.0f);
             parts.Stage->SpawnMinion(record.get(), {x, engine::Random::Range(1.3f, 2.5f), 0});
@@ -216,6 +221,49 @@ void BM_BattleFrameVsBareSdl(benchmark::State& state) {
     state.counters["main_cpu_ratio"] = Median(bareMain) > 0 ? Median(oursMain) / Median(bareMain) : 0;
 }
 
+// Every ally teleported back at once, as between waves: the frame their
+// souls land in, and the worst frame from the teleport to 3 s after the
+// landing. Before, the whole army landed in the small spawn area and Box2D
+// resolved the pile in one step.
+void BM_BattleLanding(benchmark::State& state) {
+    Battle battle(static_cast<int>(state.range(0)), false, true);
+    std::vector<Unit*> allies(Unit::Units[Faction::Player].begin(), Unit::Units[Faction::Player].end());
+    double landing = 0, worst = 0, before = 0;
+    std::size_t pending = 0;
+    for (auto _ : state) {
+        std::vector<double> steady;
+        for (int i = 0; i < 60; ++i) {
+            double t0 = ThreadMs();
+            battle.run.Step();
+            steady.push_back(ThreadMs() - t0);
+        }
+        before = Median(steady);
+        for (Unit* unit : allies)
+            static_cast<Minion*>(unit)->Teleport();
+        bool landed = false;
+        worst = 0;
+        int after = -1;
+        while (after < 180) {
+            double t0 = ThreadMs();
+            battle.run.Step();
+            const double ms = ThreadMs() - t0;
+            worst = std::max(worst, ms);
+            if (!landed && std::none_of(allies.begin(), allies.end(), [](Unit* u) { return u->Hidden(); })) {
+                landed = true;
+                landing = ms;
+            }
+            if (landed)
+                ++after;
+        }
+        pending = battle.stage->PendingLandings();
+    }
+    state.counters["steady_ms"] = before;
+    state.counters["landing_frame_ms"] = landing;
+    state.counters["worst_frame_3s_ms"] = worst;
+    state.counters["out_of_collisions_after_3s"] = static_cast<double>(pending);
+}
+
+BENCHMARK(BM_BattleLanding)->Arg(200)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BattleUpdate)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_BattleFrameVsBareSdl)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2);
 

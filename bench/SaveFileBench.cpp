@@ -3,7 +3,9 @@
 #include "AllocationCounter.h"
 #include "data/NrbfFormat.h"
 #include "data/SaveFile.h"
+#include "engine/content/DurableWriter.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <unistd.h>
@@ -65,6 +67,25 @@ void BM_DurableWrite(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_DurableWrite)->Unit(benchmark::kMicrosecond);
+
+// What a kill's save costs the frame: in the call (the whole durable write)
+// or handed to the writer thread (arg 1), which folds a burst into few writes.
+void BM_SaveFromTheFrame(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / ("clutchbound-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "data.bcd").string();
+    auto bytes = Nrbf::Save(UserData(1));
+    {
+        engine::DurableWriter writer(state.range(0) != 0);
+        for (auto _ : state)
+            writer.Write(path, bytes);
+        writer.Wait();
+        state.counters["writes_per_save"] = static_cast<double>(writer.Written()) /
+                                            static_cast<double>(std::max<uint64_t>(1, writer.Handed()));
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SaveFromTheFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

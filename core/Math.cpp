@@ -2,6 +2,10 @@
 
 #include "engine/base/Random.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace Brindlecap::BCHelpers::Methods {
 
 int Math::GCD(int a, int b) {
@@ -16,6 +20,24 @@ int Math::GCD(int a, int b) {
 
 float Math::RandomPercentage() {
     return engine::Random::Value();
+}
+
+int Math::SaturatedInt(double value) {
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+int Math::SaturatedAdd(int a, int b) {
+    return SaturatedInt(static_cast<double>(int64_t{a} + int64_t{b}));
+}
+
+int Math::SaturatedSubtract(int a, int b) {
+    return SaturatedInt(static_cast<double>(int64_t{a} - int64_t{b}));
 }
 
 } // namespace Brindlecap::BCHelpers::Methods

@@ -10,6 +10,13 @@ public:
     static int GCD(int a, int b);
     // Uniform in [0, 1], both ends included.
     static float RandomPercentage();
+
+    // Counts from a save record and products with authored factors can reach
+    // past an int; these stop at its ends instead of wrapping (or, for a
+    // float, converting to a value C++ leaves undefined). NaN gives 0.
+    static int SaturatedInt(double value);
+    static int SaturatedAdd(int a, int b);
+    static int SaturatedSubtract(int a, int b);
 };
 
 } // namespace Brindlecap::BCHelpers::Methods

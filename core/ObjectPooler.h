@@ -187,6 +187,9 @@ private:
         if (!object)
             return nullptr;
         object->GetGameObject().SetActive(true);
+        // Started at once: a flight set off in this frame makes its first
+        // step in this frame's late step, whether or not the copy ran before.
+        engine::Engine::Current().StartNow(object->GetGameObject());
         return static_cast<T*>(object);
     }
 

@@ -9,6 +9,7 @@
 //     LocalDataManager::Instance()->Save();
 #include "core/Singleton.h"
 #include "data/UserData.h"
+#include "engine/content/DurableWriter.h"
 #include "engine/content/FolderLock.h"
 #include "engine/routine/Routine.h"
 
@@ -38,13 +39,30 @@ public:
     static engine::Routine Wait();
 
     // Writes the record. False, silently, when there is no record or another
-    // game runs on the folder (said once at start-up); false with a logged
-    // reason when the write failed, and then the old file stays whole.
+    // game runs on the folder (said once at start-up). The record in memory is
+    // the truth at once; its bytes go to a writer that, in the app, writes
+    // them off the frame (several saves before it gets to them make one
+    // write), and then Save is true once they are handed over and no save is
+    // failing. A writer that writes in the call returns the write's outcome.
+    // A failed write leaves the old file whole; the next save tries again.
+    // The failure is logged once, and SaveProblem says it until a write
+    // succeeds.
     bool Save();
+    // Another game holds the save folder: this one saves nothing there.
+    bool IsShared() const { return _shared; }
+    // Returns once every save handed over has reached the disk (or failed):
+    // before the process ends and when the window loses the focus.
+    void WaitForSaves();
+    // The notice for the player while saves fail ("Progress can't be saved:
+    // the disk is full"), else empty.
+    const std::string& SaveProblem() const { return _saveProblem; }
+    // What the notice says for a write that failed with errno code.
+    static std::string ProblemNotice(int code);
     // Replaces the record by a member-wise copy of userData and writes it.
     void Overwrite(const BCLocalDataManager::UserData& userData);
-    // Deletes the save file and clears every stored preference.
-    static void DeleteDatabase();
+    // Deletes the save file and clears every stored preference; false when
+    // the file is still there (logged).
+    static bool DeleteDatabase();
 
     // The save folder; empty until a manager started.
     static const std::string& FullPath() { return _fullPath; }
@@ -55,6 +73,7 @@ public:
 protected:
     bool DontDestroy() const override { return true; }
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -68,6 +87,10 @@ private:
     // Reads the record without touching the folder (another game owns it).
     void LoadCopy();
     void UpdateDatabase();
+    // Save, waiting for the write: start-up decides on its outcome.
+    bool SaveAndWait();
+    // Takes the writer's outcomes; false when the last one failed.
+    bool TakeOutcomes();
 
     static inline std::string _fullPath;
     int _version;
@@ -79,6 +102,9 @@ private:
     // holds it, and then nothing is saved.
     std::unique_ptr<engine::FolderLock> _lock;
     bool _shared = false;
+    std::unique_ptr<engine::DurableWriter> _writer;
+    std::string _saveProblem;
+    int _focusListener = -1;
 };
 
 } // namespace Brindlecap::BCLocalDataManager

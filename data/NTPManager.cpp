@@ -1,12 +1,13 @@
 #include "data/NTPManager.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/Time.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/Reachability.h"
 #include "engine/services/UdpClient.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 
@@ -23,6 +24,10 @@ struct Exchange {
     std::vector<uint8_t> reply; // the usable reply, or empty
     std::string logLine;        // written on the main thread
 };
+
+steady_clock::time_point MonotonicNow() {
+    return NTPManager::MonotonicClock ? NTPManager::MonotonicClock() : steady_clock::now();
+}
 
 uint32_t ReadBigEndian(const uint8_t* bytes) {
     return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) |
@@ -87,11 +92,29 @@ void RequestAsync(std::shared_ptr<Exchange> exchange, std::string host, uint16_t
 } // namespace
 
 std::string NTPManager::DefaultServer() {
+    if (const char* variable = std::getenv(kServerVariable); variable && *variable)
+        return variable;
     return engine::Preferences::GetString(kServerKey, kDefaultServer);
 }
 
 NTPManager::NTPManager(std::string server, int timeout)
-    : ntpServer(std::move(server)), requestTimeout(std::clamp(timeout, 1, 10)) {}
+    : ntpServer(std::move(server)), requestTimeout(std::clamp(timeout, 1, 10)) {
+    // "host:port"; a name with more than one colon is an IPv6 address, which
+    // this IPv4 client cannot use anyway, and is left whole.
+    const auto colon = ntpServer.find(':');
+    if (colon == std::string::npos || ntpServer.find(':', colon + 1) != std::string::npos)
+        return;
+    const std::string digits = ntpServer.substr(colon + 1);
+    unsigned port = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    ntpServer.resize(colon);
+    if (ec != std::errc() || end != digits.data() + digits.size() || port == 0 || port > 65535) {
+        engine::Log::Warning("The NTP server's port '" + digits + "' is no port from 1 to 65535; using " +
+                             std::to_string(kPort));
+        return;
+    }
+    _port = static_cast<uint16_t>(port);
+}
 
 void NTPManager::Start() {
     StartRoutine(SynchronizeDateAsync());
@@ -147,8 +170,7 @@ engine::Routine NTPManager::Now(DateRef& dateRef) {
     co_await engine::WaitWhile{[sync] { return sync.IsRunning(); }};
     manager = Instance();
     if (manager && manager->_ntpDate) {
-        duration<double> elapsed(engine::Time::RealtimeSinceStartupAsDouble() -
-                                 manager->_responseReceivedTime);
+        auto elapsed = MonotonicNow() - manager->_responseReceivedTime;
         dateRef.date = *manager->_ntpDate + duration_cast<system_clock::duration>(elapsed);
     } else {
         dateRef.date = DeviceNow();
@@ -225,7 +247,7 @@ engine::Routine NTPManager::WaitForResponse() {
     co_await engine::WaitUntil{[this] { return _responseReceived.load(std::memory_order_acquire); }};
     if (_receivedNtpData.empty())
         co_return;
-    _responseReceivedTime = engine::Time::RealtimeSinceStartupAsDouble();
+    _responseReceivedTime = MonotonicNow();
     _ntpDate = DecodeTransmitTime(_receivedNtpData);
     _dateSynchronized = true;
 }

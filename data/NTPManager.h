@@ -30,8 +30,11 @@ namespace Brindlecap::BCHelpers {
 
 class NTPManager : public Base::Singleton<NTPManager> {
 public:
-    // The preferences key that overrides the server's host name.
+    // The preferences key that overrides the server's host name, and the
+    // environment variable that overrides both (a tester's own server).
+    // Either may name a port: "127.0.0.1:12345".
     static constexpr const char* kServerKey = "NTPServer";
+    static constexpr const char* kServerVariable = "CLUTCHBOUND_NTP_SERVER";
     static constexpr const char* kDefaultServer = "pool.ntp.org";
     static constexpr uint16_t kPort = 123;
     static constexpr int kPacketSize = 48;
@@ -39,10 +42,12 @@ public:
     // each doubles from requestTimeout frames.
     static constexpr int kMaxLookups = 4;
 
-    // The stored server name (kServerKey), else kDefaultServer.
+    // kServerVariable when set, else the stored server name (kServerKey),
+    // else kDefaultServer.
     static std::string DefaultServer();
 
-    // requestTimeout is clamped to 1..10 seconds.
+    // ntpServer is a host name, or "host:port" for a server on another port
+    // than kPort; requestTimeout is clamped to 1..10 seconds.
     explicit NTPManager(std::string ntpServer = DefaultServer(), int requestTimeout = 3);
 
     // Called with true when an attempt starts on a reported network, with
@@ -63,6 +68,9 @@ public:
     // Platform hooks; empty means the device's own. Tests set them.
     static inline std::function<bool()> InternetReachable;
     static inline std::function<std::chrono::system_clock::time_point()> DeviceClock;
+    // The monotonic wall clock that times the age of a reply: it goes on while
+    // the game is paused or a frame is long, unlike frame time.
+    static inline std::function<std::chrono::steady_clock::time_point()> MonotonicClock;
 
     // The device's local time now.
     static LocalDate DeviceNow();
@@ -72,7 +80,9 @@ public:
 
     const std::string& NtpServer() const { return ntpServer; }
     int RequestTimeout() const { return requestTimeout; }
-    // The server's port (kPort unless a test points it elsewhere).
+    // The server's port: kPort unless the server's name gives one, or a test
+    // points it elsewhere.
+    uint16_t Port() const { return _port; }
     void SetPort(uint16_t port) { _port = port; }
     // The socket timeouts; requestTimeout seconds unless set.
     void SetSocketTimeoutMilliseconds(int milliseconds) { _socketTimeoutMilliseconds = milliseconds; }
@@ -89,7 +99,8 @@ private:
     void Notify(bool connected);
 
     std::optional<LocalDate> _ntpDate;
-    double _responseReceivedTime = 0; // double: the uptime may be days
+    // When the reply was decoded, on MonotonicClock.
+    std::chrono::steady_clock::time_point _responseReceivedTime{};
     std::vector<uint8_t> _receivedNtpData;
     engine::RoutineHandle _responseRoutine;
     std::atomic<bool> _responseReceived{false};

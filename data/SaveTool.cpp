@@ -9,6 +9,7 @@
 #include <charconv>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 
 namespace Brindlecap::BCLocalDataManager {
@@ -22,7 +23,8 @@ constexpr const char* kUsage =
     "usage: clutchbound save [--data-dir DIR] show [FILE]\n"
     "       clutchbound save [--data-dir DIR] write FILE Key=Value ...\n"
     "       clutchbound save [--data-dir DIR] reset\n"
-    "  show   prints a record as JSON (default: the player's, in the data folder)\n"
+    "  show   prints a record as JSON (default: the player's, in the data folder) and\n"
+    "         names each value the game would not play as stored (and what it plays)\n"
     "  write  writes a new record into an existing folder; keys not named keep a new\n"
     "         record's values (keys: Version, IsFirstPlay, LoopCount, CheckPointIndex,\n"
     "         Coins, UpgradeData=null and the five *UpgradeAmount counts)\n"
@@ -115,7 +117,8 @@ std::string KeyNames() {
     return names;
 }
 
-int Show(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+int Show(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
+         const PlayableBounds& bounds) {
     if (words.size() > 1) {
         err << "save show: takes at most one FILE\n" << kUsage;
         return kSaveToolUsage;
@@ -142,6 +145,12 @@ int Show(const std::vector<std::string>& words, std::ostream& out, std::ostream&
         return kSaveToolUnreadable;
     }
     out << ToJson(*restored.data).dump(2) << "\n";
+    // The record as stored; what the game would play instead is said apart.
+    UserData played = restored.data->Clone();
+    if (played.UpgradeData())
+        played.SetUpgradeData(std::make_shared<UpgradeData>(*played.UpgradeData()));
+    for (const RecordFix& fix : MakePlayable(played, bounds))
+        err << "save show: " << fix.Line() << "\n";
     return kSaveToolDone;
 }
 
@@ -198,12 +207,18 @@ int Write(const std::vector<std::string>& words, std::ostream& out, std::ostream
         err << "save write: there is no folder " << parent.string() << " to write " << path << " into\n";
         return kSaveToolWriteFailed;
     }
-    if (fs::path parent = fs::path(path).parent_path();
-        engine::FolderLock::HeldElsewhere(parent.empty() ? "." : parent.string())) {
-        err << "save write: a game is running on " << (parent.empty() ? "." : parent.string())
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? "." : parent.string();
+    engine::FolderLock lock(folder); // held until the record is on disk
+    if (lock.State() == engine::LockState::HeldElsewhere) {
+        err << "save write: a game is running on " << folder
             << " and would save over the record; close it first\n";
         return kSaveToolInUse;
     }
+    // A lock that failed for another reason (a read-only folder) lets the
+    // write itself say what is wrong.
+    if (SaveToolWhileLocked)
+        SaveToolWhileLocked();
     std::string error;
     if (!SaveFile::WriteDurably(path, Nrbf::Save(data), error)) {
         err << "save write: " << error << "\n";
@@ -219,15 +234,21 @@ int Reset(const std::vector<std::string>& words, std::ostream& out, std::ostream
         return kSaveToolUsage;
     }
     std::string path = LocalDataManager::FilePath();
-    if (std::string folder = fs::path(path).parent_path().string();
-        engine::FolderLock::HeldElsewhere(folder)) {
+    const std::string folder = fs::path(path).parent_path().string();
+    std::error_code ec;
+    // No folder, no record: the lock would need the folder made first.
+    std::optional<engine::FolderLock> lock;
+    if (fs::is_directory(folder, ec))
+        lock.emplace(folder); // held until the record is gone
+    if (lock && lock->State() == engine::LockState::HeldElsewhere) {
         err << "save reset: a game is running on " << folder << "; close it first\n";
         return kSaveToolInUse;
     }
-    std::error_code ec;
     bool existed = fs::exists(path, ec);
-    LocalDataManager::DeleteDatabase();
-    if (fs::exists(path, ec)) {
+    if (SaveToolWhileLocked)
+        SaveToolWhileLocked();
+    // What the delete itself did, not what is there afterwards.
+    if (!LocalDataManager::DeleteDatabase()) {
         err << "save reset: could not delete " << path << "\n";
         return kSaveToolWriteFailed;
     }
@@ -259,7 +280,8 @@ nlohmann::ordered_json ToJson(const UserData& data) {
     return json;
 }
 
-int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const PlayableBounds& bounds) {
     std::vector<std::string> words = args;
     // Before anything else: "save write --help" must not write a file named --help.
     for (const std::string& word : words)
@@ -278,7 +300,7 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
     std::string command = words[0];
     words.erase(words.begin());
     if (command == "show")
-        return Show(words, out, err);
+        return Show(words, out, err, bounds);
     if (command == "write")
         return Write(words, out, err);
     if (command == "reset")

@@ -33,10 +33,14 @@ using Brindlecap::BCObjectPooler::ObjectPoolsSO;
 
 struct LabFighter {
     std::string Record;
+    std::shared_ptr<const MinionConfig> Config; // the record Record names
     std::optional<Faction> Side;
     engine::Vector2 Position;
     std::string Name;
     void Read(engine::RecordReader& r) {
+        // Read here, so that a name of another kind of record is told as this field's fault.
+        Config = engine::ReadNamedField(r, "Record", "a minion record",
+                                        [](const std::string& name) { return StageRecords::Minion(name); });
         Record = r.Required<engine::RecordName>("Record").value;
         if (r.Has("Side"))
             Side = r.Required<Faction>("Side");
@@ -46,6 +50,8 @@ struct LabFighter {
         Name = r.Optional("Name", "");
     }
 };
+
+constexpr std::size_t kMaxFighters = 1000;
 
 struct LabFile {
     uint64_t Seed = 1;
@@ -61,6 +67,11 @@ struct LabFile {
         Difficulty = r.Optional("Difficulty", 1.0f);
         if (!(Difficulty > 0))
             r.FailAt("Difficulty", "must be greater than 0");
+        // Each fighter is a whole body on the stage (about 200 KB); a fight
+        // larger than the largest the game meets is no lab case.
+        if (r.Has("Fighters") && r.Field("Fighters").ArraySize() > kMaxFighters)
+            r.FailAt("Fighters", "holds " + std::to_string(r.Field("Fighters").ArraySize()) +
+                                     " fighters; a lab places at most " + std::to_string(kMaxFighters));
         Fighters = r.Optional("Fighters", std::vector<LabFighter>{});
         Waves = r.Optional("Waves", std::vector<UnitWave>{});
         // A misspelt field first: it may be why nothing is there.
@@ -123,7 +134,7 @@ public:
     void Place(const LabFile& file) {
         for (std::size_t i = 0; i < file.Fighters.size(); ++i) {
             const LabFighter& f = file.Fighters[i];
-            auto record = std::make_shared<MinionConfig>(*StageRecords::Minion(f.Record));
+            auto record = std::make_shared<MinionConfig>(*f.Config);
             record->SetName(f.Record);
             if (f.Side)
                 record->SetFaction(*f.Side);

@@ -8,6 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "game/board/BoardEvents.h"
 #include "game/board/ElementType.h"
+#include "game/board/GridConfig.h"
 #include "game/board/GridManager.h"
 #include "game/board/SortContainer.h"
 #include "game/board/SortElement.h"
@@ -31,6 +32,10 @@ using Json = nlohmann::ordered_json;
 
 // A drop has this long to come to rest: far beyond any real chain of sorting.
 constexpr int kMaxFramesPerDrop = 60 * 60;
+// Each drop may run that long; a case is a few drops, not a whole game.
+constexpr std::size_t kMaxDrops = 1000;
+// Egg kinds of the lab's own: the game has three.
+constexpr std::size_t kMaxKinds = 64;
 
 struct LabNest {
     engine::Vector2Int Tile;
@@ -52,6 +57,11 @@ struct LabCell {
         Cell = r.Required<engine::Vector2Int>("Cell");
         if (Cell.x < 0 || Cell.y < 0)
             r.FailAt("Cell", "a cell is at (0, 0) or beyond");
+        // A group's matrix is as large as its farthest cell.
+        if (Cell.x >= GridConfig::kMaxSize || Cell.y >= GridConfig::kMaxSize)
+            r.FailAt("Cell", "a cell is inside a board's largest size, " +
+                                 std::to_string(GridConfig::kMaxSize) + " x " +
+                                 std::to_string(GridConfig::kMaxSize));
         Eggs = r.Array<std::string>("Eggs");
         if (Eggs.size() > SortContainer::MaxElementCount)
             r.FailAt("Eggs", "a nest holds at most " + std::to_string(SortContainer::MaxElementCount) +
@@ -96,10 +106,15 @@ struct LabFile {
     int Seed = 1;
     void Read(engine::RecordReader& r) {
         Size = r.Required<engine::Vector2Int>("Size");
-        if (Size.x < 1 || Size.y < 1)
-            r.FailAt("Size", "needs at least one column and one row");
+        GridConfig::CheckSize(r, "Size", Size);
         Kinds = r.Optional("Kinds", std::optional<std::vector<std::string>>{});
+        if (Kinds && Kinds->size() > kMaxKinds)
+            r.FailAt("Kinds", "a lab has at most " + std::to_string(kMaxKinds) + " kinds, found " +
+                                  std::to_string(Kinds->size()));
         Nests = r.Optional("Nests", std::vector<LabNest>{});
+        if (r.Has("Drops") && r.Field("Drops").ArraySize() > kMaxDrops)
+            r.FailAt("Drops", "a lab has at most " + std::to_string(kMaxDrops) + " drops, found " +
+                                  std::to_string(r.Field("Drops").ArraySize()));
         Drops = r.Optional("Drops", std::vector<LabDrop>{});
         Seed = r.Optional("Seed", 1);
     }

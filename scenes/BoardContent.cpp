@@ -92,12 +92,19 @@ std::optional<BoardContent> BoardContent::Load() {
             gridDocument.Root().FailAt("Size",
                                        "the first-play tutorial needs tiles (0, 2), (1, 2) and (2, 2)");
 
+        // Each names the next; a name of the wrong kind is the naming file's fault.
+        const std::string gridFile = file;
         file = RecordPath(content._grid.TileName);
-        TileRecord tile = engine::ReadRecord<TileRecord>(file);
+        TileRecord tile = engine::ReadRecordNamedIn<TileRecord>(gridFile, "/Tile", content._grid.TileName,
+                                                                "a tile record", file);
+        const std::string tileFile = file;
         file = RecordPath(tile.Nest);
-        NestRecord nest = engine::ReadRecord<NestRecord>(file);
+        NestRecord nest =
+            engine::ReadRecordNamedIn<NestRecord>(tileFile, "/Nest", tile.Nest, "a nest record", file);
+        const std::string nestFile = file;
         file = RecordPath(nest.Egg);
-        EggRecord egg = engine::ReadRecord<EggRecord>(file);
+        EggRecord egg =
+            engine::ReadRecordNamedIn<EggRecord>(nestFile, "/Egg", nest.Egg, "an egg record", file);
 
         content._egg = EggTemplate(egg);
         content._nest = NestTemplate(nest, content._egg);

@@ -6,6 +6,7 @@
 #include "data/LocalDataManager.h"
 #include "engine/app/App.h"
 #include "engine/audio/Haptics.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/content/Content.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
@@ -30,6 +31,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/PlayRecorder.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/UpgradeManager.h"
 #include "game/stage/StageManager.h"
@@ -50,8 +52,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <type_traits>
 
 namespace Clutchbound::General {
+
+const char* const GameScene::LevelName = "levels/level_1";
 
 using namespace Clutchbound::Gameplay;
 using Brindlecap::BCLocalDataManager::LocalDataManager;
@@ -221,38 +226,64 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
         content.Board = std::make_shared<const BoardContent>(std::move(*board));
         LayoutRecord layout = engine::ReadRecord<LayoutRecord>(file);
         content.Art = layout.Art;
-        file = RecordPath(layout.TakeEffect);
-        content.TakeEffect = engine::ReadRecord<engine::FeedbackSequence>(file).Steps;
-        file = RecordPath(layout.PlaceFeedback);
-        content.PlaceFeedback = engine::ReadRecord<engine::FeedbackSequence>(file).Steps;
-        file = RecordPath(layout.Backdrop);
-        content.Backdrop = engine::ReadRecord<BackdropRecord>(file);
+        // A record named by another is read as that field's: a name of the
+        // wrong kind of record is the naming file's fault.
+        const std::string layoutFile = file;
+        const auto named = [&]<class T>(std::type_identity<T>, const std::string& pointer,
+                                        const std::string& name, const char* kind) {
+            file = RecordPath(name);
+            return engine::ReadRecordNamedIn<T>(layoutFile, pointer, name, kind, file);
+        };
+        content.TakeEffect = named(std::type_identity<engine::FeedbackSequence>{}, "/TakeEffect",
+                                   layout.TakeEffect, "an effect record")
+                                 .Steps;
+        content.PlaceFeedback = named(std::type_identity<engine::FeedbackSequence>{}, "/PlaceFeedback",
+                                      layout.PlaceFeedback, "an effect record")
+                                    .Steps;
+        content.Backdrop =
+            named(std::type_identity<BackdropRecord>{}, "/Backdrop", layout.Backdrop, "a backdrop record");
         // Each egg kind's ally; a kind that names none summons nobody.
-        for (const auto& kind : content.Board->Kinds())
-            if (!kind->MinionName().empty()) {
+        for (std::size_t i = 0; i < content.Board->Kinds().size(); ++i) {
+            const auto& kind = content.Board->Kinds()[i];
+            if (kind->MinionName().empty())
+                continue;
+            try {
                 file = RecordPath(kind->MinionName());
                 kind->SetMinion(StageRecords::Minion(kind->MinionName()).get());
+            } catch (const engine::ContentError& e) {
+                if (!engine::IsOfAnotherKind(e))
+                    throw;
+                throw engine::ContentError(
+                    "assets/" + RecordPath("board/egg_kinds"), "/Kinds/" + std::to_string(i) + "/Minion",
+                    engine::NamedRecordProblem(kind->MinionName(), "a minion record", e));
             }
+        }
         file = "data/stage/stage.json";
         content.Stage = std::make_shared<const StageLayout>(engine::ReadRecord<StageLayout>(file));
-        file = RecordPath("levels/level_1");
+        file = RecordPath(GameScene::LevelName);
         content.Level = std::make_shared<const Gameplay::Level>(engine::ReadRecord<Gameplay::Level>(file));
         file = RecordPath("progress/upgrades");
         content.Upgrades = engine::ReadRecord<UpgradeConfig>(file);
-        file = RecordPath(layout.Area);
-        content.Area = engine::ReadRecord<ContainerGroupAreaConfig>(file);
+        content.Area = named(std::type_identity<ContainerGroupAreaConfig>{}, "/Area", layout.Area,
+                             "a group area record");
         // Groups naming one nest record share one template, and so one pool of nests.
         std::map<std::string, SizedTemplate> nests;
-        for (const LayoutRecord::Slot& slot : layout.Groups) {
-            file = RecordPath(slot.Config);
-            ContainerGroupConfig config = engine::ReadRecord<ContainerGroupConfig>(file);
+        for (std::size_t i = 0; i < layout.Groups.size(); ++i) {
+            const LayoutRecord::Slot& slot = layout.Groups[i];
+            ContainerGroupConfig config =
+                named(std::type_identity<ContainerGroupConfig>{}, "/Groups/" + std::to_string(i) + "/Config",
+                      slot.Config, "a container group record");
+            const std::string groupFile = file;
             file = RecordPath(config.SortContainerName);
             auto nest = nests.find(config.SortContainerName);
             if (nest == nests.end())
                 nest = nests
                            .emplace(config.SortContainerName,
-                                    BoardContent::NestTemplate(engine::ReadRecord<NestRecord>(file),
-                                                               content.Board->Egg()))
+                                    BoardContent::NestTemplate(
+                                        engine::ReadRecordNamedIn<NestRecord>(groupFile, "/SortContainer",
+                                                                              config.SortContainerName,
+                                                                              "a nest record", file),
+                                        content.Board->Egg()))
                            .first;
             config.SortContainer = nest->second;
             content.Groups.push_back({std::move(config), slot.Position});
@@ -384,6 +415,8 @@ GameScene::Parts GameScene::Build(const Content& content, const Options& options
     parts.Upgrades->SetUpgradeSuccess("upgrade_success");
     parts.Upgrades->SetRecompute(UpgradeRecompute());
     parts.Level = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    // Listens to the others once they stand; keeps the play record.
+    parts.Record = engine::GameObject::Create("PlayRecorder")->AddComponent<PlayRecorder>();
 
     // The first-play lesson fills the driver's tutorial seam when it starts.
     parts.Tutorial = engine::GameObject::Create("GameTutorialManager")->AddComponent<GameTutorialManager>();
@@ -426,9 +459,10 @@ std::shared_ptr<const GameScene::Content> GameScene::Preload() {
 
 void GameScene::Register(Options options) {
     engine::SceneManager::Register(SceneIndex::Game, [options](engine::Scene&) {
-        if (std::shared_ptr<const Content> content = SharedContent())
+        if (std::shared_ptr<const Content> content = SharedContent()) {
             Build(*content, options);
-        else // an empty scene would be a black screen that never ends
+            engine::SoundManager::PlayMusic("music_game"); // cross-fades with Home's
+        } else // an empty scene would be a black screen that never ends
             engine::StopApp(1, "The game cannot start: its content is broken.\n" + ContentFailure());
     });
 }

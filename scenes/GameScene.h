@@ -50,6 +50,7 @@ class Combo;
 class UpgradeManager;
 class LevelManager;
 class GameTutorialManager;
+class PlayRecorder;
 } // namespace Clutchbound::Gameplay
 
 namespace Clutchbound::General {
@@ -133,6 +134,7 @@ public:
         Gameplay::UpgradeManager* Upgrades = nullptr;
         Gameplay::LevelManager* Level = nullptr;
         Gameplay::GameTutorialManager* Tutorial = nullptr;
+        Gameplay::PlayRecorder* Record = nullptr;
     };
 
     // Developer options of the scene.
@@ -153,6 +155,8 @@ public:
     // The game's content, read on the first call (the loading screen makes
     // it on the first start); null when it does not load.
     static std::shared_ptr<const Content> Preload();
+    // The record the scene plays ("levels/level_1").
+    static const char* const LevelName;
 };
 
 } // namespace Clutchbound::General

@@ -21,7 +21,10 @@
 #include "game/ui/GameUpgradeField.h"
 #include "game/ui/LevelBar.h"
 #include "game/ui/NewEgg.h"
+#include "game/ui/PlayStatsTable.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/SettingsManager.h"
+#include "scenes/VolumeRows.h"
 
 #include <string>
 
@@ -104,7 +107,7 @@ engine::Button* AddWideButton(RectTransform* card, const std::string& name, cons
 }
 
 GameSettingsPanel* BuildSettings(RectTransform* safe) {
-    auto* panel = AddPanel<GameSettingsPanel>("Settings Panel", safe, {920, 1160}, "Paused");
+    auto* panel = AddPanel<GameSettingsPanel>("Settings Panel", safe, {920, 1400}, "Paused");
     RectTransform* card = panel->GetComponent<RectTransform>();
     GameSettingsPanel::Parts parts;
     parts.greenFont = {Bold(), kGreenInk};
@@ -127,9 +130,10 @@ GameSettingsPanel* BuildSettings(RectTransform* safe) {
         button = AddButton(toggle, "ui/button_green");
         state = AddText(toggle, "State", "ON", 60, kGreenInk);
     };
-    row("Music", "Music", -210, parts.musicButton, parts.musicSettings, parts.musicText,
+    row("Music", "Music", -190, parts.musicButton, parts.musicSettings, parts.musicText,
         parts.musicOnOFFText);
-    row("Vibration", "Vibration", -410, parts.hapticButton, parts.hapticSettings, parts.hapticText,
+    AddVolumeRows(card, 385, 505, 760, kInk);
+    row("Vibration", "Vibration", -630, parts.hapticButton, parts.hapticSettings, parts.hapticText,
         parts.hapticOnOFFText);
     parts.privacyPolicyButton = AddWideButton(card, "Privacy Button", "Privacy", "ui/button_grey", 290);
     parts.returnButton = AddWideButton(card, "Return Button", "Resume", "ui/button_gold", 70);
@@ -186,6 +190,39 @@ Panel* BuildRestart(RectTransform* safe, const std::string& name, const std::str
         AddText(Place("Body", card, {0.5f, 1}, {0, -190}, {780, 260}), "Text", body, 50, kInk);
     text->SetFont(engine::FontAsset::Default());
     panel->SetRestartButton(AddWideButton(card, "Restart Button", action, "ui/button_green", 70));
+    return panel;
+}
+
+// The game-over panel: the numbers of the play under the title, a mark for
+// a new best wave, then the usual line and the restart.
+GameOverPanel* BuildGameOver(RectTransform* safe) {
+    constexpr float kRow = 56, kTop = 350, kWidth = 740;
+    auto* panel = AddPanel<GameOverPanel>("Game Over Panel", safe, {920, 1340}, "The king has fallen");
+    RectTransform* card = panel->GetComponent<RectTransform>();
+    RectTransform* mark = Place("New Best", card, {0.5f, 1}, {0, -258}, {520, 76});
+    AddImage(mark, "ui/button_gold", true)->SetRaycastTarget(false);
+    AddText(mark, "Text", "New best wave!", 44, engine::Color::White());
+    mark->GetGameObject().SetActive(false);
+    auto* table = card->GetGameObject().AddComponent<PlayStatsTable>();
+    table->SetNewBestMark(&mark->GetGameObject());
+    for (int i = 0; i < PlayStatsTable::RowCount; ++i) {
+        const auto row = static_cast<PlayStatsTable::Row>(i);
+        const bool kinds = row == PlayStatsTable::AlliesByKind; // a smaller line under the allies' count
+        RectTransform* line = Place(std::string("Row ") + std::to_string(i), card, {0.5f, 1},
+                                    {0, -(kTop + kRow * i)}, {kWidth, kRow});
+        AddText(line, "Label", PlayStatsTable::Label(row), 42, kInk, TextAlignment::Left)
+            ->SetFont(engine::FontAsset::Default());
+        engine::Text* value =
+            AddText(line, "Value", "0", kinds ? 34 : 42, kinds ? engine::Color{0.42f, 0.30f, 0.18f, 1} : kInk,
+                    TextAlignment::Right);
+        table->SetValueText(row, value);
+    }
+    engine::Text* text =
+        AddText(Place("Body", card, {0.5f, 1},
+                      {0, -(kTop + kRow * static_cast<float>(PlayStatsTable::RowCount) + 10)}, {780, 120}),
+                "Text", "Your coins and upgrades are kept.", 46, kInk);
+    text->SetFont(engine::FontAsset::Default());
+    panel->SetRestartButton(AddWideButton(card, "Restart Button", "Play again", "ui/button_green", 70));
     return panel;
 }
 
@@ -258,6 +295,21 @@ GameScreen::Parts GameScreen::Build(const CurrencyInfoLayout& coinCounter) {
 
     NewEgg* newEgg = BuildNewEgg(safe);
 
+    // A quiet line along the foot while saves fail, on a dim strip that
+    // keeps it readable over the nests' row; hidden otherwise.
+    RectTransform* noticeRect = Place("Save Notice", safe, {0.5f, 0}, {0, 0}, {1080, 46});
+    RectTransform* strip = engine::CreateUIObject("Text", noticeRect);
+    strip->SetInsets(0, 0, 0, 0);
+    auto* dimStrip = strip->GetGameObject().AddComponent<engine::Image>();
+    dimStrip->SetColor({0, 0, 0, 0.5f});
+    dimStrip->SetRaycastTarget(false);
+    engine::Text* notice = AddText(strip, "Label", "", 30, engine::Color::White());
+    notice->SetWordWrap(false); // one line, smaller when long (a path)
+    notice->SetAutoSize(true);
+    notice->SetFontSizeMin(16);
+    notice->SetFontSizeMax(30);
+    noticeRect->GetGameObject().AddComponent<SaveNotice>()->SetText(notice, &strip->GetGameObject());
+
     // The dimmed background covers the whole screen, safe area or not: it
     // reaches past the safe area, and the canvas clips it to the screen. The
     // panels sit over it.
@@ -280,8 +332,7 @@ GameScreen::Parts GameScreen::Build(const CurrencyInfoLayout& coinCounter) {
     auto* noMoves = BuildRestart<NoMovePanel>(
         panels, "No Moves Panel", "No moves left",
         "The board is full. Back to the last checkpoint, with a clear board.", "Restart");
-    auto* gameOver = BuildRestart<GameOverPanel>(panels, "Game Over Panel", "The king has fallen",
-                                                 "Your coins and upgrades are kept.", "Play again");
+    GameOverPanel* gameOver = BuildGameOver(panels);
 
     engine::GameObject* managers = engine::GameObject::Create("GameUIManager");
     parts.UI = managers->AddComponent<GameUIManager>();

@@ -3,6 +3,7 @@
 #include "core/SafeArea.h"
 #include "core/ScreenManager.h"
 #include "data/LocalDataManager.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -18,12 +19,14 @@
 #include "game/ui/Home.h"
 #include "game/ui/HomeSettingsPanel.h"
 #include "game/ui/HomeUIManager.h"
+#include "game/ui/PlayTotals.h"
 #include "game/ui/ResetProgressPopUp.h"
 #include "game/ui/ShopScreen.h"
 #include "scenes/Backdrop.h"
 #include "scenes/GameScene.h"
 #include "scenes/PortraitView.h"
 #include "scenes/SceneIndex.h"
+#include "scenes/VolumeRows.h"
 
 namespace Clutchbound::General {
 
@@ -104,6 +107,15 @@ engine::GameObject* BuildHomeScreen(RectTransform* safe, Clutchbound::Home::Home
                                   layer == 0 ? engine::Vector2{6, -8} : engine::Vector2{0, 0}, {-80, 170});
         Label(title, "Clutchbound", 132, layer == 0 ? kInk : kCream, true);
     }
+    // The records of the plays so far: the best wave under the title, the
+    // totals under the play button.
+    RectTransform* records = engine::CreateUIObject("Records", screen);
+    records->SetInsets(0, 0, 0, 0);
+    engine::Text* best =
+        Label(Ui("Best Wave", records, {0, 0.315f}, {1, 0.315f}, {0, 0}, {-60, 70}), "", 56, kCream, true);
+    engine::Text* totals =
+        Label(Ui("Totals", records, {0, 0.075f}, {1, 0.075f}, {0, 0}, {-60, 150}), "", 36, kCream);
+    records->GetGameObject().AddComponent<PlayTotals>()->SetTexts(best, totals);
     engine::Button* play = TextButton("Play Button", screen, {0.5f, 0.2f}, {0, 0}, {560, 190}, "Play");
     RectTransform* gear = Ui("Settings Button", screen, {1, 1}, {1, 1}, {-100, -100}, {130, 130});
     Picture(gear, "home/settings");
@@ -194,16 +206,17 @@ Panels BuildPanels(RectTransform* safe) {
     panels.exitBackground->SetPressScale(1);
     dim->GetGameObject().SetActive(false);
 
-    RectTransform* panel = Card("Settings Panel", safe, {0.5f, 0.55f}, {900, 1180});
+    RectTransform* panel = Card("Settings Panel", safe, {0.5f, 0.55f}, {900, 1460});
     Label(Ui("Title", panel, {0, 1}, {1, 1}, {0, -110}, {0, 120}), "Settings", 88, kInk, true);
     HomeSettingsPanel::Controls controls;
     const engine::Vector2 size{700, 150};
-    controls.music = TextButton("Music", panel, {0.5f, 1}, {0, -300}, size, "Music", &controls.musicLabel);
+    controls.music = TextButton("Music", panel, {0.5f, 1}, {0, -280}, size, "Music", &controls.musicLabel);
+    AddVolumeRows(panel, 385, 505, 700, kInk);
     controls.vibration =
-        TextButton("Vibration", panel, {0.5f, 1}, {0, -480}, size, "Vibration", &controls.vibrationLabel);
-    controls.privacy = TextButton("Privacy", panel, {0.5f, 1}, {0, -660}, size, "Privacy");
-    controls.reset = TextButton("Reset Progress", panel, {0.5f, 1}, {0, -840}, size, "Reset progress");
-    controls.close = TextButton("Close", panel, {0.5f, 1}, {0, -1040}, {420, 130}, "Close");
+        TextButton("Vibration", panel, {0.5f, 1}, {0, -710}, size, "Vibration", &controls.vibrationLabel);
+    controls.privacy = TextButton("Privacy", panel, {0.5f, 1}, {0, -880}, size, "Privacy");
+    controls.reset = TextButton("Reset Progress", panel, {0.5f, 1}, {0, -1050}, size, "Reset progress");
+    controls.close = TextButton("Close", panel, {0.5f, 1}, {0, -1320}, {420, 130}, "Close");
 
     // The question over the panel, with a background of its own.
     RectTransform* ask = Dim("Reset Question", safe);
@@ -294,7 +307,10 @@ HomeUIManager* HomeScene::Build() {
 }
 
 void HomeScene::Register() {
-    engine::SceneManager::Register(SceneIndex::Home, [](engine::Scene&) { Build(); });
+    engine::SceneManager::Register(SceneIndex::Home, [](engine::Scene&) {
+        Build();
+        engine::SoundManager::PlayMusic("music_home"); // cross-fades with the game's
+    });
 }
 
 } // namespace Clutchbound::General

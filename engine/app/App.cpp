@@ -1,10 +1,12 @@
 #include "engine/app/App.h"
 
+#include "engine/app/PointerFeed.h"
 #include "engine/audio/Haptics.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/base/FrameMarks.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/content/DurableWriter.h"
 #include "engine/content/Paths.h"
 #include "engine/input/EventSystem.h"
 #include "engine/render/Camera.h"
@@ -24,7 +26,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <tuple>
 
@@ -48,71 +49,6 @@ double SecondsSinceStart() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_processStart).count();
 }
 
-// Translates SDL pointer events into the event system's calls.
-class PointerFeed {
-public:
-    PointerFeed(EventSystem& events, Display& display) : _events(events), _display(display) {}
-
-    void Handle(const SDL_Event& e) {
-        switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
-                return; // touches arrive as finger events
-            if (e.type == SDL_MOUSEBUTTONDOWN)
-                _events.PointerDown(EventSystem::kMousePointer, FromWindow(e.button.x, e.button.y));
-            else
-                _events.PointerUp(EventSystem::kMousePointer, FromWindow(e.button.x, e.button.y));
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID)
-                _events.PointerMove(EventSystem::kMousePointer, FromWindow(e.motion.x, e.motion.y));
-            break;
-        case SDL_FINGERDOWN:
-            _events.PointerDown(FingerIndex(e.tfinger.fingerId), FromNormalised(e.tfinger.x, e.tfinger.y));
-            break;
-        case SDL_FINGERMOTION:
-            if (_fingers.count(e.tfinger.fingerId))
-                _events.PointerMove(_fingers[e.tfinger.fingerId], FromNormalised(e.tfinger.x, e.tfinger.y));
-            break;
-        case SDL_FINGERUP:
-            if (_fingers.count(e.tfinger.fingerId)) {
-                _events.PointerUp(_fingers[e.tfinger.fingerId], FromNormalised(e.tfinger.x, e.tfinger.y));
-                _fingers.erase(e.tfinger.fingerId);
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    void Forget() { _fingers.clear(); }
-
-private:
-    // Window points (top-left origin) to screen pixels (bottom-left origin).
-    Vector2 FromWindow(int x, int y) const {
-        float scale = _display.PixelScale();
-        return {static_cast<float>(x) * scale,
-                static_cast<float>(Screen::Height()) - static_cast<float>(y) * scale};
-    }
-    Vector2 FromNormalised(float x, float y) const {
-        return {x * static_cast<float>(Screen::Width()), (1 - y) * static_cast<float>(Screen::Height())};
-    }
-    // Fingers get the lowest free pointer number, as touches are numbered on a phone.
-    int FingerIndex(SDL_FingerID id) {
-        if (auto it = _fingers.find(id); it != _fingers.end())
-            return it->second;
-        int index = 0;
-        while (std::any_of(_fingers.begin(), _fingers.end(), [&](auto& f) { return f.second == index; }))
-            ++index;
-        _fingers[id] = index;
-        return index;
-    }
-
-    EventSystem& _events;
-    Display& _display;
-    std::map<SDL_FingerID, int> _fingers;
-};
-
 struct StopState {
     std::optional<int> code;
     std::string message;
@@ -130,9 +66,10 @@ void LoadFirstScene(const std::string& scene) {
     SceneManager::LoadScene(scene);
 }
 
-// Settings reach the disk before the devices close.
+// Settings reach the disk before the devices close. When the process ends
+// next, the sound device is only silenced (SoundManager::SilenceForExit).
 // Each step is timed: --verbose shows where quitting spends its time.
-void ShutdownServices() {
+void ShutdownServices(bool processEnds) {
     const auto start = std::chrono::steady_clock::now();
     auto since = [](std::chrono::steady_clock::time_point t) {
         return std::to_string(
@@ -146,7 +83,10 @@ void ShutdownServices() {
     Haptics::Shutdown();
     times += ", haptics " + since(step) + " ms";
     step = std::chrono::steady_clock::now();
-    SoundManager::Shutdown();
+    if (processEnds)
+        SoundManager::SilenceForExit();
+    else
+        SoundManager::Shutdown();
     times += ", sound " + since(step) + " ms";
     Log::Info("Shut down in " + since(start) + " ms (" + times + ")");
 }
@@ -191,7 +131,7 @@ int RunHeadless(const AppOptions& o) {
         }
         Log::Info("Ran " + std::to_string(frames) + " frames headless.");
     }
-    ShutdownServices();
+    ShutdownServices(false);
     return result;
 }
 
@@ -219,6 +159,7 @@ public:
             }
             _firstPresented = true;
         });
+        _fitFrame = !o.sizeGiven;
         Stop() = {};
         LoadFirstScene(o.scene);
         _last = SDL_GetPerformanceCounter();
@@ -242,9 +183,15 @@ public:
             else if (e.type == SDL_KEYDOWN && !e.key.repeat &&
                      (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                 _events.Back(); // Android's back button arrives as SDLK_AC_BACK
-            else if (!_paused)
+            else if (_paused && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN)) {
+                // A press on the window is the player back, although the
+                // focus may be told only after it: the press is not dropped.
+                Resume();
+                _feed.Handle(e);
+            } else if (!_paused)
                 _feed.Handle(e);
         }
+        FitFrame();
         if (_paused)
             return true;
         _frameStart = SDL_GetPerformanceCounter();
@@ -297,6 +244,12 @@ private:
         } else if (event == SDL_WINDOWEVENT_EXPOSED || event == SDL_WINDOWEVENT_SHOWN ||
                    event == SDL_WINDOWEVENT_RESTORED) {
             _display->SetNeedsRedraw(); // what the window showed may be gone
+            // Paused, no frame comes to draw it: the picture of a window
+            // moved over this one would stay on it.
+            if (_paused) {
+                Renderer::RenderFrame(*_display);
+                _display->Present();
+            }
         } else if (event == SDL_WINDOWEVENT_FOCUS_LOST && !_paused) {
             _paused = true;
             _events.CancelAll(); // an alt-tab is no drop
@@ -309,17 +262,67 @@ private:
             // The game may open its pause screen before the loop stops stepping.
             _engine.FocusChanged().Invoke(false);
         } else if (event == SDL_WINDOWEVENT_FOCUS_GAINED && _paused) {
-            _paused = false;
-            SoundManager::ResumeAll();
-            Log::Info("Focus back: resumed.");
-            _engine.FocusChanged().Invoke(true);
-            _last = SDL_GetPerformanceCounter(); // the pause is not game time
+            Resume();
         }
+    }
+
+    // The window manager tells the frame it draws round the window (the
+    // title bar) only once the window is up. The first time it is known, a
+    // fitted window too large for the usable area with its frame shrinks to
+    // the largest 9:16 that fits with it, and is centred there.
+    void FitFrame() {
+#ifndef __EMSCRIPTEN__
+        if (!_fitFrame)
+            return;
+        SDL_Window* window = SDL_GetWindowFromID(_display->WindowId());
+        WindowFrame frame;
+        if (!window ||
+            SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 ||
+            frame.top + frame.left + frame.bottom + frame.right == 0) {
+            _fitFrame = ++_frameTries < kFrameTries; // none told: a window without a frame
+            return;
+        }
+        _fitFrame = false;
+        const int index = SDL_GetWindowDisplayIndex(window);
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(index < 0 ? 0 : index, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+            return;
+        auto [width, height] = FitPortraitWindow(usable.w, usable.h, frame);
+        int now = 0, nowHeight = 0;
+        SDL_GetWindowSize(window, &now, &nowHeight);
+        if (width >= now && height >= nowHeight)
+            return; // it fits as it is
+        SDL_SetWindowSize(window, width, height);
+        SDL_SetWindowPosition(window,
+                              usable.x + frame.left + (usable.w - frame.left - frame.right - width) / 2,
+                              usable.y + frame.top + (usable.h - frame.top - frame.bottom - height) / 2);
+        Log::Info("Window " + std::to_string(width) + "x" + std::to_string(height) + ": with its frame (" +
+                  std::to_string(frame.top) + " points on top) it fits the usable " +
+                  std::to_string(usable.w) + "x" + std::to_string(usable.h));
+#endif
+    }
+
+    void Resume() {
+        _paused = false;
+        SoundManager::ResumeAll();
+        Log::Info("Focus back: resumed.");
+        _engine.FocusChanged().Invoke(true);
+        _last = SDL_GetPerformanceCounter(); // the pause is not game time
     }
 
     // Settings reach the disk after the engine is gone and before the window closes.
     struct ServicesShutdown {
-        ~ServicesShutdown() { ShutdownServices(); }
+        // A closed window ends the process: the sound device is left to that
+        // end rather than drained (the browser's page goes on, so it closes).
+#ifdef __EMSCRIPTEN__
+        ~ServicesShutdown() {
+            ShutdownServices(false);
+        }
+#else
+        ~ServicesShutdown() {
+            ShutdownServices(true);
+        }
+#endif
     };
 
     const AppOptions _o;
@@ -331,6 +334,11 @@ private:
     const double _tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 _last = 0, _frameStart = 0;
     bool _presentFrame = true, _firstPresented = false, _soundOpen = false, _paused = false;
+    // The frame round a fitted window is still to be looked for (FitFrame), for
+    // at most kFrameTries frames.
+    bool _fitFrame = false;
+    int _frameTries = 0;
+    static constexpr int kFrameTries = 120;
     int _frame = 0, _result = 0;
 };
 
@@ -469,16 +477,17 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
     return o;
 }
 
-std::string AppOptionsUsage(const std::string& defaultScene) {
+std::string AppOptionsUsage(const std::string& sceneDefault) {
     return "  --headless            no window; fixed 1/60 s steps, seed 1 unless given\n"
            "  --frames N            stop after N frames (headless default 60)\n"
            "  --seed S              seed of the random numbers\n"
            "  --screenshot FILE     write the last frame as a PNG (offscreen when headless)\n"
-           "  --scene NAME          the first scene (default \"" +
-           defaultScene +
-           "\")\n"
+           "  --scene NAME          the first scene (default: " +
+           sceneDefault +
+           ")\n"
            "  --size WxH            window size in points (default: the largest 9:16 window that fits\n"
-           "                        the screen); headless: screen pixels, default 1080x1920\n"
+           "                        the screen with its title bar); headless: screen pixels, default "
+           "1080x1920\n"
            "  --software            draw with SDL's software renderer\n"
            "  --print-startup       print the time from start to the first presented frame\n"
            "  --data-dir DIR        keep the save file, settings and analytics in DIR\n"
@@ -486,7 +495,9 @@ std::string AppOptionsUsage(const std::string& defaultScene) {
            "  --help, -h            this text\n";
 }
 
-std::pair<int, int> FitPortraitWindow(int usableWidth, int usableHeight) {
+std::pair<int, int> FitPortraitWindow(int usableWidth, int usableHeight, WindowFrame frame) {
+    usableWidth -= frame.left + frame.right;
+    usableHeight -= frame.top + frame.bottom;
     // Multiples of 9 x 16, so that the aspect is exact.
     int unit = std::min({usableWidth / 9, usableHeight / 16, 120});
     unit = std::max(unit, 20);
@@ -500,6 +511,9 @@ bool TakeSharedOptions(std::vector<std::string>& args) {
 }
 
 int RunApp(AppOptions options) {
+    // Saves are written off the frame (where there are threads); the writer
+    // waits for the last one as the game's objects go.
+    DurableWriter::SetBackgroundByDefault(true);
     return options.headless ? RunHeadless(options) : RunWindow(options);
 }
 

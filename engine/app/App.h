@@ -3,7 +3,8 @@
 // headless run loop, focus handling and screenshots.
 //
 //   window   the largest 9:16 window that fits the display's usable area
-//            (at most 1080 x 1920 points); each frame steps the engine by the real
+//            with the window manager's frame round it (at most 1080 x 1920
+//            points); each frame steps the engine by the real
 //            time since the last (at most 0.1 s), then sleeps to honour
 //            Time::TargetFrameRate (60 when unset). Losing focus pauses the
 //            game and its sound; focus brings both back. Both are told
@@ -40,12 +41,19 @@ bool TakeSharedOptions(std::vector<std::string>& args);
 
 // Parses the arguments after the program name; nullopt with error set on a bad one.
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error);
-// The lines describing the app's options (and the shared ones), for a usage text.
-std::string AppOptionsUsage(const std::string& defaultScene);
+// The lines describing the app's options (and the shared ones), for a usage
+// text; sceneDefault says which scene a run starts on without --scene (its
+// lines after the first indented as the option texts are).
+std::string AppOptionsUsage(const std::string& sceneDefault);
 
-// The largest window of 9:16 (portrait) that fits a usable area of the
-// display, at most 1080 x 1920 and at least 180 x 320.
-std::pair<int, int> FitPortraitWindow(int usableWidth, int usableHeight);
+// What the window manager draws around a window (its title bar on top), in points.
+struct WindowFrame {
+    int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// The largest window of 9:16 (portrait) that fits, with its frame, a usable
+// area of the display; at most 1080 x 1920 and at least 180 x 320.
+std::pair<int, int> FitPortraitWindow(int usableWidth, int usableHeight, WindowFrame frame = {});
 
 // Runs the app; returns the process exit code.
 int RunApp(AppOptions options);

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <set>
@@ -19,6 +20,11 @@ namespace {
 constexpr std::size_t kPlayedKept = 1024;
 
 constexpr int ChannelCount = 16;
+// The music's two channels follow the effects' 16: the one playing and the
+// one fading out during a cross-fade.
+constexpr int MusicChannel0 = ChannelCount;
+constexpr int AllChannels = ChannelCount + 2;
+constexpr int EffectsGroup = 1;
 
 struct Channel {
     SoundTrack track = SoundTrack::SoundEffects;
@@ -29,10 +35,15 @@ struct State {
     bool open = false;
     bool warnedNoDevice = false;
     bool paused = false;
+    bool silenced = false;                    // SilenceForExit left the device open and paused
     std::map<std::string, Mix_Chunk*> chunks; // by file path; nullptr when it failed to load
     std::set<std::string> warnedClips;
     Channel channels[ChannelCount];
     std::vector<SoundManager::PlayRecord> played;
+    std::string music;     // the music asked for last
+    int musicChannel = -1; // where it plays, while it does
+    SoundManager::MixListener listener = nullptr;
+    void* listenerUser = nullptr;
 };
 
 State& S() {
@@ -45,7 +56,8 @@ const std::string& VolumeKey(SoundTrack track) {
     static const std::string keys[] = {std::string("Sound.Volume.") + SoundTrackName(SoundTrack::Master),
                                        std::string("Sound.Volume.") + SoundTrackName(SoundTrack::UI),
                                        std::string("Sound.Volume.") +
-                                           SoundTrackName(SoundTrack::SoundEffects)};
+                                           SoundTrackName(SoundTrack::SoundEffects),
+                                       std::string("Sound.Volume.") + SoundTrackName(SoundTrack::Music)};
     auto i = static_cast<std::size_t>(track);
     return i < std::size(keys) ? keys[i] : keys[0];
 }
@@ -70,6 +82,8 @@ int MixerVolume(float effective) {
     return static_cast<int>(std::lround(effective * MIX_MAX_VOLUME));
 }
 
+std::atomic<float>& MusicGain();
+
 void ApplyVolumes() {
     State& s = S();
     if (!s.open)
@@ -77,6 +91,48 @@ void ApplyVolumes() {
     for (int i = 0; i < ChannelCount; ++i)
         if (Mix_Playing(i))
             Mix_Volume(i, MixerVolume(Effective(s.channels[i].track, s.channels[i].volume)));
+    MusicGain().store(Effective(SoundTrack::Music, 1));
+}
+
+// The music's level is a gain applied to its channels' mixed samples, not
+// their channel volume: SDL_mixer's fades own that volume and would restore
+// the old one at the end of a fade, undoing a mute or a slider moved during
+// a cross-fade. The fading-out music follows the gain too.
+std::atomic<float>& MusicGain() {
+    static std::atomic<float> gain{1};
+    return gain;
+}
+
+void ApplyMusicGain(int, void* stream, int bytes, void*) {
+    const float gain = MusicGain().load();
+    if (gain >= 1)
+        return;
+    auto* samples = static_cast<Sint16*>(stream);
+    for (int i = 0; i < bytes / 2; ++i)
+        samples[i] = static_cast<Sint16>(std::lround(samples[i] * gain));
+}
+
+// Halts whatever the channel plays and registers the gain (once), so that
+// the first block mixed is already at the level.
+void PrepareMusicChannel(int channel) {
+    Mix_HaltChannel(channel);
+    Mix_UnregisterAllEffects(channel);
+    Mix_RegisterEffect(channel, ApplyMusicGain, nullptr, nullptr);
+}
+
+// Ends the music on a channel: faded out over fadeSeconds, or at once.
+void EndMusic(int channel, float fadeSeconds) {
+    const int fadeMs = static_cast<int>(std::lround(std::max(0.0f, fadeSeconds) * 1000));
+    if (fadeMs > 0)
+        Mix_FadeOutChannel(channel, fadeMs);
+    else
+        Mix_HaltChannel(channel);
+}
+
+void Listen(void*, Uint8* stream, int bytes) {
+    State& s = S(); // the hook is set only while a listener is
+    if (s.listener)
+        s.listener(s.listenerUser, reinterpret_cast<const short*>(stream), bytes / 2);
 }
 
 void WarnClip(const std::string& key, const std::string& line) {
@@ -99,6 +155,15 @@ Mix_Chunk* Chunk(const std::string& path) {
 
 } // namespace
 
+// The music asked for while no device was open (or while it was silenced)
+// starts now, without a fade.
+static void StartWantedMusic() {
+    State& s = S();
+    s.musicChannel = -1;
+    if (!s.music.empty())
+        SoundManager::PlayMusic(std::exchange(s.music, ""), 0);
+}
+
 const char* SoundTrackName(SoundTrack track) {
     return EnumName(track);
 }
@@ -107,6 +172,14 @@ bool SoundManager::Init(bool headless) {
     State& s = S();
     if (s.open)
         return true;
+    if (s.silenced) {
+        SDL_PauseAudio(0);
+        s.silenced = false;
+        s.open = true;
+        s.paused = false;
+        StartWantedMusic(); // the silence halted it
+        return true;
+    }
     // Override: the environment variable would otherwise win over a hint.
     if (headless)
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -127,15 +200,20 @@ bool SoundManager::Init(bool headless) {
     }
     // OGG support is optional: without it an OGG clip fails to load and says so.
     Mix_Init(MIX_INIT_OGG);
-    Mix_AllocateChannels(ChannelCount);
+    Mix_AllocateChannels(AllChannels);
+    Mix_GroupChannels(0, ChannelCount - 1, EffectsGroup);
+    if (s.listener)
+        Mix_SetPostMix(Listen, nullptr);
     s.open = true;
     s.paused = false;
+    StartWantedMusic();
     return true;
 }
 
 void SoundManager::Shutdown() {
     State& s = S();
-    if (s.open) {
+    if (s.open || s.silenced) {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         for (auto& [path, chunk] : s.chunks)
             if (chunk)
@@ -147,8 +225,24 @@ void SoundManager::Shutdown() {
     s.chunks.clear();
     s.warnedClips.clear();
     s.open = false;
+    s.silenced = false;
     s.paused = false;
     s.warnedNoDevice = false;
+    s.musicChannel = -1;
+    SaveSettings();
+}
+
+void SoundManager::SilenceForExit() {
+    State& s = S();
+    if (s.open) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        // The mixer is called no more: the process's end meets it idle.
+        SDL_PauseAudio(1);
+        s.silenced = true;
+        s.musicChannel = -1;
+    }
+    s.open = false;
     SaveSettings();
 }
 
@@ -175,7 +269,7 @@ void SoundManager::Play(const std::string& clipName, float volume, SoundTrack tr
     if (!chunk)
         return;
     // Set the volume before the clip starts, so no sample plays too loud.
-    int channel = Mix_GroupAvailable(-1);
+    int channel = Mix_GroupAvailable(EffectsGroup);
     if (channel < 0)
         return; // every channel busy: a short effect can be dropped
     Mix_Volume(channel, MixerVolume(effective));
@@ -186,11 +280,84 @@ void SoundManager::Play(const std::string& clipName, float volume, SoundTrack tr
 
 void SoundManager::StopAll() {
     if (S().open)
-        Mix_HaltChannel(-1);
+        Mix_HaltGroup(EffectsGroup);
 }
 
 int SoundManager::PlayingCount() {
-    return S().open ? Mix_Playing(-1) : 0;
+    State& s = S();
+    int count = 0;
+    for (int i = 0; s.open && i < ChannelCount; ++i)
+        count += Mix_Playing(i);
+    return count;
+}
+
+void SoundManager::PlayMusic(const std::string& clipName, float fadeSeconds) {
+    State& s = S();
+    if (clipName.empty()) {
+        StopMusic(fadeSeconds);
+        return;
+    }
+    if (clipName == s.music && (!s.open || s.musicChannel >= 0))
+        return;
+    s.music = clipName;
+    if (!s.open)
+        return;
+    const std::string& path = AssetDatabase::PathOf(AssetKind::Sound, clipName);
+    if (path.empty()) {
+        WarnClip("name:" + clipName, "No sound named \"" + clipName + "\" in assets/sounds");
+        StopMusic(fadeSeconds);
+        s.music = clipName;
+        return;
+    }
+    Mix_Chunk* chunk = Chunk(path);
+    const int next = s.musicChannel == MusicChannel0 ? MusicChannel0 + 1 : MusicChannel0;
+    if (s.musicChannel >= 0)
+        EndMusic(s.musicChannel, fadeSeconds);
+    s.musicChannel = -1;
+    if (!chunk)
+        return;
+    PrepareMusicChannel(next); // also halts the one before last, if it is still fading
+    MusicGain().store(Effective(SoundTrack::Music, 1));
+    Mix_Volume(next, MIX_MAX_VOLUME);
+    const int fadeMs = static_cast<int>(std::lround(std::max(0.0f, fadeSeconds) * 1000));
+    const int started =
+        fadeMs > 0 ? Mix_FadeInChannel(next, chunk, -1, fadeMs) : Mix_PlayChannel(next, chunk, -1);
+    if (started < 0)
+        return;
+    if (s.paused)
+        Mix_Pause(next);
+    s.musicChannel = next;
+}
+
+void SoundManager::StopMusic(float fadeSeconds) {
+    State& s = S();
+    s.music.clear();
+    if (!s.open || s.musicChannel < 0)
+        return;
+    EndMusic(s.musicChannel, fadeSeconds);
+    s.musicChannel = -1;
+}
+
+const std::string& SoundManager::CurrentMusic() {
+    return S().music;
+}
+
+int SoundManager::MusicPlayingCount() {
+    if (!S().open)
+        return 0;
+    return Mix_Playing(MusicChannel0) + Mix_Playing(MusicChannel0 + 1);
+}
+
+void SoundManager::ListenToMix(MixListener listener, void* user) {
+    State& s = S();
+    // Mix_SetPostMix takes the mixer's lock: the hook is off before the
+    // listener changes, and on only once it is set.
+    if (s.open)
+        Mix_SetPostMix(nullptr, nullptr);
+    s.listener = listener;
+    s.listenerUser = user;
+    if (s.open && listener)
+        Mix_SetPostMix(Listen, nullptr);
 }
 
 void SoundManager::SetMuted(bool muted) {

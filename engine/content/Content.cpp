@@ -91,6 +91,66 @@ std::string ParseProblem(const std::string& what) {
     return "invalid JSON: " + problem;
 }
 
+// Follows a parse to where it fails, to name the field a fault of a value
+// lies in (a number past the range of a double fails while parsing, before
+// any reader sees its field).
+class PathAtFault : public nlohmann::json_sax<json> {
+public:
+    std::string pointer;      // of the value being read when the parse failed
+    std::string lastRead;     // the text the parser read last
+    std::size_t position = 0; // 1-based: the byte after the last one read
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override {
+        _frames.push_back({true, {}, 0});
+        return true;
+    }
+    bool key(string_t& key) override {
+        _frames.back().key = key;
+        return true;
+    }
+    bool end_object() override {
+        _frames.pop_back();
+        return Value();
+    }
+    bool start_array(std::size_t) override {
+        _frames.push_back({false, {}, 0});
+        return true;
+    }
+    bool end_array() override {
+        _frames.pop_back();
+        return Value();
+    }
+    bool parse_error(std::size_t at, const std::string& lastToken,
+                     const nlohmann::detail::exception&) override {
+        position = at;
+        for (const Frame& frame : _frames)
+            pointer += "/" + (frame.object ? Escape(frame.key) : std::to_string(frame.index));
+        lastRead = lastToken;
+        return false;
+    }
+
+private:
+    struct Frame {
+        bool object;
+        std::string key;   // the last key read in an object
+        std::size_t index; // the next element's index in an array
+    };
+    // A whole value was read: an array moves on to its next element.
+    bool Value() {
+        if (!_frames.empty() && !_frames.back().object)
+            ++_frames.back().index;
+        return true;
+    }
+    std::vector<Frame> _frames;
+};
+
 } // namespace
 
 ContentError::ContentError(std::string file, std::string where, std::string problem)
@@ -192,12 +252,14 @@ void ReadValue(RecordReader& r, bool& out) {
 
 void ReadValue(RecordReader& r, long long& out) {
     const json& v = r.Json();
+    // The JSON library counts an unsigned number as an integer too: one past
+    // the signed range would wrap (18446744073709551615 read as -1).
+    if (v.is_number_unsigned() && v.get<unsigned long long>() > std::numeric_limits<long long>::max())
+        r.Fail("integer " + v.dump() + " is out of range");
     if (v.is_number_integer()) {
         out = v.get<long long>();
         return;
     }
-    if (v.is_number_unsigned())
-        r.Fail("integer " + v.dump() + " is out of range");
     if (v.is_number_float()) {
         double d = v.get<double>();
         // 3.0 is an integer written by a tool that only writes floats.
@@ -327,7 +389,31 @@ RecordDocument RecordDocument::Parse(std::string_view text, const std::string& d
         auto [line, column] = LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0);
         throw ContentError(displayName, "line " + std::to_string(line) + ", column " + std::to_string(column),
                            ParseProblem(e.what()));
+    } catch (const json::out_of_range&) {
+        // A number too large for a double is well-formed JSON the parser
+        // cannot hold: told as a fault of its field, like one a reader refuses.
+        PathAtFault path;
+        json::sax_parse(text, &path);
+        // The number's first character: the parser stops after its last.
+        const std::size_t start =
+            path.position > path.lastRead.size() ? path.position - path.lastRead.size() : 0;
+        auto [line, column] = LineAndColumn(text, start);
+        throw ContentError(displayName, Where(path.pointer),
+                           "number " + path.lastRead.substr(0, 40) + " is out of range (line " +
+                               std::to_string(line) + ", column " + std::to_string(column) + ")");
     }
+}
+
+bool IsOfAnotherKind(const ContentError& error) {
+    const std::string& where = error.Where();
+    if (where == "(root)")
+        return error.Problem().rfind("expected an object", 0) == 0;
+    const bool topLevel = where.size() > 1 && where[0] == '/' && where.find('/', 1) == std::string::npos;
+    return topLevel && (error.Problem() == "missing required field" || error.Problem() == "unknown field");
+}
+
+std::string NamedRecordProblem(const std::string& name, std::string_view kind, const ContentError& error) {
+    return Quoted(name) + " does not read as " + std::string(kind) + " (" + error.what() + ")";
 }
 
 void LogContentFailure(const std::string& file, const std::exception& error) {

@@ -231,6 +231,49 @@ requires(FreeReadable<T> && !MemberReadable<T>) void ReadValue(RecordReader& r, 
     r.ExpectAllFieldsRead();
 }
 
+// Whether a fault of a named record says it is another kind of record
+// altogether: its own fields are not there (a required one missing, an
+// unknown one present) or it is no object. A fault deeper inside, or of a
+// value, belongs to the record itself.
+bool IsOfAnotherKind(const ContentError& error);
+// The problem told when a named record of another kind does not read.
+std::string NamedRecordProblem(const std::string& name, std::string_view kind, const ContentError& error);
+
+// Reads the record that the value at `field` names, through load (a lookup
+// such as StageRecords::Minion). A name of the wrong kind of record
+// ("effects/coin" where a minion is meant) is the fault of the file that
+// wrote it, not of the record it names: it is told as this field's fault,
+// with the named file's own line after it. Any other fault of the named
+// record is its own, and goes on as it is.
+//   assets/data/levels/one.json: /Waves/0/UnitGroups/0/Minions/0: "effects/coin" does not read as
+//   a minion record (assets/data/effects/coin.json: /Faction: missing required field)
+template <class F>
+auto ReadNamed(const RecordReader& field, const std::string& name, std::string_view kind, F&& load)
+    -> decltype(load()) {
+    try {
+        return load();
+    } catch (const ContentError& e) {
+        if (!IsOfAnotherKind(e))
+            throw;
+        field.Fail(NamedRecordProblem(name, kind, e));
+    }
+}
+
+// The same for a required field holding the name.
+template <class F>
+auto ReadNamedField(const RecordReader& r, std::string_view key, std::string_view kind, F&& load) {
+    RecordReader field = r.Field(key);
+    const std::string name = field.As<RecordName>().value;
+    return ReadNamed(field, name, kind, [&] { return load(name); });
+}
+
+// Reads the record file `relativePath` that the field at `pointer` of the
+// file `namedIn` names `name`; a fault in it is told as that field's fault,
+// as ReadNamed does for a field still being read. Paths inside the asset root.
+template <class T>
+T ReadRecordNamedIn(const std::string& namedIn, const std::string& pointer, const std::string& name,
+                    std::string_view kind, const std::string& relativePath);
+
 // A parsed record file.
 class RecordDocument {
 public:
@@ -255,6 +298,18 @@ private:
 // Reads assets/<relativePath> as a T; throws ContentError.
 template <class T> T ReadRecord(const std::string& relativePath) {
     return RecordDocument::Load(relativePath).Root().template As<T>();
+}
+
+template <class T>
+T ReadRecordNamedIn(const std::string& namedIn, const std::string& pointer, const std::string& name,
+                    std::string_view kind, const std::string& relativePath) {
+    try {
+        return ReadRecord<T>(relativePath);
+    } catch (const ContentError& e) {
+        if (!IsOfAnotherKind(e))
+            throw;
+        throw ContentError("assets/" + namedIn, pointer, NamedRecordProblem(name, kind, e));
+    }
 }
 
 // Logs any failure while reading as one error line (see ContentError).

@@ -1,5 +1,7 @@
 #include "engine/content/FolderLock.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
@@ -31,28 +33,69 @@ std::string LockFile(const std::string& folder) {
     return folder + "/" + FolderLock::kFileName;
 }
 
+// Whether another process holds the lock file at path (shared probe).
+bool LockedByAnother(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false; // no lock file: nobody has worked here
+    bool taken = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return taken;
+}
+
 } // namespace
+
+std::string FolderLock::FailureText(int code) {
+    switch (code) {
+    case EROFS:
+        return "the disk is read-only";
+    case EACCES:
+    case EPERM:
+        return "this user may not write in the folder";
+    case EISDIR:
+        return std::string("a folder named ") + kFileName + " is in the way";
+    case ENOSPC:
+    case EDQUOT:
+        return "the disk is full";
+    case ENOLCK:
+    case EINVAL:
+    case EOPNOTSUPP:
+        return "the folder's file system does not lock files";
+    default:
+        return std::strerror(code);
+    }
+}
 
 FolderLock::FolderLock(std::string folder) : _folder(Key(folder)) {
     Holding& h = Holdings()[_folder];
     if (h.holders == 0) {
-        int fd = ::open(LockFile(_folder).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        const std::string path = LockFile(_folder);
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        int code = fd < 0 ? errno : 0;
         if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            code = errno;
             ::close(fd);
             fd = -1;
         }
         if (fd < 0) {
             Holdings().erase(_folder);
+            // A folder this user cannot write may still have its owner's game in it.
+            if (code == EWOULDBLOCK || LockedByAnother(path)) {
+                _state = LockState::HeldElsewhere;
+            } else {
+                _state = LockState::Failed;
+                _failure = FailureText(code);
+            }
             return;
         }
         h.fd = fd;
     }
     ++h.holders;
-    _held = true;
+    _state = LockState::Held;
 }
 
 FolderLock::~FolderLock() {
-    if (!_held)
+    if (_state != LockState::Held)
         return;
     auto it = Holdings().find(_folder);
     if (it == Holdings().end() || --it->second.holders > 0)
@@ -65,12 +108,7 @@ bool FolderLock::HeldElsewhere(const std::string& folder) {
     const std::string key = Key(folder);
     if (Holdings().count(key))
         return false;
-    int fd = ::open(LockFile(key).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false; // no lock file: nobody has worked here
-    bool taken = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
-    ::close(fd);
-    return taken;
+    return LockedByAnother(LockFile(key));
 }
 
 } // namespace engine

@@ -3,7 +3,11 @@
 #include "engine/base/Log.h"
 
 #include <SDL.h>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef CLUTCHBOUND_ASSET_DIR
 #define CLUTCHBOUND_ASSET_DIR "assets"
@@ -31,6 +35,10 @@ std::string& DataSlot() {
     static std::string path;
     return path;
 }
+std::string& FallbackNoteSlot() {
+    static std::string note;
+    return note;
+}
 std::string StripSlash(std::string p) {
     while (p.size() > 1 && (p.back() == '/' || p.back() == '\\'))
         p.pop_back();
@@ -48,17 +56,59 @@ std::string Paths::Asset(const std::string& relative) {
     return AssetRootSlot() + "/" + relative;
 }
 
+std::string Paths::PrivateFolderIn(const std::string& root, std::string& why) {
+    const std::string folder = StripSlash(root) + "/clutchbound-" + std::to_string(::geteuid());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        why = "could not make " + folder + ": " + std::strerror(errno);
+        return "";
+    }
+    // It may have been there before us: only a real folder of this user,
+    // open to nobody else, holds a record.
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0) {
+        why = "could not look at " + folder + ": " + std::strerror(errno);
+        return "";
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        why = folder + " is not a folder";
+        return "";
+    }
+    if (info.st_uid != ::geteuid()) {
+        why = folder + " belongs to another user";
+        return "";
+    }
+    if ((info.st_mode & 0077) != 0 && ::chmod(folder.c_str(), 0700) != 0) {
+        why = folder + " is open to other users and could not be closed: " + std::strerror(errno);
+        return "";
+    }
+    return folder;
+}
+
 const std::string& Paths::PersistentDataPath() {
     auto& path = DataSlot();
-    if (path.empty()) {
+    static bool lookedUp = false;
+    if (path.empty() && !lookedUp) {
+        lookedUp = true; // a machine without a home folder is told once
         if (char* pref = SDL_GetPrefPath("Brindlecap", "Clutchbound")) {
             path = StripSlash(pref);
             SDL_free(pref);
         } else {
-            path = StripSlash((std::filesystem::temp_directory_path() / "clutchbound").string());
-            Log::Warning("No per-user data folder is available; using " + path);
+            // The shared temporary folder is no place for a record; a folder
+            // of this user's own inside it is.
+            std::string why;
+            std::error_code ec;
+            path = PrivateFolderIn(std::filesystem::temp_directory_path(ec).string(), why);
+            if (!path.empty()) {
+                Log::Warning("No per-user data folder is available (no home folder); progress is kept in " +
+                             path);
+                FallbackNoteSlot() = "No home folder: progress is kept in " + path;
+            } else
+                Log::Error("No per-user data folder is available (no home folder) and " + why +
+                           ": progress is not kept");
         }
     }
+    if (path.empty())
+        return path;
     // Created once per path: preferences and sound settings ask for the path
     // on every read, and a file-system call each time costs microseconds.
     static std::string created;
@@ -68,6 +118,10 @@ const std::string& Paths::PersistentDataPath() {
         created = path;
     }
     return path;
+}
+
+const std::string& Paths::FallbackNote() {
+    return FallbackNoteSlot();
 }
 
 void Paths::SetPersistentDataPath(std::string path) {

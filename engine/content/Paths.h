@@ -15,7 +15,17 @@ public:
     static std::string Asset(const std::string& relative);
 
     // The persistent data folder, created on first use; no trailing slash.
+    // Without a per-user folder (no home folder) it is this user's own folder
+    // in the temporary folder (PrivateFolderIn), and empty when even that
+    // cannot be had: then nothing is kept. Either is logged once.
     static const std::string& PersistentDataPath();
+    // What the player is told when PersistentDataPath is that fallback
+    // ("No home folder: progress is kept in /tmp/clutchbound-1000"), else empty.
+    static const std::string& FallbackNote();
+    // root + "/clutchbound-<user id>", made with mode 0700, or taken when it
+    // exists as this user's folder (closed to others if it was open); "" and
+    // why when it is not a folder or belongs to another user.
+    static std::string PrivateFolderIn(const std::string& root, std::string& why);
     static void SetPersistentDataPath(std::string path);
     // Takes "--data-dir <folder>" or "--data-dir=<folder>" out of args and
     // makes that folder (absolute, created if missing) the persistent data

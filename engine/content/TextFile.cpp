@@ -35,40 +35,55 @@ void KeepInBrowserStorage() {
     });
 #endif
 }
-bool Failed(std::string& error, const std::string& what, int code) {
-    error = what + ": " + std::strerror(code);
-    return false;
-}
 } // namespace
 
 bool ReadSmallFile(const std::string& path, std::string& out, std::size_t maxBytes) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
         return false;
-    auto size = fs::file_size(path, ec);
-    if (ec || size > maxBytes)
+    // The size on disk is only a first refusal: /proc and /sys report 0 for
+    // files that have contents, so the read itself goes on to the end.
+    if (auto size = fs::file_size(path, ec); ec || size > maxBytes)
         return false;
     FrameMarks::Loading();
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    out.assign(static_cast<std::size_t>(size), '\0');
-    in.read(out.data(), static_cast<std::streamsize>(size));
-    out.resize(static_cast<std::size_t>(in.gcount()));
+    out.clear();
+    char chunk[4096];
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (out.size() + got > maxBytes)
+            return false; // grew past the bound while being read
+        out.append(chunk, got);
+    }
     return !in.bad();
 }
 
 bool WriteFileDurably(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
+    int code = 0;
+    return WriteFileDurably(path, bytes, error, code);
+}
+
+bool WriteFileDurably(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error,
+                      int& code) {
+    code = 0;
+    auto Failed = [&error, &code](const std::string& what, int why) {
+        code = why;
+        error = what + ": " + std::strerror(why);
+        return false;
+    };
     std::string temporary = path + ".tmp-XXXXXX";
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return Failed(error, "Could not create a temporary file beside " + path, errno);
+        return Failed("Could not create a temporary file beside " + path, errno);
     ::fchmod(fd, 0644); // mkostemp makes it private; the file it replaces was not
     auto abandon = [&](const std::string& what) {
-        int code = errno;
+        int why = errno;
         ::close(fd);
         ::unlink(temporary.c_str());
-        return Failed(error, what, code);
+        return Failed(what, why);
     };
     for (std::size_t done = 0; done < bytes.size();) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -81,14 +96,14 @@ bool WriteFileDurably(const std::string& path, std::span<const std::uint8_t> byt
     if (::fsync(fd) != 0)
         return abandon("Could not flush " + temporary);
     if (::close(fd) != 0) {
-        int code = errno;
+        int why = errno;
         ::unlink(temporary.c_str());
-        return Failed(error, "Could not write " + temporary, code);
+        return Failed("Could not write " + temporary, why);
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        int code = errno;
+        int why = errno;
         ::unlink(temporary.c_str());
-        return Failed(error, "Could not replace " + path, code);
+        return Failed("Could not replace " + path, why);
     }
     // The new name lasts through a power loss only once the folder is on disk too.
     std::string folder = fs::path(path).parent_path().string();
@@ -99,6 +114,35 @@ bool WriteFileDurably(const std::string& path, std::span<const std::uint8_t> byt
     }
     KeepInBrowserStorage();
     return true;
+}
+
+int RemoveStaleTemporaries(const std::string& path, std::chrono::seconds minAge) {
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + ".tmp-";
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        // WriteFileDurably's names only: the prefix and six characters of mkostemp.
+        if (name.size() != prefix.size() + 6 || name.rfind(prefix, 0) != 0)
+            continue;
+        std::error_code removeError;
+        if (!entry.is_regular_file(removeError))
+            continue;
+        if (minAge.count() > 0) {
+            auto written = fs::last_write_time(entry.path(), removeError);
+            if (removeError || fs::file_time_type::clock::now() - written < minAge)
+                continue; // perhaps a write under way
+        }
+        if (fs::remove(entry.path(), removeError))
+            ++removed;
+    }
+    if (removed > 0)
+        KeepInBrowserStorage();
+    return removed;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and writes for the small text files the engine keeps
 // (preferences, content records, analytics) and the save file.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -18,6 +19,16 @@ bool ReadSmallFile(const std::string& path, std::string& out, std::size_t maxByt
 // moment leaves the old file or the new one, never a torn one. On failure
 // error holds one readable line and the old file is untouched.
 bool WriteFileDurably(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
+// The same, with the errno of a failure in code (0 on success).
+bool WriteFileDurably(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error,
+                      int& code);
+
+// Removes the temporaries that WriteFileDurably leaves beside path when the
+// process is killed mid-write (path + ".tmp-*"). For a caller that knows no
+// other program writes path now (it holds the folder's lock); one that
+// cannot know takes only those older than minAge (no write takes that long).
+// Returns how many it removed.
+int RemoveStaleTemporaries(const std::string& path, std::chrono::seconds minAge = std::chrono::seconds(0));
 
 // WriteFileDurably for text, creating missing parent folders.
 bool WriteFileAtomically(const std::string& path, const std::string& text);

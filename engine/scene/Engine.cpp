@@ -321,17 +321,33 @@ void Engine::Activate(GameObject& root) {
             AwakeAndEnable(*c);
 }
 
-void Engine::Deactivate(GameObject& root) {
-    Busy busy(*this);
+void Engine::ActiveSubtreeComponents(GameObject& root, std::vector<Ref<Component>>& out) {
     auto objects = _objectLists.Take();
     Subtree(root, *objects, true);
-    auto comps = _componentLists.Take();
     for (GameObject* go : *objects)
         for (auto& c : go->_components)
-            comps->emplace_back(c.get());
+            out.emplace_back(c.get());
+}
+
+void Engine::Deactivate(GameObject& root) {
+    Busy busy(*this);
+    auto comps = _componentLists.Take();
+    ActiveSubtreeComponents(root, *comps);
     for (auto& ref : *comps)
         if (Component* c = ref.Get())
             Disable(*c);
+}
+
+void Engine::StartNow(GameObject& root) {
+    Busy busy(*this);
+    auto comps = _componentLists.Take();
+    ActiveSubtreeComponents(root, *comps);
+    // The queued start, if any, finds them started and passes them by.
+    for (auto& ref : *comps)
+        if (Component* c = ref.Get(); c && c->_live && !c->_started && !c->_gone) {
+            c->_started = true;
+            Call(*c, &Component::Start, "Start");
+        }
 }
 
 void Engine::RenewRefs(GameObject& root) {

@@ -6,7 +6,8 @@
 //   2. Input hooks (event and pointer dispatch)
 //   3. fixed steps: FixedUpdate of components, then Physics hooks, as many
 //      times as the accumulated game time allows
-//   4. Start of components enabled since the last frame, then Update
+//   4. Start of components enabled since the last frame (those StartNow
+//      started already are passed by), then Update
 //   5. frame routines resume, then main-thread async continuations
 //   6. Tween hooks
 //   7. LateUpdate
@@ -98,6 +99,11 @@ public:
     // (RenewRefs), and park receives it (an ObjectPool). An object destroyed
     // meanwhile is destroyed instead.
     void Recycle(GameObject& object, void (*park)(GameObject&));
+    // Runs Start at once on the live components of root and of the active
+    // objects below it that have not started yet, instead of at the next
+    // frame's start step: an object activated in the middle of a frame (a
+    // copy taken from a pool) then takes part in this frame's LateUpdate.
+    void StartNow(GameObject& root);
     // Every Ref to root, to the objects below it and to their components reads
     // empty from now on, as if they had been destroyed; they stay as they are.
     // Its components start again: Start runs before their next Update.
@@ -158,6 +164,9 @@ public:
     std::vector<GameObject*> RootObjectsOf(const Scene* scene) const;
 
 private:
+    // Appends Refs to the components of root and of the active objects below
+    // it: calls made on them afterwards may change the hierarchy.
+    void ActiveSubtreeComponents(GameObject& root, std::vector<Ref<Component>>& out);
     // Counts engine calls into game code on the stack; destroyed objects are
     // freed only when none is (see Settle).
     class Busy {

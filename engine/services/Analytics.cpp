@@ -18,7 +18,13 @@ const char* const RecordingKey = "Analytics.Recording";
 
 struct State {
     std::vector<AnalyticsEvent> recorded;
-    bool writeFailed = false; // warn once, not per event
+    // The file whose write failed: nothing more is written to it this run,
+    // since on a full disk the player's save needs the space more than the
+    // log does. Another data folder (a test's) starts afresh.
+    std::string failedPath;
+    // The settings file that held no readable privacy choice when this run
+    // read it (per file, so that a test's folder starts afresh).
+    std::string choiceLostIn;
 };
 
 State& S() {
@@ -59,11 +65,19 @@ void Record(AnalyticsEvent e) {
     std::string path = Analytics::FilePath();
     // error_handler replace: a name with broken UTF-8 must not throw mid-game.
     std::string line = ToJson(e).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (AppendLine(path, line)) {
-        s.writeFailed = false;
-    } else if (!s.writeFailed) {
-        s.writeFailed = true;
-        Log::Warning("Could not write analytics to " + path);
+    if (!path.empty() && path != s.failedPath) {
+        // Bounded: a full file becomes the one older copy, and a new one begins.
+        std::error_code ec;
+        auto size = std::filesystem::file_size(path, ec);
+        if (!ec && size + line.size() + 1 > Analytics::kMaxFileBytes) {
+            std::filesystem::rename(path, path + ".1", ec);
+            if (ec)
+                std::filesystem::remove(path, ec);
+        }
+        if (!AppendLine(path, line)) {
+            s.failedPath = path;
+            Log::Warning("Could not write analytics to " + path);
+        }
     }
     s.recorded.push_back(std::move(e));
 }
@@ -98,6 +112,7 @@ void Analytics::CustomEvent(const std::string& name, const Properties& propertie
 }
 
 bool Analytics::SetRecording(bool recording) {
+    S().choiceLostIn.clear();
     Preferences::SetInt(RecordingKey, recording ? 1 : 0);
     return Preferences::Save();
 }
@@ -105,26 +120,42 @@ bool Analytics::SetRecording(bool recording) {
 bool Analytics::IsRecording() {
     if (Preferences::HasInt(RecordingKey))
         return Preferences::GetInt(RecordingKey) != 0;
-    if (!Preferences::HasKey(RecordingKey) && !Preferences::FileWasUnreadable())
-        return true; // never asked: on, as the privacy screen says
-    // The player's choice is lost (a broken file) or unreadable (a value of
-    // another kind): it may have been "off", so recording stays off until the
-    // player turns it on again.
+    if (!Preferences::HasKey(RecordingKey) && !Preferences::FileExisted()) {
+        // Never asked: on, as the privacy screen says. The default is stored
+        // with the next save, so that a settings file without the choice is
+        // one that lost it.
+        Preferences::SetInt(RecordingKey, 1);
+        return true;
+    }
+    // The player's choice is lost (a broken file, an emptied one, a misspelt
+    // key) or unreadable (a value of another kind): it may have been "off",
+    // so recording stays off until the player turns it on again, and the off
+    // is written back so that the next start reads it without a word.
     (void)Preferences::GetInt(RecordingKey); // warns about a value of another kind
     Log::Warning("The privacy choice could not be read; recording is off until the player turns it on");
     Preferences::SetInt(RecordingKey, 0);
     Preferences::Save();
+    S().choiceLostIn = Preferences::FilePath();
     return false;
 }
 
+bool Analytics::TakeLostChoice() {
+    (void)IsRecording();
+    const bool lost = !S().choiceLostIn.empty() && S().choiceLostIn == Preferences::FilePath();
+    S().choiceLostIn.clear();
+    return lost;
+}
+
 std::string Analytics::FilePath() {
-    return Paths::PersistentDataPath() + "/analytics.jsonl";
+    const std::string& folder = Paths::PersistentDataPath();
+    return folder.empty() ? "" : folder + "/analytics.jsonl";
 }
 
 bool Analytics::DeleteRecordedFile() {
-    std::error_code ec;
+    std::error_code ec, older;
     std::filesystem::remove(FilePath(), ec);
-    return !ec;
+    std::filesystem::remove(FilePath() + ".1", older);
+    return !ec && !older;
 }
 
 std::string Analytics::PrivacyStatement() {

@@ -5,6 +5,7 @@
 // for tests. Nothing leaves the device. The player can stop the recording on
 // the privacy screen; that choice is remembered in Preferences, and while it
 // is off nothing is written or kept.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,11 +38,19 @@ public:
     // could not be saved (it holds for this run only).
     static bool SetRecording(bool recording);
     // On until the player turns it off. A choice that cannot be read (a
-    // broken preferences file, a value of another kind) turns it off until
-    // the player turns it on, with a warning.
+    // broken preferences file, a file without it, a value of another kind)
+    // turns it off until the player turns it on, with one warning.
     static bool IsRecording();
+    // Whether the settings this run read held no readable choice (a damaged
+    // or emptied file, a misspelt key): recording is off, and the privacy
+    // screen should ask again. Told once; choosing clears it too.
+    static bool TakeLostChoice();
 
-    // The file events are appended to.
+    // The file events are appended to ("" without a data folder). At
+    // kMaxFileBytes it becomes FilePath() + ".1" (replacing the older copy)
+    // and a new file begins. After a failed write nothing more is written in
+    // this run: a full disk's last space is the save's.
+    static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
     static std::string FilePath();
     // Removes that file (the player's "delete my data"); false if it stayed.
     static bool DeleteRecordedFile();

@@ -28,6 +28,7 @@ struct Store {
     json values = json::object();
     bool dirty = false;
     bool unreadable = false;             // the folder's file was set aside when read
+    bool existed = false;                // the folder had a file when it was read
     std::vector<std::string> warnedKeys; // keys of the wrong kind, warned about once
 };
 
@@ -41,6 +42,8 @@ std::string FileIn(const std::string& folder) {
 }
 
 bool WriteTo(const std::string& folder, const json& values) {
+    if (folder.empty())
+        return false; // no data folder: Paths said so, and nothing is kept
     std::string path = FileIn(folder);
     if (!WriteFileAtomically(path, values.dump(2) + "\n")) {
         Log::Warning("Could not write the preferences to " + path);
@@ -63,17 +66,62 @@ void SetAside(const std::string& path, const std::string& reason) {
                      " and started with empty preferences");
 }
 
+// Settings are one flat object; anything nested deeper than this is no file
+// of ours, and the JSON library walks nested values by recursion (a file of
+// 100,000 brackets ran the stack out when it was printed or freed).
+constexpr int kMaxDepth = 16;
+
+// Whether the brackets of text (outside its strings) nest deeper than limit.
+bool NestsDeeperThan(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit)
+                return true;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// A value as a warning shows it: short values whole, long ones cut (the
+// depth is bounded when the file is read).
+std::string Shown(const json& value) {
+    constexpr std::size_t kShown = 40;
+    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (text.size() > kShown)
+        text = text.substr(0, kShown) + "...";
+    return text;
+}
+
 // The folder's values; unreadable is set when its file had to be set aside.
-json ReadFrom(const std::string& folder, bool& unreadable) {
+json ReadFrom(const std::string& folder, bool& unreadable, bool& existed) {
     unreadable = false;
+    if (folder.empty())
+        return json::object();
     std::string path = FileIn(folder);
     std::error_code ec;
-    if (!fs::exists(path, ec))
+    existed = fs::exists(path, ec);
+    if (!existed)
         return json::object();
     unreadable = true;
     std::string text;
     if (!ReadSmallFile(path, text)) {
         SetAside(path, "cannot be read or is too large");
+        return json::object();
+    }
+    if (NestsDeeperThan(text, kMaxDepth)) {
+        SetAside(path, "nested deeper than " + std::to_string(kMaxDepth) + " levels");
         return json::object();
     }
     json parsed = json::parse(text, nullptr, false);
@@ -100,7 +148,7 @@ Store& Current() {
         if (s.dirty && !s.folder.empty() && std::filesystem::is_directory(s.folder, ec))
             WriteTo(s.folder, s.values);
         s.folder = folder;
-        s.values = ReadFrom(folder, s.unreadable);
+        s.values = ReadFrom(folder, s.unreadable, s.existed);
         s.dirty = false;
         s.warnedKeys.clear();
     }
@@ -122,7 +170,7 @@ const json* FindOfKind(const std::string& key, bool (*fits)(const json&), const 
     Store& s = Current();
     if (std::find(s.warnedKeys.begin(), s.warnedKeys.end(), key) == s.warnedKeys.end()) {
         s.warnedKeys.push_back(key);
-        Log::Warning("Preferences: \"" + key + "\" holds " + v->dump() + ", not " + kind +
+        Log::Warning("Preferences: \"" + key + "\" holds " + Shown(*v) + ", not " + kind +
                      "; its default is used");
     }
     return nullptr;
@@ -143,7 +191,9 @@ bool IsString(const json& v) {
 void Put(const std::string& key, json value) {
     Store& s = Current();
     auto it = s.values.find(key);
-    if (it != s.values.end() && *it == value)
+    // Of the same kind too: 0.0 equals 0, but a whole number read as 0.0 is
+    // not the one asked to be stored, and would warn at every start.
+    if (it != s.values.end() && *it == value && it->type() == value.type())
         return;
     s.values[key] = std::move(value);
     s.dirty = true;
@@ -182,6 +232,10 @@ bool Preferences::HasInt(const std::string& key) {
 
 bool Preferences::FileWasUnreadable() {
     return Current().unreadable;
+}
+
+bool Preferences::FileExisted() {
+    return Current().existed;
 }
 
 void Preferences::SetInt(const std::string& key, int value) {

@@ -5,7 +5,8 @@
 // first use and again whenever the persistent data path changes (unsaved
 // changes for the old folder are saved there first). A broken file is kept
 // aside as prefs.json.broken-<UTC time>, with one warning line, and the store
-// starts empty (FileWasUnreadable tells); nothing throws. A value of another
+// starts empty (FileWasUnreadable tells); so is one nested deeper than a
+// settings file ever is. Nothing throws. A value of another
 // kind than asked for reads as the fallback, with one warning per key.
 #include <string>
 
@@ -27,6 +28,8 @@ public:
     // The data folder's file existed but could not be read, so its values
     // are lost for this run (the file was kept aside).
     static bool FileWasUnreadable();
+    // The data folder had a preferences file when it was read (readable or not).
+    static bool FileExisted();
     static void DeleteKey(const std::string& key);
     // Clears every key and writes the empty store at once.
     static void DeleteAll();

@@ -6,6 +6,7 @@
 #include "game/board/SizedTemplate.h"
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 class RecordReader;
@@ -26,6 +27,12 @@ struct GridConfig {
     std::string TileName;
     // Columns (x) by rows (y).
     engine::Vector2Int Size{5, 6};
+    // The most columns and rows a board may have: on a phone held upright a
+    // tile of a 16-column board is already under 5 % of the screen's width.
+    static constexpr int kMaxSize = 16;
+    // The one check of Size, for the grid record and the board lab; fails at
+    // the reader's field `key`.
+    static void CheckSize(const engine::RecordReader& r, std::string_view key, engine::Vector2Int size);
     // Added to the tile size to give the distance between tile centres.
     engine::Vector2 Padding;
     Vector4 Margin;

@@ -96,6 +96,16 @@ void GridManager::EnqueueNestPlacedTile(Tile* tile) {
         grid->_sortTask.push_back({tile, GridSorter::SortPlaced(tile)});
 }
 
+GridManager::PlacingNest::PlacingNest() : _grid(Instance()) {
+    if (GridManager* grid = _grid.Get())
+        ++grid->_placing;
+}
+
+GridManager::PlacingNest::~PlacingNest() {
+    if (GridManager* grid = _grid.Get())
+        --grid->_placing;
+}
+
 void GridManager::PlaceAll(const Matrix<SortContainer*>& nests, engine::Vector2Int anchor,
                            const std::function<void(Tile&)>& placed) {
     for (int y = 0; y < nests.Height(); ++y)
@@ -202,12 +212,18 @@ engine::Routine GridManager::SortTaskRoutine() {
         if (!_sortTask.empty()) {
             // Tasks queued meanwhile run in the same batch.
             _sorting = true;
-            while (!_sortTask.empty()) {
-                SortTask task = std::move(_sortTask.front());
-                _sortTask.pop_front();
-                _sortTaskStarted.Invoke(*task.tile);
-                co_await task.routine;
-            }
+            do {
+                while (!_sortTask.empty()) {
+                    SortTask task = std::move(_sortTask.front());
+                    _sortTask.pop_front();
+                    _sortTaskStarted.Invoke(*task.tile);
+                    co_await task.routine;
+                }
+                // A nest still growing onto its tile has taken the tile but
+                // not yet queued its task: the batch waits for that task.
+                while (_placing > 0 && _sortTask.empty())
+                    co_await engine::NextFrame{};
+            } while (!_sortTask.empty());
             _sorting = false;
             co_await engine::NextFrame{};
             if (ContainerGroupManager* groups = ContainerGroupManager::Instance())

@@ -72,6 +72,24 @@ public:
     engine::Event<Tile&>& SortTaskStarted() { return _sortTaskStarted; }
     // A sort task is running or waiting.
     bool IsSorting() const { return _sorting || !_sortTask.empty(); }
+    // Nests still growing onto their tiles: each has taken its tile but
+    // queues its sort task only when its tween ends.
+    int PlacingCount() const { return _placing; }
+
+    // Held by a tile's placing routine from its start until the nest's sort
+    // task is queued (or the routine is stopped): the batch running meanwhile
+    // waits for that task before it checks for moves, so a grid that reads
+    // full only because a nest is still growing is no false "out of moves".
+    class PlacingNest {
+    public:
+        PlacingNest();
+        ~PlacingNest();
+        PlacingNest(const PlacingNest&) = delete;
+        PlacingNest& operator=(const PlacingNest&) = delete;
+
+    private:
+        engine::Ref<GridManager> _grid;
+    };
 
 protected:
     void Start() override;
@@ -92,6 +110,7 @@ private:
     };
     Brindlecap::BCHelpers::VectorQueue<SortTask> _sortTask;
     bool _sorting = false;
+    int _placing = 0; // PlacingNest guards alive
     engine::Event<> _sortBatchEnded;
     engine::Event<Tile&> _sortTaskStarted;
     engine::Ref<Brindlecap::BCScreenManager::ScreenManager> _screenManager;

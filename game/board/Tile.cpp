@@ -99,6 +99,8 @@ engine::RoutineHandle Tile::Place(SortContainer* sortContainer) {
 }
 
 engine::Routine Tile::Placing(engine::Ref<SortContainer> sortContainer) {
+    // The nest is pending from here until its sort task ends.
+    GridManager::PlacingNest pending;
     _slot = sortContainer;
     sortContainer->Bind(*this);
     engine::Tween grow = engine::Tweens::Scale(sortContainer->GetTransform(), engine::Vector3::One(), 0.3f)

@@ -26,6 +26,10 @@ public:
     engine::Event<const MinionConfig*> AllySummoned;
     // The board was cleared and the level sent back to its checkpoint.
     engine::Event<> RestartedToCheckpoint;
+    // A wave began, and its last enemy fell: the wave number the banner
+    // shows (from 1, counting on across loops).
+    engine::Event<int> WaveStarted;
+    engine::Event<int> WaveCleared;
 };
 
 } // namespace Clutchbound::Gameplay

@@ -12,17 +12,31 @@ namespace Clutchbound::Gameplay {
 void Wave::ReadWave(engine::RecordReader& r) {
     _isCheckpoint = r.Optional("IsCheckpoint", false);
     if (r.Has("PlayerSpeech"))
-        _playerSpeech = StageRecords::Speech(r.Required<engine::RecordName>("PlayerSpeech").value);
+        _playerSpeech =
+            engine::ReadNamedField(r, "PlayerSpeech", "a speech record",
+                                   [](const std::string& name) { return StageRecords::Speech(name); });
     else
         r.Optional("PlayerSpeech", 0);
 }
 
 void UnitWave::UnitGroup::Read(engine::RecordReader& r) {
     SpawnCooldown = r.Optional("SpawnCooldown", 1.0f);
-    std::vector<engine::RecordName> names = r.Optional("Minions", std::vector<engine::RecordName>{});
     Minions.clear();
-    for (const engine::RecordName& name : names)
-        Minions.push_back(StageRecords::Minion(name.value));
+    if (!r.Has("Minions")) {
+        r.Optional("Minions", 0); // absent or null: no minions
+        return;
+    }
+    const engine::RecordReader list = r.Field("Minions");
+    const std::size_t count = list.ArraySize();
+    if (count > kMaxMinions)
+        list.Fail("holds " + std::to_string(count) + " minions; a group holds at most " +
+                  std::to_string(kMaxMinions));
+    for (std::size_t i = 0; i < count; ++i) {
+        const engine::RecordReader entry = list.Element(i);
+        const std::string name = entry.As<engine::RecordName>().value;
+        Minions.push_back(
+            engine::ReadNamed(entry, name, "a minion record", [&] { return StageRecords::Minion(name); }));
+    }
 }
 
 void UnitWave::UnitGroup::Spawn() const {

@@ -47,6 +47,9 @@ private:
 class UnitWave : public Wave {
 public:
     struct UnitGroup {
+        // A group appears in one frame; 200 at once is four times the
+        // level's largest and still a frame the game keeps up with.
+        static constexpr std::size_t kMaxMinions = 200;
         float SpawnCooldown = 1;
         std::vector<std::shared_ptr<const MinionConfig>> Minions;
         // Every minion of the group at a random point of its side's area, in one frame.

@@ -3,6 +3,7 @@
 #include "data/LocalDataManager.h"
 #include "engine/base/Log.h"
 #include "engine/services/Analytics.h"
+#include "game/flow/GameEvents.h"
 #include "game/flow/Level.h"
 #include "game/stage/Faction.h"
 #include "game/stage/Minion.h"
@@ -11,7 +12,10 @@
 #include "game/stage/Unit.h"
 #include "game/stage/UnitConfig.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace Clutchbound::Gameplay {
@@ -49,7 +53,8 @@ engine::Routine WaitFor(engine::RoutineHandle handle) {
 } // namespace
 
 float LevelManager::ExponentialDifficulty() const {
-    return 0.05f * static_cast<float>(_loopCount * _loopCount);
+    // The square in float: a loop count read from a record may be any int.
+    return 0.05f * (static_cast<float>(_loopCount) * static_cast<float>(_loopCount));
 }
 
 float LevelManager::TrigonometricDifficulty() const {
@@ -60,7 +65,8 @@ float LevelManager::DifficultyOf(int loopCount) {
     if (loopCount <= 0)
         return 1;
     // In single precision and in this order, as the tables were made.
-    const float exponential = 0.05f * static_cast<float>(loopCount * loopCount);
+    // The square in float is the int square rounded once, and cannot overflow.
+    const float exponential = 0.05f * (static_cast<float>(loopCount) * static_cast<float>(loopCount));
     const float trigonometric = (std::cos(2.0f * static_cast<float>(loopCount) + kPi) + 1.0f) * 0.125f;
     float sum = exponential + trigonometric;
     sum += kDifficultyOffset;
@@ -76,6 +82,16 @@ int LevelManager::WaveCount(const Gameplay::Level* level) {
     return level ? static_cast<int>(level->Waves().size()) : 0;
 }
 
+Brindlecap::BCLocalDataManager::PlayableBounds LevelManager::BoundsOf(const Gameplay::Level* level) {
+    Brindlecap::BCLocalDataManager::PlayableBounds bounds;
+    bounds.WaveCount = WaveCount(level);
+    for (int i = 0; i < bounds.WaveCount; ++i)
+        if (const Wave* wave = level->Waves()[static_cast<std::size_t>(i)].get();
+            wave && wave->IsCheckpoint())
+            bounds.LastCheckPoint = i;
+    return bounds;
+}
+
 void LevelManager::StartLevel(const Gameplay::Level* level) {
     UserData* record = Record();
     // 1. Once per scene: a restart keeps the loop the level counted.
@@ -85,7 +101,11 @@ void LevelManager::StartLevel(const Gameplay::Level* level) {
     CalculateDifficulty();
     // 3.
     _currentLevel = level;
-    // 4.
+    // 4. A stored checkpoint this level cannot play from (one before its
+    // first wave or past its end) is moved to the nearest one it can.
+    if (record)
+        for (const auto& fix : Brindlecap::BCLocalDataManager::MakePlayable(*record, BoundsOf(level)))
+            engine::Log::Warning(fix.Line());
     _currentWaveIndex = record ? record->CheckPointIndex() : 0;
     // 5. The driver starts the level twice on a later play.
     if (level && !_levelRoutine.IsRunning())
@@ -120,7 +140,7 @@ engine::Routine LevelManager::Progress() {
     for (;;) {
         // 2. An index past the last wave leaves the level standing still.
         const int waves = WaveCount(_currentLevel);
-        if (_currentWaveIndex >= waves) {
+        if (_currentWaveIndex < 0 || _currentWaveIndex >= waves) {
             _levelRoutine = {};
             co_return;
         }
@@ -128,7 +148,11 @@ engine::Routine LevelManager::Progress() {
         // 3.
         engine::Analytics::CustomEvent("wave_start", {{"wave", _currentWaveIndex + 1}, {"loop", _loopCount}});
         // 4. An empty entry goes straight to the upgrade panel.
+        // Past an int at the last loops a record can hold.
+        const int64_t shownWave = int64_t{_currentWaveIndex} + int64_t{waves} * _loopCount + 1;
+        const int reportedWave = static_cast<int>(std::min<int64_t>(shownWave, INT32_MAX));
         if (_currentWave) {
+            GameEvents::Current().WaveStarted.Invoke(reportedWave);
             StageManager* stage = StageManager::Instance();
             // 5.
             if (const Speech* speech = _currentWave->PlayerSpeech()) {
@@ -137,13 +161,13 @@ engine::Routine LevelManager::Progress() {
             }
             // 6. Not waited for; the numbers go on counting across loops.
             if (_screen.SetWaveText)
-                _screen.SetWaveText("Wave " + std::to_string(_currentWaveIndex + waves * _loopCount + 1),
-                                    engine::Color{1, 1, 1, 1}, 1, 0.5f);
+                _screen.SetWaveText("Wave " + std::to_string(shownWave), engine::Color{1, 1, 1, 1}, 1, 0.5f);
             // 7.
             if (auto* unitWave = dynamic_cast<const UnitWave*>(_currentWave); unitWave && stage)
                 co_await WaitFor(stage->SpawnUnitWave(*unitWave));
             co_await engine::TimedWait{0.5f};
             co_await engine::WaitWhile{[] { return AnyEnemy(); }};
+            GameEvents::Current().WaveCleared.Invoke(reportedWave);
             // 8.
             if (_currentWave->IsCheckpoint()) {
                 if (UserData* record = Record())
@@ -171,7 +195,9 @@ engine::Routine LevelManager::Progress() {
         // 14.
         _currentWaveIndex += 1;
         if (_currentWaveIndex >= WaveCount(_currentLevel)) {
-            _loopCount += 1;
+            // The last loop a record can hold is played again and again.
+            if (_loopCount < std::numeric_limits<int>::max())
+                _loopCount += 1;
             engine::Analytics::CustomEvent("loop_increase", {{"loop", _loopCount}});
             if (UserData* record = Record()) {
                 record->SetCheckPointIndex(0);

@@ -13,6 +13,7 @@
 // the same checkpoint is cleared again after a restart: the player sees each
 // time that the progress is kept.
 #include "core/Singleton.h"
+#include "data/PlayableRecord.h"
 #include "engine/base/Vector.h"
 #include "engine/routine/Routine.h"
 
@@ -54,6 +55,9 @@ public:
 
     // The difficulty of a loop count, as the level computes it.
     static float DifficultyOf(int loopCount);
+    // What a record must hold to be played on this level: its wave count and
+    // its last checkpoint wave.
+    static Brindlecap::BCLocalDataManager::PlayableBounds BoundsOf(const Gameplay::Level* level);
 
     static constexpr float kPi = 3.1415927f;
     static constexpr float kDifficultyOffset = 0.2729816f;

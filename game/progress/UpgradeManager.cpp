@@ -1,6 +1,7 @@
 #include "game/progress/UpgradeManager.h"
 
 #include "core/EnumHelper.h"
+#include "core/Math.h"
 #include "data/LocalDataManager.h"
 #include "engine/audio/Haptics.h"
 #include "engine/audio/SoundManager.h"
@@ -10,6 +11,7 @@
 namespace Clutchbound::Gameplay {
 
 using Brindlecap::BCHelpers::Methods::EnumHelper;
+using Brindlecap::BCHelpers::Methods::Math;
 using Brindlecap::BCLocalDataManager::LocalDataManager;
 using Brindlecap::BCLocalDataManager::UserData;
 using Clutchbound::General::Data::Save::UpgradeData;
@@ -89,13 +91,13 @@ float UpgradeManager::RateOf(const UpgradeConfig& config, const UpgradeData& cou
 int UpgradeManager::CostOf(const UpgradeData& counts, UpgradeType upgrade) {
     switch (upgrade) {
     case UpgradeType::RefreshRate:
-        return counts.RefreshRateUpgradeAmount() + 1;
+        return Math::SaturatedAdd(counts.RefreshRateUpgradeAmount(), 1);
     case UpgradeType::MinionHealth:
     case UpgradeType::PlayerHealth:
-        return counts.PlayerHealthUpgradeAmount() + 1;
+        return Math::SaturatedAdd(counts.PlayerHealthUpgradeAmount(), 1);
     case UpgradeType::MinionDamage:
     case UpgradeType::PlayerDamage:
-        return counts.PlayerDamageUpgradeAmount() + 1;
+        return Math::SaturatedAdd(counts.PlayerDamageUpgradeAmount(), 1);
     }
     return -1;
 }
@@ -189,7 +191,7 @@ void UpgradeManager::Upgrade(UpgradeType upgrade) {
     int amount = 0;
     switch (upgrade) {
     case UpgradeType::RefreshRate:
-        counts.SetRefreshRateUpgradeAmount(counts.RefreshRateUpgradeAmount() + 1);
+        counts.SetRefreshRateUpgradeAmount(Math::SaturatedAdd(counts.RefreshRateUpgradeAmount(), 1));
         CalculateRefreshRateReduceRate();
         Run(_recompute.RefreshCooldowns);
         name = "upgrade_refresh_rate";
@@ -197,10 +199,10 @@ void UpgradeManager::Upgrade(UpgradeType upgrade) {
         break;
     case UpgradeType::MinionHealth:
     case UpgradeType::PlayerHealth:
-        counts.SetMinionHealthUpgradeAmount(counts.MinionHealthUpgradeAmount() + 1);
+        counts.SetMinionHealthUpgradeAmount(Math::SaturatedAdd(counts.MinionHealthUpgradeAmount(), 1));
         CalculateMinionHealthBoostRate();
         Run(_recompute.AlliedMinionHealth);
-        counts.SetPlayerHealthUpgradeAmount(counts.PlayerHealthUpgradeAmount() + 1);
+        counts.SetPlayerHealthUpgradeAmount(Math::SaturatedAdd(counts.PlayerHealthUpgradeAmount(), 1));
         CalculatePlayerHealthBoostRate();
         Run(_recompute.PlayerHealth);
         name = "upgrade_health";
@@ -208,10 +210,10 @@ void UpgradeManager::Upgrade(UpgradeType upgrade) {
         break;
     case UpgradeType::MinionDamage:
     case UpgradeType::PlayerDamage:
-        counts.SetMinionDamageUpgradeAmount(counts.MinionDamageUpgradeAmount() + 1);
+        counts.SetMinionDamageUpgradeAmount(Math::SaturatedAdd(counts.MinionDamageUpgradeAmount(), 1));
         CalculateMinionDamageBoostRate();
         Run(_recompute.AlliedMinionDamage);
-        counts.SetPlayerDamageUpgradeAmount(counts.PlayerDamageUpgradeAmount() + 1);
+        counts.SetPlayerDamageUpgradeAmount(Math::SaturatedAdd(counts.PlayerDamageUpgradeAmount(), 1));
         CalculatePlayerDamageBoostRate();
         Run(_recompute.PlayerDamage);
         name = "upgrade_damage";

@@ -114,6 +114,10 @@ void Body::SetColor(engine::Color color) {
             part->SetColor(color);
 }
 
+WeaponProjectile* Body::NockedArrow() const {
+    return _nockedArrow.Get();
+}
+
 void Body::Hide(bool hide) {
     for (engine::SpriteRenderer* part : {BodySprite, HeadSprite, LeftHandSprite, RightHandSprite})
         if (part)

@@ -90,6 +90,9 @@ struct Body {
     // The running motion routine, for tests.
     const engine::RoutineHandle& AnimationRoutine() const { return _animationRoutine; }
 
+    // The arrow on the string, from the draw until the launch; null otherwise.
+    WeaponProjectile* NockedArrow() const;
+
 private:
     engine::Routine MovingHead();
     engine::Routine PunchAndStab(std::function<void()> attack, Timing timing);

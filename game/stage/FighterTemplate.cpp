@@ -1,5 +1,6 @@
 #include "FighterTemplate.h"
 
+#include "HealthBarLook.h"
 #include "Minion.h"
 #include "Player.h"
 #include "Unit.h"
@@ -104,7 +105,7 @@ void FighterTemplate::Build(engine::GameObject& go, const FighterRig& rig, Unit&
     engine::SpriteRenderer* track = Part("Track", *barObject, layer);
     track->SetSprite(rig.HealthBarTrack);
     track->SetDrawMode(engine::SpriteDrawMode::Sliced);
-    track->SetSize({rig.HealthBarSize.x + 0.04f, rig.HealthBarSize.y + 0.04f});
+    track->SetSize({rig.HealthBarSize.x + 2 * kBarTrackMargin, rig.HealthBarSize.y + 2 * kBarTrackMargin});
     track->SetSortingOrder(kBarOrder);
     engine::SpriteRenderer* decrease = Part("Decrease", *barObject, layer);
     // Each part an order of its own, so that the bars of all fighters draw
@@ -118,6 +119,9 @@ void FighterTemplate::Build(engine::GameObject& go, const FighterRig& rig, Unit&
     bar->SetParts(fill, increase, decrease);
     bar->SetSize(rig.HealthBarSize);
     unit.SetHealthBar(bar);
+    auto* look = barObject->GetGameObject().AddComponent<HealthBarLook>();
+    look->SetParts(track, fill, increase, decrease);
+    unit.SetHealthBarLook(look);
 }
 
 engine::Template FighterTemplate::Minion(const FighterRig& rig) {
@@ -148,6 +152,12 @@ Player* FighterTemplate::CreateKing(const FighterRig& rig, const KingLook& look,
     crown->SetSortingOrder(kBarOrder - 1);
     // He stands his ground: fighters walking into him stop, he is not shoved.
     king->PhysicsBody()->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    // His health reads at a glance: a larger bar, which flashes when he is hit.
+    if (HealthBarLook* bar = king->HealthBarLook()) {
+        bar->SetEmphasis(kKingBarScale);
+        bar->SetFlashOnHit(true);
+        bar->SetAlwaysShown(true);
+    }
     king->SetConfig(std::move(config));
 
     // The speech bubble above his head, hidden until he speaks.

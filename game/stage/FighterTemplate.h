@@ -58,6 +58,10 @@ struct KingLook {
 
 class FighterTemplate {
 public:
+    // How far a bar's track reaches beyond its fill on each side.
+    static constexpr float kBarTrackMargin = 0.02f;
+    // The king's bar against a minion's.
+    static constexpr float kKingBarScale = 1.6f;
     // The name of the sorting layer of fighters and battle effects.
     static const char* StageLayer();
     // The minion template.

@@ -3,6 +3,7 @@
 #include "SpawnArea.h"
 #include "StageManager.h"
 #include "core/FrameRoutineHelper.h"
+#include "core/Math.h"
 #include "core/ObjectPooler.h"
 #include "data/LocalDataManager.h"
 #include "engine/audio/SoundManager.h"
@@ -40,8 +41,13 @@ struct Landing {
     bool awaited = false; // the teleport routine still waits for it
 
     void Arrive() {
-        if (Minion* alive = minion.Get())
-            alive->GetTransform().SetPosition(point);
+        if (Minion* alive = minion.Get()) {
+            // Down on a free spot, or out of the collisions until it has one.
+            if (StageManager* stage = StageManager::Instance())
+                stage->Land(*alive, point);
+            else
+                alive->GetTransform().SetPosition(point);
+        }
         arrived = true;
         soul.Reset();
     }
@@ -64,7 +70,8 @@ const Gameplay::MinionConfig* Minion::MinionConfig() const {
 }
 
 int Minion::Boost(float rate, int value) {
-    return static_cast<int>(std::nearbyint(rate * static_cast<float>(value)));
+    return Brindlecap::BCHelpers::Methods::Math::SaturatedInt(
+        std::nearbyint(rate * static_cast<float>(value)));
 }
 
 int Minion::HeathBoost() const {
@@ -156,6 +163,8 @@ engine::Routine Minion::TeleportRoutine() {
     } else if (SpawnArea* area = stage->EnemySpawnArea()) {
         point = area->GetRandomPoint();
     }
+    // The soul flies to where the minion can stand: inside the stage's band.
+    point = stage->KeepInside(point);
     // 3. The arrival action holds one pointer, which std::function keeps
     // without a heap copy.
     Landing& landing = SoulArrivals<Landing>::Current().Take();
@@ -169,8 +178,7 @@ engine::Routine Minion::TeleportRoutine() {
         soul->OnComplete().Add([arrival] { arrival->Arrive(); });
         soul->Play(point);
     } else {
-        GetTransform().SetPosition(point);
-        landing.arrived = true;
+        landing.Arrive();
     }
     // 4.
     Hide(true);

@@ -32,6 +32,21 @@ SpawnArea* MakeArea(const char* name, const StageLayout::Area& layout, engine::T
     return area;
 }
 
+struct StageBand {
+    engine::Vector2 Min, Max;
+    float ReachSide = 0, ReachBelow = 0;
+    void Read(engine::RecordReader& r) {
+        Min = r.Required<engine::Vector2>("Min");
+        Max = r.Required<engine::Vector2>("Max");
+        if (!(Max.x > Min.x) || !(Max.y > Min.y))
+            r.FailAt("Max", "must lie above and right of Min");
+        ReachSide = r.Required<float>("ReachSide");
+        ReachBelow = r.Required<float>("ReachBelow");
+        if (ReachSide < 0 || ReachBelow < 0)
+            r.FailAt(ReachSide < 0 ? "ReachSide" : "ReachBelow", "must not be negative");
+    }
+};
+
 } // namespace
 
 void StageLayout::Area::Read(engine::RecordReader& r) {
@@ -55,12 +70,19 @@ void StageLayout::Strip::Read(engine::RecordReader& r) {
 }
 
 void StageLayout::Read(engine::RecordReader& r) {
-    Rig = engine::ReadRecord<FighterRig>("data/" + r.Required<engine::RecordName>("Fighter").value + ".json");
-    King = StageRecords::Player(r.Required<engine::RecordName>("King").value);
+    Rig = engine::ReadNamedField(r, "Fighter", "a fighter rig record", [](const std::string& name) {
+        return engine::ReadRecord<FighterRig>("data/" + name + ".json");
+    });
+    King = engine::ReadNamedField(r, "King", "a king record",
+                                  [](const std::string& name) { return StageRecords::Player(name); });
     Look = r.Required<KingLook>("KingLook");
     KingPosition = r.Required<engine::Vector2>("KingPosition");
     AllySpawnArea = r.Required<Area>("AllySpawnArea");
     EnemySpawnArea = r.Required<Area>("EnemySpawnArea");
+    StageBand band = r.Required<StageBand>("Bounds");
+    Bounds = engine::Rect::MinMax(band.Min, band.Max);
+    ReachSide = band.ReachSide;
+    ReachBelow = band.ReachBelow;
     Background = r.Array<Strip>("Background");
     MoveParticles = r.Required<engine::ParticleSettings>("MoveParticles");
     MoveParticlesPosition = r.Required<engine::Vector2>("MoveParticlesPosition");
@@ -127,6 +149,10 @@ StageParts StageBuilder::Build(const StageLayout& layout, bool withKing) {
     parts.Allies = MakeArea("Ally Spawn Area", layout.AllySpawnArea, &root->GetTransform());
     parts.Enemies = MakeArea("Enemy Spawn Area", layout.EnemySpawnArea, &root->GetTransform());
     parts.Stage->SetSpawnAreas(parts.Allies, parts.Enemies);
+    // Above the feet a fighter reaches to the top of its bar's track.
+    const float reachAbove =
+        layout.Rig.HealthBarOffset.y + layout.Rig.HealthBarSize.y / 2 + FighterTemplate::kBarTrackMargin;
+    parts.Stage->SetBand(layout.Bounds, layout.ReachSide, layout.ReachBelow, reachAbove, layout.Rig.Radius);
     parts.Stage->SetMinionReference(FighterTemplate::Minion(layout.Rig));
 
     if (withKing && layout.King) {

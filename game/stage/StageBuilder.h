@@ -6,6 +6,7 @@
 // records to name. The game scene, the battle lab and the tests
 // build the same stage.
 #include "FighterTemplate.h"
+#include "engine/base/Rect.h"
 #include "engine/base/Vector.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -46,6 +47,14 @@ struct StageLayout {
     KingLook Look;
     engine::Vector2 KingPosition;
     Area AllySpawnArea, EnemySpawnArea;
+    // The band of the view the battle keeps to, in world units: between the
+    // board's frame and the top bar, edge to edge of a 9:16 view. Every
+    // fighter, with its weapon and its bar, stays inside.
+    engine::Rect Bounds;
+    // How far a fighter's sprites reach beside its feet (the weapon held
+    // out included) and below them; its bar's top is the reach above.
+    float ReachSide = 0.5f;
+    float ReachBelow = 0.05f;
     std::vector<Strip> Background;
     engine::ParticleSettings MoveParticles;
     engine::Vector2 MoveParticlesPosition;

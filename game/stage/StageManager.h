@@ -14,15 +14,18 @@
 // a play or an arriving coin is only announced through the events.
 #include "core/Singleton.h"
 #include "engine/base/Event.h"
+#include "engine/base/Rect.h"
 #include "engine/base/Vector.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
 
 #include <functional>
+#include <vector>
 
 namespace engine {
 class ParticleSystem;
+class SpriteRenderer;
 class Transform;
 } // namespace engine
 
@@ -68,6 +71,26 @@ public:
     template <typename UnitWave> engine::RoutineHandle SpawnUnitWave(const UnitWave& wave) {
         return StartRoutine(wave.Spawn());
     }
+    // --- The band of the view the battle keeps to.
+    // bounds: the band; reachSide, reachBelow, reachAbove: how far a
+    // fighter's sprites and bar reach from its feet, so that the feet keep
+    // that far inside. radius: the fighters' collision circle. An empty band
+    // (the default) keeps nobody in.
+    void SetBand(engine::Rect bounds, float reachSide, float reachBelow, float reachAbove, float radius);
+    const engine::Rect& Bounds() const { return _bounds; }
+    // Where a fighter's feet may stand.
+    const engine::Rect& FeetBounds() const { return _feet; }
+    bool HasBand() const { return _feet.width > 0 && _feet.height > 0; }
+    engine::Vector3 KeepInside(engine::Vector3 point) const;
+    // Puts a teleported minion down at point (kept inside the band), or at
+    // the nearest free spot close by when another fighter stands there. With
+    // no free spot near, it lands where it was sent but out of the
+    // collisions, and joins them once no fighter overlaps it: a landing never
+    // shoves the crowd across the stage.
+    void Land(Unit& unit, engine::Vector3 point);
+    // Fighters landed out of the collisions and not yet back in them.
+    std::size_t PendingLandings() const { return _ghosts.size(); }
+
     // The march between waves, 4 s: the background shifted, then scrolled back.
     engine::Routine MoveEffect();
     static constexpr float kMarchShift = 64.55832f;
@@ -94,6 +117,11 @@ public:
 
 protected:
     void OnAwake() override;
+    // Landed fighters rejoin the collisions before the physics step.
+    void FixedUpdate() override;
+    // After everything that moves fighters (pushing, walking, teleports):
+    // anyone outside the band is put back on its edge.
+    void LateUpdate() override;
 
 private:
     engine::Ref<engine::Transform> _stageTransform;
@@ -103,6 +131,32 @@ private:
     engine::Ref<SpawnArea> _enemySpawnArea;
     engine::Ref<engine::ParticleSystem> _moveParticles;
     engine::Template _minionReference;
+
+    // The fighters' positions bucketed over the band, for the landings.
+    class Crowd {
+    public:
+        void Reset(const engine::Rect& area, float cell);
+        void Add(engine::Vector2 at);
+        bool Free(engine::Vector2 at, float distance) const;
+
+    private:
+        int CellOf(float value, float origin, int count) const;
+        engine::Rect _area;
+        float _cell = 1;
+        int _columns = 0, _rows = 0;
+        std::vector<std::vector<engine::Vector2>> _cells;
+    };
+    engine::Vector3 KeepDrawnInside(const Unit& unit, engine::Vector3 at) const;
+    void GatherCrowd(const Unit* except);
+    bool FreeSpot(engine::Vector2 at) const;
+
+    engine::Rect _bounds;
+    engine::Rect _feet;
+    float _radius = 0.2f;
+    std::vector<engine::Ref<Unit>> _ghosts;
+    Crowd _crowd;
+    int _crowdFrame = -1; // the frame the crowd was last gathered in
+    int _spotsTried = 0;  // free spots looked for in that frame
 
     engine::Ref<engine::Component> _driver;
     std::function<void(bool)> _gameEnd;

@@ -1,8 +1,10 @@
 #include "Unit.h"
 
+#include "HealthBarLook.h"
 #include "StageManager.h"
 #include "Weapon.h"
 #include "core/FrameRoutineHelper.h"
+#include "core/Math.h"
 #include "core/ObjectPooler.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/ProgressBar.h"
@@ -22,6 +24,7 @@
 namespace Clutchbound::Gameplay {
 
 using Brindlecap::BCHelpers::Methods::FrameRoutineHelper;
+using Brindlecap::BCHelpers::Methods::Math;
 using Brindlecap::BCObjectPooler::ObjectPooler;
 
 int Unit::FightersLayer() {
@@ -89,7 +92,8 @@ engine::Routine Unit::AttackBehaviour() {
         if (!HasTarget() || !HasTargetInAttackRange())
             co_return;
         // 5.
-        // Weakly held: an arrow may arrive after its shooter is gone.
+        // Weakly held: an arrow may arrive after its shooter is gone, and
+        // then strikes nobody (Hit).
         co_await body.Attack([self = engine::Ref<Unit>(this)] {
             if (Unit* shooter = self.Get())
                 shooter->Hit();
@@ -99,6 +103,10 @@ engine::Routine Unit::AttackBehaviour() {
 }
 
 void Unit::Hit() {
+    // A fallen shooter (dead, or removed from play in this very frame) strikes
+    // no more: its arrow still in flight lands and does nothing.
+    if (_dead || IsDestroying() || GetGameObject().IsDestroying())
+        return;
     if (HasTargetInAttackRange() && body.Weapon)
         body.Weapon->Attack(_damage, Target());
 }
@@ -172,11 +180,15 @@ void Unit::ResetForReuse() {
     _target.Reset();
     _behaviorRoutine = {};
     _dead = false;
+    _hidden = false;
+    SetInCollisions(true);
     body.Reset();
     if (healthBar) {
         healthBar->GetGameObject().SetActive(true);
         // Full without trails, as a new bar stands; the record's sprites go.
         healthBar->SetValue(1, 0, 1, true);
+        if (_healthBarLook)
+            _healthBarLook->Reset();
         for (engine::SpriteRenderer* part :
              {healthBar->Foreground(), healthBar->Increase(), healthBar->Decrease()})
             if (part)
@@ -233,8 +245,9 @@ bool Unit::HasTargetInMoveRange() const {
 void Unit::CalculateHealth() {
     if (!_config)
         return;
-    int maximum = _config->Health() + HeathBoost();
-    _health = maximum - (_maxHealth - _health);
+    // Held to the int range: a record's upgrade counts may be any int.
+    int maximum = Math::SaturatedAdd(_config->Health(), HeathBoost());
+    _health = Math::SaturatedSubtract(maximum, Math::SaturatedSubtract(_maxHealth, _health));
     _maxHealth = maximum;
     UpdateHealthBar();
 }
@@ -242,11 +255,11 @@ void Unit::CalculateHealth() {
 void Unit::CalculateDamage() {
     if (!_config)
         return;
-    _damage = _config->Damage() + DamageBoost();
+    _damage = Math::SaturatedAdd(_config->Damage(), DamageBoost());
 }
 
 void Unit::TakeDamage(int damage) {
-    _health -= damage;
+    _health = Math::SaturatedSubtract(_health, damage);
     // A blow under way when the fighter died lands on a body already out
     // of the fight: it dies once.
     if (_dead)
@@ -261,6 +274,8 @@ void Unit::TakeDamage(int damage) {
 void Unit::UpdateHealthBar() {
     if (healthBar)
         healthBar->SetValue(static_cast<float>(_health), 0, static_cast<float>(_maxHealth));
+    if (_healthBarLook)
+        _healthBarLook->Show(_health, _maxHealth);
 }
 
 void Unit::CheckTarget() {
@@ -295,9 +310,31 @@ void Unit::CheckSpriteOrder() {
 }
 
 void Unit::Hide(bool hide) {
+    _hidden = hide;
     body.Hide(hide);
     if (healthBar)
         healthBar->GetGameObject().SetActive(!hide);
+}
+
+} // namespace Clutchbound::Gameplay
+
+namespace Clutchbound::Gameplay {
+
+engine::Collider2D* Unit::Collider() const {
+    // Looked up once: the template gives a fighter its one collider for life.
+    if (!_collider)
+        _collider = GetComponent<engine::Collider2D>();
+    return _collider;
+}
+
+void Unit::SetInCollisions(bool collide) {
+    if (engine::Collider2D* collider = Collider())
+        collider->SetEnabled(collide);
+}
+
+bool Unit::InCollisions() const {
+    const engine::Collider2D* collider = Collider();
+    return collider && collider->Enabled();
 }
 
 } // namespace Clutchbound::Gameplay

@@ -8,7 +8,9 @@
 // A fighter dies once: OnDie runs the first time its health drops to 0 or
 // below. A blow already under way when it died (an arrow in flight, a second
 // blow in the same frame, a splash) still lowers its health and does nothing
-// else, so its coins are not dropped twice nor the play ended twice.
+// else, so its coins are not dropped twice nor the play ended twice. An arrow
+// whose shooter has fallen (died, or was removed from play, even in the frame
+// the arrow lands) lands and does nothing.
 #include "Body.h"
 #include "UnitConfig.h"
 #include "Units.h"
@@ -17,11 +19,14 @@
 #include "engine/scene/Object.h"
 
 namespace engine {
+class Collider2D;
 class ProgressBar;
 class Rigidbody2D;
 } // namespace engine
 
 namespace Clutchbound::Gameplay {
+
+class HealthBarLook;
 
 class Unit : public engine::Component {
 public:
@@ -64,16 +69,25 @@ public:
     // Lower on the screen is drawn in front: -1000 x y, truncated.
     void CheckSpriteOrder();
     void Hide(bool hide);
+    bool Hidden() const { return _hidden; }
+    // Takes the fighter out of the collisions (it pushes and is pushed by
+    // nobody) or back in; a landing out of the collisions uses it.
+    void SetInCollisions(bool collide);
+    bool InCollisions() const;
+    engine::Collider2D* Collider() const;
 
     Gameplay::Body& Body() { return body; }
     const Gameplay::Body& Body() const { return body; }
     engine::Rigidbody2D* PhysicsBody() const { return physicsBody; }
     engine::ProgressBar* HealthBar() const { return healthBar; }
+    Gameplay::HealthBarLook* HealthBarLook() const { return _healthBarLook; }
     const engine::RoutineHandle& BehaviorRoutine() const { return _behaviorRoutine; }
 
     // The template's parts.
     void SetPhysicsBody(engine::Rigidbody2D* rigidbody) { physicsBody = rigidbody; }
     void SetHealthBar(engine::ProgressBar* bar) { healthBar = bar; }
+    // How the bar reads in a crowd (quiet when full); optional.
+    void SetHealthBarLook(Gameplay::HealthBarLook* look) { _healthBarLook = look; }
 
     // Mass of a walking and of a standing fighter.
     static constexpr float kWalkingMass = 1;
@@ -108,6 +122,9 @@ private:
     engine::Ref<Unit> _target;
     engine::RoutineHandle _behaviorRoutine;
     bool _dead = false;
+    bool _hidden = false;
+    Gameplay::HealthBarLook* _healthBarLook = nullptr;
+    mutable engine::Collider2D* _collider = nullptr;
     Faction _side = static_cast<Faction>(0); // the registry's key, from the record
     bool _registered = false;
 };

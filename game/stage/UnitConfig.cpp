@@ -4,6 +4,7 @@
 #include "StageRecords.h"
 #include "Weapon.h"
 #include "core/ListExtensions.h"
+#include "core/Math.h"
 #include "engine/content/Content.h"
 
 #include <cmath>
@@ -38,7 +39,8 @@ float UnitConfig::Multiplier(Gameplay::Faction faction, float difficulty) {
 
 int UnitConfig::Scaled(float multiplier, int value) {
     const float product = multiplier * static_cast<float>(value);
-    return static_cast<int>(std::ceil(product));
+    // A high loop's difficulty on a strong record stops at the int's end.
+    return Brindlecap::BCHelpers::Methods::Math::SaturatedInt(std::ceil(product));
 }
 
 int UnitConfig::Health() const {
@@ -52,13 +54,21 @@ int UnitConfig::Damage() const {
 void UnitConfig::Read(engine::RecordReader& r) {
     _faction = r.Required<Gameplay::Faction>("Faction");
     _color = r.Optional("Color", engine::Color::White());
+    // Upper bounds a fight can use: the level's difficulty multiplies both,
+    // and a million is already far past any blow the game shows.
     baseHealth = r.Optional("baseHealth", 100);
     if (baseHealth <= 0)
         r.FailAt("baseHealth", "must be greater than 0");
+    if (baseHealth > kMaxBaseValue)
+        r.FailAt("baseHealth", "must be at most " + std::to_string(kMaxBaseValue));
     baseDamage = r.Optional("baseDamage", 10);
     if (baseDamage < 0)
         r.FailAt("baseDamage", "must not be negative");
-    _healthBar = StageRecords::HealthBar(r.Required<engine::RecordName>("HealthBarConfig").value);
+    if (baseDamage > kMaxBaseValue)
+        r.FailAt("baseDamage", "must be at most " + std::to_string(kMaxBaseValue));
+    _healthBar =
+        engine::ReadNamedField(r, "HealthBarConfig", "a health bar record",
+                               [](const std::string& name) { return StageRecords::HealthBar(name); });
     _attackPerSecond = r.Optional("AttackPerSecond", 1.0f);
     if (!(_attackPerSecond > 0))
         r.FailAt("AttackPerSecond", "must be greater than 0");
@@ -69,7 +79,8 @@ void UnitConfig::Read(engine::RecordReader& r) {
     if (!(_moveSpeed >= 0))
         r.FailAt("MoveSpeed", "must not be negative");
     // Bare hands are a weapon of type None: every blow goes through a weapon.
-    _weapon = StageRecords::Weapon(r.Required<engine::RecordName>("Weapon").value);
+    _weapon = engine::ReadNamedField(r, "Weapon", "a weapon record",
+                                     [](const std::string& name) { return StageRecords::Weapon(name); });
     _moveAnimation = r.Optional("MoveAnimation", MoveAnimation::MovingHead);
 }
 
@@ -83,9 +94,12 @@ void MinionConfig::SetSprites(std::string head, std::string body, std::string le
 
 void MinionConfig::Read(engine::RecordReader& r) {
     UnitConfig::Read(r);
+    // Each coin flies to the counter on its own, one every 0.1 s.
     _coinsOnDeath = r.Optional("CoinsOnDeath", 0);
     if (_coinsOnDeath < 0)
         r.FailAt("CoinsOnDeath", "must not be negative");
+    if (_coinsOnDeath > kMaxCoinsOnDeath)
+        r.FailAt("CoinsOnDeath", "must be at most " + std::to_string(kMaxCoinsOnDeath));
     _head = r.Required<engine::SpriteName>("Head").value;
     _body = r.Required<engine::SpriteName>("Body").value;
     _leftHand = r.Required<engine::SpriteName>("LeftHand").value;

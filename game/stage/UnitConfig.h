@@ -89,6 +89,9 @@ public:
     // Reads the shared fields; refuses values the fight cannot run with.
     void Read(engine::RecordReader& r);
 
+    // The largest baseHealth and baseDamage a record may hold.
+    static constexpr int kMaxBaseValue = 1000000;
+
 private:
     Gameplay::Faction _faction = static_cast<Gameplay::Faction>(0);
     engine::Color _color = engine::Color::White();
@@ -107,6 +110,8 @@ class MinionConfig : public UnitConfig {
 public:
     // 0 or less drops nothing.
     int CoinsOnDeath() const { return _coinsOnDeath; }
+    // The most coins one enemy may drop.
+    static constexpr int kMaxCoinsOnDeath = 1000;
     const std::string& Head() const { return _head; }
     const std::string& Body() const { return _body; }
     const std::string& LeftHand() const { return _leftHand; }

@@ -3,6 +3,7 @@
 #include "StageManager.h"
 #include "Unit.h"
 #include "WeaponProjectile.h"
+#include "core/Math.h"
 #include "core/ObjectPooler.h"
 #include "engine/content/Content.h"
 #include "engine/render/Sprite.h"
@@ -112,7 +113,8 @@ void Weapon::OnParked() {
 }
 
 int Weapon::SplashDamage(float percentage, int damage) {
-    return static_cast<int>(std::nearbyint(percentage * static_cast<float>(damage)));
+    return Brindlecap::BCHelpers::Methods::Math::SaturatedInt(
+        std::nearbyint(percentage * static_cast<float>(damage)));
 }
 
 void Weapon::Attack(int damage, Unit* target) {

@@ -55,6 +55,9 @@ public:
 
 protected:
     void Start() override;
+    // The back key is taken and does nothing: only a tap on the button
+    // restarts, and no pause panel opens over the ended play.
+    bool OnBackKey() override { return true; }
     // Opens over the blocking background with time stopped, and reports.
     void OpenStopped(const char* eventName, const char* waveKey, const char* loopKey);
 

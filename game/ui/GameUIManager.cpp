@@ -55,6 +55,11 @@ void GameUIManager::Start() {
             GameUIManager* ui = self.Get();
             if (!ui)
                 return;
+            // A play that has ended (game over, or no move left) opens no
+            // upgrade panel: closing its panel would run the restart that
+            // only the player's tap may ask for.
+            if (dynamic_cast<RestartPanel*>(ui->ActivePanel()))
+                return;
             ui->CloseActivePanel();
             if (GameUpgradePanel* panel = ui->UpgradePanel())
                 panel->OpenPanel();
@@ -66,6 +71,12 @@ void GameUIManager::Start() {
         };
         level->SetScreen(std::move(screen));
     }
+    // Held first, so every open panel is offered the key before it.
+    engine::Ref<GameUIManager> self(this);
+    _backKey.Take([self] {
+        GameUIManager* ui = self.Get();
+        return ui && ui->PauseOnBackKey();
+    });
     StartRoutine(StartUp());
 }
 
@@ -119,6 +130,7 @@ void GameUIManager::OnDestroy() {
     game.OutOfMovesReported.Remove(_outOfMovesListener);
     game.GameEnded.Remove(_gameEndedListener);
     engine::Engine::Current().FocusChanged().Remove(_focusListener);
+    _backKey.Release();
     if (LevelManager* level = LevelManager::Instance())
         level->SetScreen({});
 }
@@ -137,6 +149,17 @@ void GameUIManager::OnFocusChanged(bool focused) {
         return;
     if (GameSettingsPanel* settings = SettingsPanel())
         settings->OpenPanel();
+}
+
+bool GameUIManager::PauseOnBackKey() {
+    if (ActivePanel())
+        return false;
+    const GameManager* driver = GameManager::Instance();
+    GameSettingsPanel* settings = SettingsPanel();
+    if (!driver || !driver->HasStarted() || !settings)
+        return false;
+    settings->OpenPanel();
+    return true;
 }
 
 void GameUIManager::CloseActivePanel() {

@@ -4,12 +4,14 @@
 // upgrades, game over, no moves left) over a dimmed background. It keeps the
 // panel opened last, opens the no-moves and game-over panels when the
 // driver reports them, shows the level's banners and upgrade panel, and
-// opens the pause panel when the window loses focus during play.
+// opens the pause panel when the window loses focus during play or the back
+// key (Escape) is pressed on the plain game screen.
 #include "core/Singleton.h"
 #include "engine/base/Vector.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ui/BackKeyHold.h"
 #include "game/ui/CurrencyInfo.h"
 #include "game/ui/GamePanels.h"
 #include "game/ui/GameSettingsPanel.h"
@@ -71,6 +73,8 @@ private:
     void FetchCoins(int change);
     // Focus loss during play: the player comes back to the pause panel.
     void OnFocusChanged(bool focused);
+    // The back key on the plain game screen during play opens the pause panel.
+    bool PauseOnBackKey();
 
     engine::Ref<PanelController> _activePanel;
     engine::Ref<GameSettingsPanel> _settingsPanel;
@@ -85,6 +89,8 @@ private:
     engine::Ref<engine::Button> _upgradeButton;
     engine::Ref<engine::Text> _waveInfo;
     engine::RoutineHandle _waveInfoRoutine;
+    // The oldest hold on the back key: on the plain game screen it pauses.
+    BackKeyHold _backKey;
     // Where the banner rests between banners, so that a long play of
     // banners does not carry it up the screen.
     engine::Vector2 _bannerRest;

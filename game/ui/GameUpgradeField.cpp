@@ -1,5 +1,6 @@
 #include "game/ui/GameUpgradeField.h"
 
+#include "core/Math.h"
 #include "data/LocalDataManager.h"
 
 #include <cmath>
@@ -18,7 +19,8 @@ Brindlecap::BCLocalDataManager::UserData* Record() {
 std::string GameUpgradeField::ValueLabel(float rate) {
     // nearbyint rounds halves to even in the default rounding mode.
     const float percent = rate * 100.0f;
-    return "+" + std::to_string(static_cast<int>(std::nearbyint(percent))) + "%";
+    return "+" + std::to_string(Brindlecap::BCHelpers::Methods::Math::SaturatedInt(std::nearbyint(percent))) +
+           "%";
 }
 
 void GameUpgradeField::Start() {

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/PrivacyScreen.h"
 #include "game/ui/ResetProgressPopUp.h"
+#include "game/ui/SettingsManager.h"
 
 namespace Clutchbound::Home {
 
@@ -59,7 +60,8 @@ void HomeSettingsPanel::OpenPanel() {
 }
 
 void HomeSettingsPanel::ToggleMusic() {
-    engine::SoundManager::SetMuted(!engine::SoundManager::IsMuted());
+    // The same switch as the pause screen's: its events, and saved at once.
+    Gameplay::SettingsManager::SetMusic();
     ShowSwitches();
 }
 

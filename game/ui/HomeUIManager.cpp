@@ -1,5 +1,7 @@
 #include "game/ui/HomeUIManager.h"
 
+#include "engine/services/Analytics.h"
+#include "engine/ui/PrivacyScreen.h"
 #include "game/ui/PanelController.h"
 
 namespace Clutchbound::Home {
@@ -26,6 +28,9 @@ void HomeUIManager::CloseActivePanel() {
 }
 
 void HomeUIManager::Start() {
+    // A player whose privacy choice was lost is asked again, once.
+    if (engine::Analytics::TakeLostChoice() && !engine::PrivacyScreen::IsOpen())
+        engine::PrivacyScreen::Open();
     engine::Button* background = ExitBackground.Get();
     if (!background)
         return;

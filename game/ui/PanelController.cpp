@@ -30,6 +30,24 @@ void PanelController::OpenPanel() {
     engine::Tweens::KillTweensOf(&transform);
     transform.SetLocalScale({0, 0, 0});
     engine::Tweens::Scale(transform, 1, kOpenSeconds).SetEase(engine::Ease::OutBack).SetUpdate(true);
+    // Opened again while open, it stays where it stood among the holds.
+    if (!_backKey.IsHeld()) {
+        engine::Ref<PanelController> self(this);
+        _backKey.Take([self] {
+            PanelController* panel = self.Get();
+            return panel && panel->IsActiveAndEnabled() && panel->OnBackKey();
+        });
+    }
+}
+
+bool PanelController::OnBackKey() {
+    ClosePanel();
+    return true;
+}
+
+void PanelController::OnDisable() {
+    // However it was hidden: by its close, or with its scene.
+    _backKey.Release();
 }
 
 void PanelController::ClosePanel() {

@@ -12,4 +12,19 @@ void ResetProgressPopUp::Awake() {
         background->OnClick().Add([this] { Cancel(); });
 }
 
+void ResetProgressPopUp::OnShow() {
+    engine::Ref<ResetProgressPopUp> self(this);
+    _backKey.Take([self] {
+        ResetProgressPopUp* popUp = self.Get();
+        if (!popUp || !popUp->IsAsking())
+            return false;
+        popUp->Answer(false);
+        return true;
+    });
+}
+
+void ResetProgressPopUp::OnHide() {
+    _backKey.Release();
+}
+
 } // namespace Clutchbound::Home

@@ -1,8 +1,10 @@
 #pragma once
 // "Reset progress?" asked before the player's record is deleted: its Yes
-// and No buttons answer, its background cancels (as No).
+// and No buttons answer, its background cancels (as No), and so does the
+// back key (Escape) while it asks.
 #include "core/BaseAskPopUp.h"
 #include "engine/ui/Button.h"
+#include "game/ui/BackKeyHold.h"
 
 namespace Clutchbound::Home {
 
@@ -16,8 +18,11 @@ public:
 
 protected:
     void Awake() override;
+    void OnShow() override;
+    void OnHide() override;
 
 private:
+    Gameplay::BackKeyHold _backKey;
     engine::Ref<engine::Button> _yes, _no, _background;
 };
 

@@ -22,3 +22,28 @@ void SettingsManager::SetHaptic() {
 }
 
 } // namespace Clutchbound::Gameplay
+
+namespace Clutchbound::Gameplay {
+
+void SettingsManager::SetMusicVolume(float volume) {
+    engine::SoundManager::SetVolume(engine::SoundTrack::Music, volume);
+}
+
+float SettingsManager::MusicVolume() {
+    return engine::SoundManager::Volume(engine::SoundTrack::Music);
+}
+
+void SettingsManager::SetEffectsVolume(float volume) {
+    engine::SoundManager::SetVolume(engine::SoundTrack::SoundEffects, volume);
+    engine::SoundManager::SetVolume(engine::SoundTrack::UI, volume);
+}
+
+float SettingsManager::EffectsVolume() {
+    return engine::SoundManager::Volume(engine::SoundTrack::SoundEffects);
+}
+
+void SettingsManager::SaveVolumes() {
+    engine::SoundManager::SaveSettings();
+}
+
+} // namespace Clutchbound::Gameplay

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -85,7 +86,7 @@ TEST_F(CommandLine, EveryHelpPrintsItsUsageAndExitsZero) {
          {"--help"},
          0,
          {"--bot", "--seconds", "--quiet", "--verbose", "--data-dir", "board-lab", "battle-lab",
-          "--battle-demo", "save"},
+          "--battle-demo", "save", "a window starts on \"Loading\"", "a headless run on \"Game\""},
          {}},
         {"short", {"-h"}, 0, {"Usage: clutchbound"}, {}},
         {"headless", {"--headless", "--help"}, 0, {"--screenshot"}, {}},
@@ -179,6 +180,31 @@ TEST_F(CommandLine, TheConsoleShowsWarningsAndErrorsUnlessVerbose) {
     const auto first = blocked.err.find(line);
     EXPECT_NE(first, std::string::npos) << blocked.err;
     EXPECT_EQ(blocked.err.find(line, first + 1), std::string::npos) << blocked.err;
+}
+
+// Without a home folder the record goes to the user's own folder in the
+// temporary folder, and the console says where; a folder of that name that
+// belongs to another user is not played on.
+TEST_F(CommandLine, WithoutAHomeFolderProgressIsKeptInTheUsersOwnFolder) {
+    const fs::path tmp = folder / "tmp";
+    fs::create_directories(tmp);
+    const std::string env = "env -u HOME -u XDG_DATA_HOME TMPDIR=" + Quoted(tmp.string());
+    const fs::path mine = tmp / ("clutchbound-" + std::to_string(::geteuid()));
+    Result run = Clutchbound(folder, {"--headless", "--frames", "5"}, env);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("progress is kept in " + mine.string()), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::exists(mine / "Brindlecap" / "data.bcd"));
+    EXPECT_EQ(fs::status(mine).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    fs::remove_all(mine);
+    fs::create_directory(mine);
+    if (::chown(mine.c_str(), ::geteuid() + 1, ::getegid()) != 0)
+        return; // only root can make a folder another user's
+    Result other = Clutchbound(folder, {"--headless", "--frames", "5"}, env);
+    EXPECT_EQ(other.code, 0) << other.err;
+    EXPECT_NE(other.err.find("belongs to another user: progress is not kept"), std::string::npos)
+        << other.err;
+    EXPECT_FALSE(fs::exists(mine / "Brindlecap"));
 }
 
 TEST_F(CommandLine, ABrokenContentRecordEndsTheRunWithAnError) {

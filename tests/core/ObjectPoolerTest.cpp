@@ -224,6 +224,61 @@ TEST_F(Pooling, AFlightKeepsItsDepthReportsUnclampedProgressAndReturnsOnArrival)
     EXPECT_EQ(flier->GetTransform().Position(), Vector3(0, 6, 9));
 }
 
+// Sends a flier off from inside a frame's per-frame step, as a bow or a
+// killed enemy does, and notes the frames the flier steps in.
+class Launcher : public Component {
+public:
+    Flier* flier = nullptr;
+    int frame = -1;
+    std::vector<int> advances;
+
+protected:
+    void Update() override {
+        if (flier)
+            return;
+        flier = ObjectPooler::Get<Flier>();
+        frame = static_cast<int>(Time::FrameCount());
+        flier->OnProgressToTarget().Add(
+            [this](float) { advances.push_back(static_cast<int>(Time::FrameCount())); });
+        flier->Fly({0, 0, 0}, {6, 0, 0});
+    }
+};
+
+// A copy made up front that never ran, one made because the queue was
+// empty, and one that flew before.
+struct TakeCase {
+    const char* name;
+    int initCount;
+    bool flownBefore;
+    friend void PrintTo(const TakeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FirstStep : public Pooling, public ::testing::WithParamInterface<TakeCase> {};
+
+TEST_P(FirstStep, AFlightSetOffInAFrameMakesItsFirstStepInThatFramesLateStep) {
+    const TakeCase c = GetParam();
+    MakePooler(R"({"pools": [{"poolObject": "Flier", "initCount": )" + std::to_string(c.initCount) + "}]}")
+        ->Initialize();
+    if (c.flownBefore) {
+        Flier* earlier = ObjectPooler::Get<Flier>();
+        earlier->Fly({0, 0, 0}, {1, 0, 0});
+        run.Frames(10);
+        ASSERT_FALSE(earlier->GetGameObject().ActiveSelf());
+    }
+    auto* launcher = GameObject::Create("Bow")->AddComponent<Launcher>();
+    run.Frames(3);
+    ASSERT_NE(launcher->flier, nullptr);
+    ASSERT_EQ(launcher->advances.size(), 3u);
+    EXPECT_EQ(launcher->advances.front(), launcher->frame);
+    EXPECT_NEAR(launcher->flier->GetTransform().Position().x, 3, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, FirstStep,
+                         ::testing::Values(TakeCase{"MadeUpFront", 2, false},
+                                           TakeCase{"MadeOnDemand", 0, false},
+                                           TakeCase{"FlownBefore", 1, true}),
+                         [](const ::testing::TestParamInfo<TakeCase>& info) { return info.param.name; });
+
 TEST_F(Pooling, ASpriteFlierPointsItsXAxisAtTheTarget) {
     MakePooler(kSparkAndFlier)->Initialize();
     Flier* flier = ObjectPooler::Get<Flier>();

@@ -7,9 +7,13 @@
 #include "data/NrbfFormat.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/base/Log.h"
+#include "engine/content/DurableWriter.h"
+#include "engine/content/Paths.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Preferences.h"
+#include "support/SmallDisk.h"
 #include "support/WriteFailure.h"
 
 #include <algorithm>
@@ -70,6 +74,29 @@ TEST_F(LocalDataManagerTest, LoadsTheStoredRecordAndLeavesTheFileAlone) {
     EXPECT_TRUE(manager->UserData()->SameValues(*Nrbf::Restore(stored).data));
     EXPECT_EQ(ReadBytes(folder.SaveFile()), stored);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// A record that reads well but holds what no play starts from (one flipped
+// sign bit is enough): each such value is played as the nearest one the game
+// can, with a warning naming the field; the file keeps its bytes until the
+// game next saves.
+TEST_F(LocalDataManagerTest, OutOfRangeValuesArePlayedAsTheNearestPlayableOneWithAWarning) {
+    auto stored = nrbf_test::GameFile(1, false, -2147483647 - 1, -1, -5, {-1, 2, -3, 2, 3});
+    WriteBytes(folder.SaveFile(), stored);
+    auto* manager = StartManager();
+    auto counts = std::make_shared<Clutchbound::General::Data::Save::UpgradeData>();
+    counts->SetMinionHealthUpgradeAmount(2);
+    counts->SetPlayerHealthUpgradeAmount(2);
+    counts->SetPlayerDamageUpgradeAmount(3);
+    EXPECT_TRUE(manager->UserData()->SameValues(UserData::FromFields(1, false, 0, 0, 0, counts)));
+    EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
+              (std::vector<std::string>{
+                  "The save record's LoopCount -2147483648 is out of range; it is played as 0",
+                  "The save record's CheckPointIndex -1 is out of range; it is played as 0",
+                  "The save record's Coins -5 is out of range; it is played as 0",
+                  "The save record's RefreshRateUpgradeAmount -1 is out of range; it is played as 0",
+                  "The save record's MinionDamageUpgradeAmount -3 is out of range; it is played as 0"}));
+    EXPECT_EQ(ReadBytes(folder.SaveFile()), stored);
 }
 
 TEST_F(LocalDataManagerTest, AnEmptyFileGivesANewRecordAndClearsThePreferences) {
@@ -227,6 +254,23 @@ TEST_F(LocalDataManagerTest, DeleteDatabaseRemovesTheFileAndThePreferences) {
     EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
 }
 
+TEST_F(LocalDataManagerTest, AResetKeepsThePlayersPrivacyChoice) {
+    // A player who switched recording off and reset the progress is not
+    // recorded again, and the next start reads the choice without a word.
+    for (bool recording : {false, true}) {
+        SCOPED_TRACE(recording);
+        StartManager();
+        engine::Analytics::SetRecording(recording);
+        LocalDataManager::DeleteDatabase();
+        // The next start reads the settings from disk again.
+        engine::Paths::SetPersistentDataPath((folder.root / "elsewhere").string());
+        engine::Preferences::HasKey("");
+        engine::Paths::SetPersistentDataPath(folder.root.string());
+        EXPECT_EQ(engine::Analytics::IsRecording(), recording);
+        EXPECT_TRUE(log.Texts(engine::LogLevel::Warning).empty());
+    }
+}
+
 TEST_F(LocalDataManagerTest, ALaterManagerLeavesTheFirstOneAndItsRecord) {
     auto* first = StartManager();
     first->UserData()->SetLoopCount(6); // in memory only
@@ -259,6 +303,111 @@ TEST_F(LocalDataManagerTest, WithoutAUsableFolderThePlayGoesOnFromANewRecord) {
     runner.Step();
     waiter->StartRoutine(waiter->Run());
     EXPECT_TRUE(waiter->done);
+}
+
+// A kill mid-write leaves its temporary behind; the next start, holding the
+// folder, removes it. A game that finds the folder taken leaves them alone.
+TEST_F(LocalDataManagerTest, AStartRemovesTemporariesAKillLeftBehind) {
+    WriteBytes(folder.SaveFile(), Nrbf::Save(UserData(1)));
+    const char* stale[] = {"data.bcd.tmp-Ab12Cd", "data.bcd.tmp-zz99yy"};
+    for (const char* name : stale)
+        WriteBytes(folder.SaveDirectory() / name, {1, 2, 3});
+    WriteBytes(folder.SaveDirectory() / "notes.txt", {1});
+    // The preferences' temporaries: an old one goes, a fresh one may be a
+    // second game's write under way.
+    WriteBytes(folder.root / "prefs.json.tmp-old123", {1});
+    fs::last_write_time(folder.root / "prefs.json.tmp-old123",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
+    WriteBytes(folder.root / "prefs.json.tmp-new123", {1});
+    StartManager();
+    for (const char* name : stale)
+        EXPECT_FALSE(fs::exists(folder.SaveDirectory() / name)) << name;
+    EXPECT_TRUE(fs::exists(folder.SaveDirectory() / "notes.txt"));
+    EXPECT_FALSE(fs::exists(folder.root / "prefs.json.tmp-old123"));
+    EXPECT_TRUE(fs::exists(folder.root / "prefs.json.tmp-new123"));
+    EXPECT_TRUE(log.Contains("Removed 3 temporary file(s) left by an interrupted write"));
+}
+
+// A full disk: the first failed save says so once, later ones add nothing,
+// the old file stays whole, the notice stands until a save succeeds, and
+// the next save after space comes back writes the record as it is then.
+TEST_F(LocalDataManagerTest, OnAFullDiskTheFailureIsSaidOnceAndTheNextSaveRetries) {
+    auto* manager = StartManager();
+    const auto before = ReadBytes(folder.SaveFile());
+    {
+        testsupport::WritesFail full;
+        for (int kill = 0; kill < 179; ++kill) {
+            manager->UserData()->GainCoins(1);
+            EXPECT_FALSE(manager->Save());
+        }
+    }
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error).size(), 1u);
+    EXPECT_EQ(manager->SaveProblem(), "Progress can't be saved: the disk is full");
+    EXPECT_EQ(ReadBytes(folder.SaveFile()), before);
+    EXPECT_EQ(manager->UserData()->Coins(), 179) << "the record in memory is credited";
+
+    manager->UserData()->GainCoins(1);
+    EXPECT_TRUE(manager->Save());
+    EXPECT_EQ(OnDisk().Coins(), 180);
+    EXPECT_TRUE(manager->SaveProblem().empty());
+    EXPECT_TRUE(log.Contains("Progress is saved again"));
+    EXPECT_TRUE(folder.Others().empty()) << "no temporary is left";
+}
+
+// The same on a real disk that fills up: the analytics log stops at its
+// first failed write, and a save after space came back lands.
+TEST_F(LocalDataManagerTest, ARealFullDiskKeepsTheOldFileAndTheNextSaveLands) {
+    testsupport::SmallDisk disk(256u << 10);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no rights to mount a disk of our own here";
+    engine::Paths::SetPersistentDataPath(disk.Path());
+    {
+        auto* manager = StartManager();
+        const auto before = ReadBytes(fs::path(disk.Path()) / "Brindlecap" / "data.bcd");
+        const std::string filler = disk.Fill();
+        for (int kill = 0; kill < 50; ++kill) {
+            manager->UserData()->GainCoins(1);
+            engine::Analytics::CustomEvent("kill");
+            manager->Save();
+        }
+        EXPECT_EQ(manager->SaveProblem(), "Progress can't be saved: the disk is full");
+        EXPECT_EQ(ReadBytes(fs::path(disk.Path()) / "Brindlecap" / "data.bcd"), before);
+        fs::remove(filler);
+        engine::Analytics::CustomEvent("kill");
+        manager->UserData()->GainCoins(1);
+        EXPECT_TRUE(manager->Save());
+        auto restored = Nrbf::Restore(ReadBytes(fs::path(disk.Path()) / "Brindlecap" / "data.bcd"));
+        ASSERT_TRUE(restored.data);
+        EXPECT_EQ(restored.data->Coins(), 51);
+        EXPECT_TRUE(manager->SaveProblem().empty());
+        std::error_code ec;
+        EXPECT_LT(fs::file_size(fs::path(disk.Path()) / "analytics.jsonl", ec), 256u << 10);
+    }
+    engine::Paths::SetPersistentDataPath(folder.root.string());
+}
+
+// In the app the bytes are written off the frame: Save returns at once with
+// the record credited, and a focus loss or the manager's end waits for the
+// last write.
+TEST_F(LocalDataManagerTest, SavesOffTheFrameReachTheDiskByFocusLossAndByTheEnd) {
+    engine::DurableWriter::SetBackgroundByDefault(true);
+    auto* manager = StartManager();
+    ExpectNewRecord(OnDisk(), 1);
+    for (int kill = 1; kill <= 200; ++kill) {
+        manager->UserData()->GainCoins(1);
+        EXPECT_TRUE(manager->Save());
+    }
+    EXPECT_EQ(manager->UserData()->Coins(), 200);
+    engine::Engine::Current().FocusChanged().Invoke(false);
+    EXPECT_EQ(OnDisk().Coins(), 200) << "a focus loss waits for the last save";
+
+    manager->UserData()->GainCoins(5);
+    manager->Save();
+    engine::Destroy(&manager->GetGameObject());
+    runner.Step();
+    EXPECT_EQ(OnDisk().Coins(), 205) << "the manager's end waits for the last save";
+    EXPECT_TRUE(folder.Others().empty());
+    engine::DurableWriter::SetBackgroundByDefault(false);
 }
 
 } // namespace

@@ -4,16 +4,19 @@
 
 #include "engine/app/HeadlessRunner.h"
 #include "engine/base/Log.h"
+#include "engine/content/TextFile.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/services/Reachability.h"
 #include "engine/services/UdpClient.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -352,6 +355,22 @@ TEST_F(NTPTest, TheDevicesReachabilityIsAnInterfaceOtherThanLoopbackThatIsUpWith
     (void)engine::NetworkReachable();
 }
 
+// The machine's own route table: /proc reports its files as empty, so the
+// reader must read on to their end. Every machine that runs the tests has a
+// loopback route at least in the IPv6 table, or a default route in IPv4.
+TEST_F(NTPTest, TheRealRouteTableIsRead) {
+    std::string v4, v6;
+    if (!std::filesystem::exists("/proc/net/route"))
+        GTEST_SKIP() << "no /proc/net/route here";
+    ASSERT_TRUE(engine::ReadSmallFile("/proc/net/route", v4, 1u << 20));
+    EXPECT_EQ(v4.rfind("Iface", 0), 0u) << "the heading is read: '" << v4.substr(0, 40) << "'";
+    engine::ReadSmallFile("/proc/net/ipv6_route", v6, 1u << 20);
+    const auto lines = std::count(v4.begin(), v4.end(), '\n') + std::count(v6.begin(), v6.end(), '\n');
+    if (lines > 1) {
+        EXPECT_FALSE(engine::RoutedInterfaces(v4, v6).empty()) << v4 << v6;
+    }
+}
+
 TEST_F(NTPTest, OfflineTheDeviceClockAnswersAtOnce) {
     NTPManager::InternetReachable = [] { return false; };
     auto* manager = AddManager(1);
@@ -412,6 +431,71 @@ TEST_F(NTPTest, TheServerNameIsASetting) {
     EXPECT_EQ(NTPManager(NTPManager::DefaultServer()).NtpServer(), NTPManager::kDefaultServer);
     EXPECT_EQ(NTPManager("127.0.0.1", 30).RequestTimeout(), 10);
     EXPECT_EQ(NTPManager("127.0.0.1", 0).RequestTimeout(), 1);
+}
+
+TEST_F(NTPTest, TheServerSettingMayNameAPort) {
+    struct Row {
+        const char* setting;
+        const char* host;
+        uint16_t port;
+        bool warns;
+    };
+    const Row rows[] = {
+        {"pool.ntp.org", "pool.ntp.org", 123, false},
+        {"127.0.0.1:12345", "127.0.0.1", 12345, false},
+        {"time.example:65535", "time.example", 65535, false},
+        {"127.0.0.1:0", "127.0.0.1", 123, true},
+        {"127.0.0.1:65536", "127.0.0.1", 123, true},
+        {"127.0.0.1:12x", "127.0.0.1", 123, true},
+        {"127.0.0.1:", "127.0.0.1", 123, true},
+        {"::1", "::1", 123, false}, // IPv6, left whole
+    };
+    for (const Row& row : rows) {
+        log.Clear();
+        NTPManager manager(row.setting);
+        EXPECT_EQ(manager.NtpServer(), row.host) << row.setting;
+        EXPECT_EQ(manager.Port(), row.port) << row.setting;
+        EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), row.warns ? 1u : 0u) << row.setting;
+    }
+}
+
+// A tester's own server, named in the environment, answers a manager made
+// with the default setting.
+TEST_F(NTPTest, AServerInTheEnvironmentIsAsked) {
+    FakeNtpServer server(ServerReply());
+    const std::string setting = "127.0.0.1:" + std::to_string(server.Port());
+    setenv(NTPManager::kServerVariable, setting.c_str(), 1);
+    EXPECT_EQ(NTPManager::DefaultServer(), setting);
+    auto* manager = engine::GameObject::Create("NTPManager")->AddComponent<NTPManager>();
+    unsetenv(NTPManager::kServerVariable);
+    manager->SetSocketTimeoutMilliseconds(2000);
+    ASSERT_TRUE(StepUntil([&] { return manager->DateSynchronized(); }));
+    EXPECT_EQ(server.Requests(), 1);
+    ASSERT_TRUE(manager->NtpDate());
+    EXPECT_EQ(*manager->NtpDate(), Local(2024y / January / 1, 2h + 500ms));
+}
+
+// The age of the reply is wall time: a pause or a long frame stops frame time,
+// not the clock the date is moved on by.
+TEST_F(NTPTest, TheServerTimeMovesOnByWallTimeNotFrameTime) {
+    steady_clock::time_point monotonic{hours(5)};
+    NTPManager::MonotonicClock = [&monotonic] { return monotonic; };
+    FakeNtpServer server(ServerReply());
+    auto* manager = AddManager(server.Port());
+    ASSERT_TRUE(StepUntil([&] { return manager->DateSynchronized(); }));
+    ASSERT_TRUE(manager->NtpDate());
+    struct Row {
+        system_clock::duration wall;
+        system_clock::duration expected;
+    };
+    const Row rows[] = {{0s, 0s}, {90s, 90s}, {hours(30), hours(30) + 90s}};
+    for (const Row& row : rows) {
+        monotonic += row.wall; // a frame or two of game time only
+        DateRef now;
+        Run(NTPManager::Now(now));
+        EXPECT_EQ(now.date, *manager->NtpDate() + row.expected);
+    }
+    NTPManager::MonotonicClock = {};
 }
 
 } // namespace

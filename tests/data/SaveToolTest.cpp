@@ -46,6 +46,45 @@ TEST(SaveTool, ShowPrintsThePlayersRecordAsJson) {
     EXPECT_TRUE(nlohmann::json::parse(run.out)["UpgradeData"].is_null());
 }
 
+// The record is shown as stored; what the game would play instead is said
+// on the error stream, one line a field, and the exit code stays 0.
+TEST(SaveTool, ShowFlagsTheValuesTheGameWouldNotPlayAsStored) {
+    DataFolder folder;
+    struct Case {
+        std::vector<std::string> values;
+        PlayableBounds level;
+        std::vector<std::string> flags;
+    } cases[] = {
+        {{"CheckPointIndex=-1"}, {}, {"CheckPointIndex -1 is out of range; it is played as 0"}},
+        {{"CheckPointIndex=7"}, {5, 3}, {"CheckPointIndex 7 is out of range; it is played as 3"}},
+        {{"CheckPointIndex=5"}, {5, 3}, {"CheckPointIndex 5 is out of range; it is played as 3"}},
+        {{"CheckPointIndex=4"}, {5, 3}, {}},
+        {{"CheckPointIndex=7"}, {}, {}}, // no level known: nothing to hold it to
+        {{"LoopCount=-2147483648", "PlayerDamageUpgradeAmount=-3"},
+         {},
+         {"LoopCount -2147483648 is out of range; it is played as 0",
+          "PlayerDamageUpgradeAmount -3 is out of range; it is played as 0"}},
+        {{"LoopCount=2147483647", "Coins=2147483647", "RefreshRateUpgradeAmount=2147483647"}, {5, 3}, {}},
+    };
+    const std::string file = (folder.root / "record.bcd").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values[0]);
+        std::vector<std::string> args = {"write", file};
+        args.insert(args.end(), c.values.begin(), c.values.end());
+        ASSERT_EQ(Tool(args).code, kSaveToolDone);
+        std::ostringstream out, err;
+        ASSERT_EQ(RunSaveTool({"show", file}, out, err, c.level), kSaveToolDone);
+        std::string expected;
+        for (const std::string& flag : c.flags)
+            expected += "save show: The save record's " + flag + "\n";
+        EXPECT_EQ(err.str(), expected);
+        const auto stored = Nrbf::Restore(ReadBytes(file));
+        ASSERT_TRUE(stored.data);
+        EXPECT_EQ(nlohmann::json::parse(out.str()), nlohmann::json::parse(ToJson(*stored.data).dump()))
+            << "shown as stored";
+    }
+}
+
 TEST(SaveTool, WriteStoresTheNamedValuesOverANewRecord) {
     DataFolder folder;
     auto file = folder.root / "qa" / "coins.bcd";

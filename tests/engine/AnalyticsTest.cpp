@@ -1,6 +1,7 @@
 #include "engine/services/Analytics.h"
 
 #include "engine/base/Log.h"
+#include "engine/services/Preferences.h"
 #include "support/TempFolders.h"
 #include "support/WriteFailure.h"
 
@@ -18,6 +19,20 @@ struct AnalyticsFile : ::testing::Test {
     testsupport::TempDataFolder data;
     LogCapture log;
     AnalyticsFile() { Analytics::ClearRecorded(); }
+
+    // A start on this settings file: recording is off, said once, and
+    // nothing is written.
+    void ExpectTheChoiceLost(const std::string& prefs) {
+        data.Write("prefs.json", prefs);
+        data.Restart();
+        log.Clear();
+        EXPECT_FALSE(Analytics::IsRecording());
+        EXPECT_EQ(
+            log.Count("The privacy choice could not be read; recording is off until the player turns it on"),
+            1);
+        Analytics::CustomEvent("wave_start", {{"wave", 1}});
+        EXPECT_TRUE(Lines().empty());
+    }
 
     // Every line of the file, parsed, without its time stamp.
     std::vector<json> Lines() {
@@ -115,15 +130,7 @@ TEST_F(AnalyticsFile, AChoiceThatCannotBeReadKeepsRecordingOffUntilThePlayerTurn
                                  "{\"Analytics.Recording\": \"no\"}", "{\"Analytics.Recording\": null}"};
     for (const std::string& text : files) {
         SCOPED_TRACE(text);
-        data.Write("prefs.json", text);
-        data.Restart();
-        log.Clear();
-        EXPECT_FALSE(Analytics::IsRecording());
-        EXPECT_EQ(
-            log.Count("The privacy choice could not be read; recording is off until the player turns it on"),
-            1);
-        Analytics::CustomEvent("wave_start", {{"wave", 1}});
-        EXPECT_TRUE(Lines().empty());
+        ExpectTheChoiceLost(text);
         // The off is written down: the next start does not turn recording on again.
         data.Restart();
         EXPECT_FALSE(Analytics::IsRecording());
@@ -141,6 +148,42 @@ TEST_F(AnalyticsFile, AChoiceThatCannotBeReadKeepsRecordingOffUntilThePlayerTurn
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// A settings file that exists but does not hold the choice lost it: an
+// emptied file, a misspelt key, or a number of the wrong kind. Recording
+// stays off, says so once, and the off is written back, so that the next
+// start is silent.
+TEST_F(AnalyticsFile, ASettingsFileWithoutTheChoiceKeepsRecordingOffAndIsCorrected) {
+    const std::string files[] = {"{}",
+                                 R"({"Sound.MasterMuted": 1})",
+                                 R"({"Analytics.Recordin": 1})",
+                                 R"({"analytics.recording": 1})",
+                                 R"({"Analytics.Recording": 0.0})",
+                                 R"({"Analytics.Recording": 1.0})"};
+    for (const std::string& text : files) {
+        SCOPED_TRACE(text);
+        ExpectTheChoiceLost(text);
+        EXPECT_EQ(json::parse(std::ifstream(data.File("prefs.json")))["Analytics.Recording"], json(0));
+        EXPECT_TRUE(
+            json::parse(std::ifstream(data.File("prefs.json")))["Analytics.Recording"].is_number_integer());
+        data.Restart();
+        log.Clear();
+        EXPECT_FALSE(Analytics::IsRecording());
+        EXPECT_TRUE(log.Lines().empty()) << "the corrected value reads without a word";
+    }
+}
+
+// A first start records, and keeps the default with the settings: muting
+// the music later does not leave a file that reads as a lost choice.
+TEST_F(AnalyticsFile, TheFirstStartsDefaultIsKeptWithTheOtherSettings) {
+    EXPECT_TRUE(Analytics::IsRecording());
+    Preferences::SetInt("Sound.MasterMuted", 1);
+    ASSERT_TRUE(Preferences::Save());
+    data.Restart();
+    log.Clear();
+    EXPECT_TRUE(Analytics::IsRecording());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(AnalyticsFile, AChoiceThatCannotBeSavedSaysSo) {
     testsupport::WritesFail full;
     EXPECT_FALSE(Analytics::SetRecording(false));
@@ -152,6 +195,40 @@ TEST_F(AnalyticsFile, DeletingTheRecordedFileRemovesIt) {
     ASSERT_TRUE(std::filesystem::exists(data.File("analytics.jsonl")));
     EXPECT_TRUE(Analytics::DeleteRecordedFile());
     EXPECT_FALSE(std::filesystem::exists(data.File("analytics.jsonl")));
+}
+
+// The log is bounded: a full file becomes the one older copy and a new one
+// begins, so the log never takes more than twice its bound.
+TEST_F(AnalyticsFile, AFullLogBecomesTheOlderCopyAndANewOneBegins) {
+    const std::string path = data.File("analytics.jsonl");
+    {
+        std::ofstream old(path + ".1");
+        old << "the oldest\n";
+        std::ofstream full(path);
+        full << std::string(Analytics::kMaxFileBytes - 20, 'x') << "\n";
+    }
+    Analytics::CustomEvent("a");
+    EXPECT_EQ(std::filesystem::file_size(path + ".1"), Analytics::kMaxFileBytes - 19) << "the full one";
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(Lines()[0]["event"], "a");
+    Analytics::CustomEvent("b");
+    EXPECT_EQ(Lines().size(), 2u) << "a file with room is appended to";
+}
+
+// On a full disk the log gives the last space up to the save: after a write
+// fails, nothing more is written this run, even once there is room again.
+TEST_F(AnalyticsFile, AFailedWriteStopsTheLogForTheRun) {
+    Analytics::CustomEvent("before");
+    const auto size = std::filesystem::file_size(data.File("analytics.jsonl"));
+    {
+        testsupport::WritesFail full(size + 4); // the next line does not fit
+        Analytics::CustomEvent("full");
+    }
+    Analytics::CustomEvent("after");
+    Analytics::CustomEvent("later");
+    EXPECT_LE(std::filesystem::file_size(data.File("analytics.jsonl")), size + 4);
+    EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), 1u);
+    EXPECT_EQ(Analytics::Recorded().size(), 4u) << "memory keeps them all";
 }
 
 } // namespace

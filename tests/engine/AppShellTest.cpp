@@ -68,6 +68,26 @@ TEST(AppWindow, TheDefaultWindowIsTheLargestPortraitThatFitsTheScreen) {
         {1080, 2340, 1080, 1920},                       // a portrait screen: the width decides
         {800, 560, 315, 560},     {100, 100, 180, 320}, // no screen is that small: the least size
     };
+    // With the window manager's frame round it: a title bar of 37 points and
+    // borders of 4 on a desktop screen, a full-height portrait screen, and a
+    // screen with room to spare.
+    struct Framed {
+        int usableWidth, usableHeight;
+        WindowFrame frame;
+        int width, height;
+    };
+    const Framed framed[] = {
+        {1920, 1050, {37, 4, 4, 4}, 567, 1008},
+        {1080, 1920, {30, 0, 0, 0}, 1062, 1888},
+        {3840, 2120, {37, 4, 4, 4}, 1080, 1920},
+    };
+    for (const Framed& r : framed) {
+        auto [width, height] = FitPortraitWindow(r.usableWidth, r.usableHeight, r.frame);
+        EXPECT_EQ(width, r.width) << r.usableWidth << "x" << r.usableHeight;
+        EXPECT_EQ(height, r.height) << r.usableWidth << "x" << r.usableHeight;
+        EXPECT_LE(height + r.frame.top + r.frame.bottom, r.usableHeight);
+        EXPECT_LE(width + r.frame.left + r.frame.right, r.usableWidth);
+    }
     for (const Row& r : rows) {
         auto [width, height] = FitPortraitWindow(r.usableWidth, r.usableHeight);
         EXPECT_EQ(width, r.width) << r.usableWidth << "x" << r.usableHeight;

@@ -144,6 +144,16 @@ const Broken BrokenFiles[] = {
     {"integer out of range",
      R"({"Size": {"x": 5, "y": 3}, "Tile": "tile", "First": "Weak", "Rows": [{"Count": 3000000000}]})",
      "assets/data/board.json: /Rows/0/Count: integer 3000000000 is out of range"},
+    {"integer past a long long",
+     R"({"Size": {"x": 5, "y": 3}, "Tile": "tile", "First": "Weak", "Rows": [{"Count": 18446744073709551615}]})",
+     "assets/data/board.json: /Rows/0/Count: integer 18446744073709551615 is out of range"},
+    // Past a double's range the parser fails before any reader sees the field.
+    {"number past a double", R"({"Size": {"x": 5, "y": 1e400}, "Tile": "tile", "First": "Weak", "Rows": []})",
+     "assets/data/board.json: /Size/y: number 1e400 is out of range (line 1, column 24)"},
+    {"number past a double in a list",
+     "{\"Size\": {\"x\": 5, \"y\": 3}, \"Tile\": \"tile\", \"First\": \"Weak\",\n \"Rows\": [{\"Count\": 1}, "
+     "{\"Count\": -2e999}]}",
+     "assets/data/board.json: /Rows/1/Count: number -2e999 is out of range (line 2, column 35)"},
     {"wrong element type",
      R"({"Size": {"x": 5, "y": 3}, "Tile": "tile", "First": "Weak", "Rows": [{"Count": 1}, 7]})",
      "assets/data/board.json: /Rows/1: expected an object, found number 7"},

@@ -2,9 +2,11 @@
 // which object gets which handler calls, UI before world, drags, clicks,
 // buttons and groups, and the finger count.
 #include "engine/app/HeadlessRunner.h"
+#include "engine/app/PointerFeed.h"
 #include "engine/input/EventSystem.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Display.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -13,7 +15,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -116,6 +120,49 @@ TEST_F(PointerFixture, TapOnAColliderPressesReleasesAndClicks) {
     g_calls.clear();
     Tap(ScreenOf({0, 3})); // over nothing
     EXPECT_TRUE(g_calls.empty());
+}
+
+// The window's mouse events through the feed. A window minimised mid-drag
+// never hears that drag's release: SDL keeps the button down and passes on
+// only the release of the next click, which must still be a click.
+TEST_F(PointerFixture, TheWindowsMouseFeedClicksAlsoWhenSDLSwallowedThePress) {
+    std::unique_ptr<Display> display = Display::OpenOffscreen(1080, 1920);
+    ASSERT_NE(display, nullptr);
+    PointerFeed feed(events, *display);
+    Box("resume", {1, 1});
+    const Vector2 at = ScreenOf({1, 1});
+    auto button = [&](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(at.x);
+        e.button.y = static_cast<int>(1920 - at.y);
+        feed.Handle(e);
+    };
+    struct Case {
+        const char* what;
+        bool press, calledOff;
+    } cases[] = {
+        {"a press and its release", true, false},
+        {"a release alone", false, false},
+        {"a release alone after a gesture called off", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_calls.clear();
+        if (c.calledOff) {
+            button(SDL_MOUSEBUTTONDOWN);
+            events.CancelAll();
+            feed.Forget();
+            run.Step();
+            g_calls.clear();
+        }
+        if (c.press)
+            button(SDL_MOUSEBUTTONDOWN);
+        button(SDL_MOUSEBUTTONUP);
+        run.Step();
+        EXPECT_EQ(g_calls, (Calls{"resume:down", "resume:up", "resume:click"}));
+    }
 }
 
 TEST_F(PointerFixture, DragPastTheThresholdDragsAndSuppressesTheClick) {
@@ -264,6 +311,54 @@ TEST_F(PointerFixture, ButtonsClickWhenInteractableAndBlockEitherWay) {
     EXPECT_EQ(clicks, 3);
     EXPECT_EQ(button->TargetGraphic()->Tint(), button->DisabledColor());
     EXPECT_TRUE(g_calls.empty()); // a disabled button still blocks the world under it
+}
+
+// A slider follows the finger from the press on, stays within 0..1 past the
+// bar's ends, and commits once on the release; a gesture called off (focus
+// lost) keeps what it reached and commits that.
+TEST_F(PointerFixture, ASliderFollowsTheFingerAndCommitsOnceOnRelease) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* strip = Strip(canvas, "slider");
+    auto* fill = CreateUIObject("fill", strip)->GetGameObject().AddComponent<Image>();
+    fill->SetType(Image::Type::Filled);
+    fill->SetRaycastTarget(false);
+    RectTransform* knob = CreateUIObject("knob", strip);
+    auto* slider = strip->GetGameObject().AddComponent<Slider>();
+    slider->SetFill(fill);
+    slider->SetKnob(knob);
+    std::vector<float> changes, releases;
+    slider->OnValueChanged().Add([&](float v) { changes.push_back(v); });
+    slider->OnReleased().Add([&](float v) { releases.push_back(v); });
+    const float y = 200, width = 1080;
+
+    events.PointerDown(0, {width * 0.25f, y});
+    run.Step();
+    EXPECT_FLOAT_EQ(slider->Value(), 0.25f);
+    EXPECT_FLOAT_EQ(fill->FillAmount(), 0.25f);
+    EXPECT_FLOAT_EQ(knob->AnchorMin().x, 0.25f);
+    events.PointerMove(0, {width * 0.75f, y});
+    run.Step();
+    events.PointerMove(0, {width * 1.5f, y}); // past the right end
+    run.Step();
+    EXPECT_EQ(slider->Value(), 1.0f);
+    EXPECT_TRUE(releases.empty());
+    events.PointerUp(0, {width * 1.5f, y});
+    run.Step();
+    EXPECT_EQ(changes, (std::vector<float>{0.25f, 0.75f, 1.0f}));
+    EXPECT_EQ(releases, std::vector<float>{1.0f});
+
+    events.PointerDown(0, {width * 0.5f, y});
+    events.PointerMove(0, {width * 0.1f, y});
+    run.Step();
+    events.CancelAll();
+    run.Step();
+    EXPECT_FLOAT_EQ(slider->Value(), 0.1f);
+    EXPECT_EQ(releases.size(), 2u);
+    EXPECT_FLOAT_EQ(releases.back(), 0.1f);
+
+    slider->SetValue(std::nanf(""));
+    EXPECT_EQ(slider->Value(), 0.0f);
+    EXPECT_EQ(changes.size(), 5u); // SetValue raises nothing
 }
 
 TEST_F(PointerFixture, CanvasGroupsGateInteractionAndRaycasts) {

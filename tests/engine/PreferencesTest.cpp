@@ -128,6 +128,17 @@ const BrokenFile BrokenFiles[] = {
     {"Binary", std::string("\x00\xff\xfe garbage", 12), "not valid JSON"},
     {"Array", "[1, 2, 3]", "not a JSON object"},
     {"String", "\"prefs\"", "not a JSON object"},
+    // Printing or freeing a value this deep ran the stack out at every start.
+    {"DeeplyNestedArrays", std::string(100000, '[') + std::string(100000, ']'),
+     "nested deeper than 16 levels"},
+    {"DeeplyNestedObjects",
+     [] {
+         std::string text = "{\"Sound.MasterMuted\": 1, \"x\": ";
+         for (int i = 0; i < 17; ++i)
+             text += "{\"a\": ";
+         return text + "0" + std::string(18, '}');
+     }(),
+     "nested deeper than 16 levels"},
 };
 
 TEST_F(PreferencesStore, EveryBrokenCopyIsKeptUnderItsOwnName) {
@@ -166,6 +177,31 @@ TEST_F(PreferencesStore, AValueOfAnotherKindReadsAsTheFallbackWithOneWarning) {
                   "Preferences: \"Volume\" holds \"loud\", not a number; its default is used",
                   "Preferences: \"Name\" holds 3, not a text; its default is used",
                   "Preferences: \"Big\" holds 3000000000, not a whole number; its default is used"}));
+}
+
+TEST_F(PreferencesStore, NestingAsDeepAsTheBoundAndBracketsInsideTextsAreRead) {
+    std::string nested = "0";
+    for (int i = 0; i < 15; ++i) // with the outer object, 16 levels
+        nested = "[" + nested + "]";
+    data.Write("prefs.json",
+               R"({"Name": "[[[[[[[[[[[[[[[[[[[[\"{{{{{{{{{{{{{{{{{{{", "Deep": )" + nested + "}");
+    EXPECT_EQ(Preferences::GetString("Name"), "[[[[[[[[[[[[[[[[[[[[\"{{{{{{{{{{{{{{{{{{{");
+    EXPECT_FALSE(Preferences::FileWasUnreadable());
+}
+
+TEST_F(PreferencesStore, AWarningShowsALongValueCut) {
+    std::string list = "1";
+    for (int i = 0; i < 1000; ++i)
+        list += ", 1";
+    data.Write("prefs.json", R"({"Volume": ")" + std::string(5000, 'v') + R"(", "List": [)" + list + "]}");
+    EXPECT_EQ(Preferences::GetFloat("Volume", 0.5f), 0.5f);
+    EXPECT_EQ(Preferences::GetString("List", "x"), "x");
+    const std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0], "Preferences: \"Volume\" holds \"" + std::string(39, 'v') +
+                               "..., not a number; its default is used");
+    for (const std::string& line : warnings)
+        EXPECT_LT(line.size(), 120u) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenPreferences, ::testing::ValuesIn(BrokenFiles),

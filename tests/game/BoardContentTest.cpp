@@ -4,6 +4,7 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/Paths.h"
 #include "game/board/SortContainer.h"
+#include "scenes/GameScene.h"
 #include "support/TempFolders.h"
 
 #include <filesystem>
@@ -31,8 +32,9 @@ struct BoardRecords : ::testing::Test {
         engine::Paths::SetAssetRoot(CLUTCHBOUND_ASSET_DIR);
         engine::AssetDatabase::Rescan();
     }
-    void Change(const std::string& record, const std::function<void(nlohmann::json&)>& edit) {
-        const fs::path file = root / "data" / "board" / (record + ".json");
+    void Change(const std::string& record, const std::function<void(nlohmann::json&)>& edit,
+                const std::string& folder = "board") {
+        const fs::path file = root / "data" / folder / (record + ".json");
         nlohmann::json json = nlohmann::json::parse(std::ifstream(file));
         edit(json);
         std::ofstream(file) << json.dump(2);
@@ -80,6 +82,83 @@ TEST_F(BoardRecords, AFaultyRecordIsRefusedWithOneLineNamingTheFileAndField) {
         ASSERT_EQ(log.Texts(engine::LogLevel::Error).size(), 1u) << ::testing::PrintToString(log.Texts());
         EXPECT_EQ(log.Texts(engine::LogLevel::Error)[0].rfind(c.line, 0), 0u)
             << log.Texts(engine::LogLevel::Error)[0];
+    }
+}
+
+TEST_F(BoardRecords, AGroupRecordWithNegativeOrNoLuckOrANegativeCooldownIsRefused) {
+    struct Case {
+        std::function<void(nlohmann::json&)> edit;
+        const char* problem;
+    } cases[] = {
+        {[](nlohmann::json& j) { j["StrongElementLuckWeight"] = -1; }, "luck weights must not be negative"},
+        {[](nlohmann::json& j) {
+             j["WeakElementLuckWeight"] = 0;
+             j["NormalElementLuckWeight"] = 0;
+             j["StrongElementLuckWeight"] = 0;
+         },
+         "at least one luck weight must be positive"},
+        {[](nlohmann::json& j) { j["RefreshCooldown"] = -2; }, "/RefreshCooldown: must not be negative"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        fs::copy(fs::path(CLUTCHBOUND_ASSET_DIR) / "data" / "groups", root / "data" / "groups",
+                 fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+        Change("group", c.edit, "groups");
+        log.Clear();
+        EXPECT_FALSE(Clutchbound::General::GameScene::Content::Load().has_value());
+        ASSERT_EQ(log.Texts(engine::LogLevel::Error).size(), 1u) << ::testing::PrintToString(log.Texts());
+        const std::string line = log.Texts(engine::LogLevel::Error)[0];
+        EXPECT_EQ(line.rfind("assets/data/groups/group.json: ", 0), 0u) << line;
+        EXPECT_NE(line.find(c.problem), std::string::npos) << line;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A record naming another of the wrong kind was blamed on the record it
+// names ("effects/coin.json: /Faction: missing required field" for an egg
+// kind naming effects/coin as its ally): the naming file's field is at
+// fault, and the named file's own line follows.
+TEST_F(BoardRecords, ANameOfTheWrongKindIsToldAsTheFaultOfTheFieldNamingIt) {
+    struct Case {
+        const char* record; // under data/
+        const char* pointer;
+        const char* name;
+        const char* line; // the start of the one error line
+    } cases[] = {
+        {"board/egg_kinds", "/Kinds/1/Minion", "effects/coin",
+         "assets/data/board/egg_kinds.json: /Kinds/1/Minion: \"effects/coin\" does not read as a minion "
+         "record "
+         "(assets/data/effects/coin.json: /Faction: missing required field)"},
+        {"board/grid", "/Tile", "board/nest",
+         "assets/data/board/grid.json: /Tile: \"board/nest\" does not read as a tile record "
+         "(assets/data/board/nest.json: "},
+        {"groups/layout", "/Groups/2/Config", "effects/coin",
+         "assets/data/groups/layout.json: /Groups/2/Config: \"effects/coin\" does not read as a container "
+         "group "
+         "record (assets/data/effects/coin.json: "},
+        {"groups/group", "/SortContainer", "board/tile",
+         "assets/data/groups/group.json: /SortContainer: \"board/tile\" does not read as a nest record "
+         "(assets/data/board/tile.json: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        const fs::path file = root / "data" / (std::string(c.record) + ".json");
+        const std::string original = [&] {
+            std::ifstream in(file);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        nlohmann::json json = nlohmann::json::parse(original);
+        json[nlohmann::json::json_pointer(c.pointer)] = c.name;
+        std::ofstream(file, std::ios::trunc) << json.dump(2);
+        log.Clear();
+        EXPECT_FALSE(Clutchbound::General::GameScene::Content::Load());
+        const std::vector<std::string> errors = log.Texts(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].substr(0, std::string(c.line).size()), c.line) << errors[0];
+        std::ofstream(file, std::ios::trunc) << original;
     }
 }
 

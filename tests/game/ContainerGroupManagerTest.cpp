@@ -126,4 +126,24 @@ TEST_F(ContainerGroupManagerTest, FillingTheLastTileWithACompletingDropIsNoRepor
     EXPECT_EQ(outOfMoves, 0);
 }
 
+TEST_F(ContainerGroupManagerTest, ANestStillGrowingWhenAnEarlierBatchEndsIsNoFalseReport) {
+    Start(3, 1);
+    Refill(0, {Weak()});
+    DragToTile(0, 1, 0);
+    Settle();
+    Refill(0, {Strong()});
+    Refill(1, {Weak(), Weak(), Weak()});
+    // The strong nest's batch ends while the last nest still grows onto the
+    // last tile: the grid reads full then, but that nest completes the weak one.
+    DragToTile(0, 0, 0);
+    run.Seconds(0.2f);
+    DragToTile(1, 2, 0);
+    Settle();
+    EXPECT_TRUE(TileAt(1, 0).IsEmpty()); // completed and cleared
+    EXPECT_TRUE(TileAt(2, 0).IsEmpty()); // drained and cleared
+    EXPECT_EQ(outOfMoves, 0);
+    EXPECT_FALSE(log.Contains("Out of moves"));
+    EXPECT_EQ(parts.Grid->PlacingCount(), 0);
+}
+
 } // namespace

@@ -82,6 +82,9 @@ TEST_F(ContainerGroupTest, ADropOnSomethingThatIsNotATileNamesIt) {
 
 TEST_F(ContainerGroupTest, MovesCountSuccessfulDropsOnly) {
     Start(3, 2);
+    // A second start-up of the groups does not count each drop twice.
+    parts.Groups->Init();
+    run.Step();
     DragToTile(0, 0, 0);
     DragTo(1, {0, 5, 0});
     DragToTile(1, 0, 0); // occupied
@@ -127,6 +130,19 @@ TEST_F(ContainerGroupTest, AnEmptyGroupRefillsAfterItsCooldownWithItsBarShowingP
     EXPECT_TRUE(Group(0).HasContainer());
     EXPECT_FALSE(Group(0).IsLocked());
     EXPECT_FALSE(bar->GetGameObject().ActiveSelf());
+}
+
+TEST_F(ContainerGroupTest, ACooldownOfNothingRefillsAtOnceWithAFullBar) {
+    content.Groups[0].Config.RefreshCooldown = 0;
+    Start(3, 1);
+    EXPECT_EQ(Group(0).RefreshCooldown(), 0.0f);
+    auto* bar = parts.GroupList[0]->GetTransform().Find("Cooldown Bar");
+    ASSERT_NE(bar, nullptr);
+    DragToTile(0, 1, 0);
+    run.Frames(3);
+    EXPECT_TRUE(Group(0).HasContainer());
+    EXPECT_FALSE(bar->GetGameObject().ActiveSelf());
+    EXPECT_EQ(bar->GetGameObject().GetComponent<Clutchbound::Gameplay::CooldownBar>()->FillAmount(), 1.0f);
 }
 
 TEST_F(ContainerGroupTest, RefreshImmediatelyCutsAnEmptyGroupsCooldownAndLeavesAFilledOneAlone) {

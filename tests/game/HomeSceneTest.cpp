@@ -6,13 +6,18 @@
 #include "core/BaseAskPopUp.h"
 #include "data/LocalDataManager.h"
 #include "engine/app/HeadlessRunner.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/services/Analytics.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PrivacyScreen.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/PlayStats.h"
 #include "game/progress/UpgradeManager.h"
 #include "game/stage/Player.h"
 #include "game/stage/StageManager.h"
@@ -22,7 +27,9 @@
 #include "game/ui/GameUIManager.h"
 #include "game/ui/HomeSettingsPanel.h"
 #include "game/ui/HomeUIManager.h"
+#include "game/ui/PlayTotals.h"
 #include "game/ui/ShopScreen.h"
+#include "game/ui/VolumeControl.h"
 #include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/SceneIndex.h"
@@ -30,7 +37,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -74,6 +83,16 @@ protected:
                 if (r->GetGameObject().Name() == screen)
                     return r->GetGameObject().ActiveSelf();
         return false;
+    }
+
+    // A record holding coins saved, and the settings panel open and grown in.
+    LocalDataManager* SavedCoinsAndSettingsOpen(int coins) {
+        auto* data = LocalDataManager::Instance();
+        data->UserData()->GainCoins(coins);
+        EXPECT_TRUE(data->Save());
+        Tap("Settings Button");
+        run.Seconds(0.6f);
+        return data;
     }
 
     testsupport::TempDataFolder data;
@@ -186,12 +205,104 @@ TEST_F(HomeSceneTest, TheBackgroundClosesSettingsAndThenDoesNothing) {
     EXPECT_EQ(ui->ActivePanel.Get(), nullptr);
 }
 
-TEST_F(HomeSceneTest, ResetProgressAsksAndOnlyAYesDeletesTheRecord) {
-    auto* data = LocalDataManager::Instance();
-    data->UserData()->GainCoins(120);
-    ASSERT_TRUE(data->Save());
+// Home's music switch is the pause screen's: the same events, and the choice
+// is on disk at once, so a game killed right after keeps it.
+TEST_F(HomeSceneTest, MusicAtHomeReportsItsEventsAndIsSavedAtOnce) {
+    engine::SoundManager::SetMuted(false);
+    engine::Analytics::ClearRecorded();
     Tap("Settings Button");
     run.Seconds(0.6f);
+    auto mutedOnDisk = [this] {
+        std::ifstream in(data.File("prefs.json"));
+        nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
+        return prefs.is_object() && prefs.value("Sound.MasterMuted", 0) == 1;
+    };
+    auto custom = [] {
+        std::vector<std::string> names;
+        for (const auto& e : engine::Analytics::Recorded())
+            if (e.kind == engine::AnalyticsEventKind::Custom)
+                names.push_back(e.name);
+        return names;
+    };
+    Tap("Music");
+    EXPECT_TRUE(engine::SoundManager::IsMuted());
+    EXPECT_TRUE(mutedOnDisk());
+    Tap("Music");
+    EXPECT_FALSE(engine::SoundManager::IsMuted());
+    EXPECT_FALSE(mutedOnDisk());
+    EXPECT_EQ(custom(), (std::vector<std::string>{"mute_master", "unmute_master"}));
+}
+
+// The volume sliders follow the finger at once, save when it lets go, and
+// are clamped at the bar's ends; the effects slider sets the UI clicks too.
+TEST_F(HomeSceneTest, TheVolumeSlidersApplyAtOnceAndSaveOnRelease) {
+    Tap("Settings Button");
+    run.Seconds(0.6f);
+    auto* volumes = ui->SettingsPanel->GetComponent<Clutchbound::Gameplay::VolumeControl>();
+    ASSERT_NE(volumes, nullptr);
+    auto onDisk = [this](const char* key) {
+        std::ifstream in(data.File("prefs.json"));
+        nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
+        return prefs.is_object() && prefs.contains(key) ? prefs[key].get<double>() : -1.0;
+    };
+    struct Case {
+        engine::Slider* slider;
+        engine::SoundTrack track;
+        const char* key;
+    };
+    for (const Case& c :
+         {Case{volumes->MusicSlider(), engine::SoundTrack::Music, "Sound.Volume.Music"},
+          Case{volumes->EffectsSlider(), engine::SoundTrack::SoundEffects, "Sound.Volume.SoundEffects"}}) {
+        ASSERT_NE(c.slider, nullptr);
+        const engine::Rect bar = c.slider->GetComponent<engine::RectTransform>()->ScreenRect();
+        auto at = [&bar](float share) { return engine::Vector2{bar.x + bar.width * share, bar.Center().y}; };
+        events.PointerDown(engine::EventSystem::kMousePointer, at(0.25f));
+        run.Step();
+        EXPECT_NEAR(engine::SoundManager::Volume(c.track), 0.25f, 0.01f) << c.key;
+        EXPECT_EQ(onDisk(c.key), -1.0) << "saved before the release";
+        events.PointerMove(engine::EventSystem::kMousePointer, at(0.6f));
+        run.Step();
+        EXPECT_NEAR(engine::SoundManager::Volume(c.track), 0.6f, 0.01f) << c.key;
+        events.PointerMove(engine::EventSystem::kMousePointer, at(0.1f));
+        events.PointerMove(engine::EventSystem::kMousePointer, at(-0.5f)); // past the left end
+        events.PointerUp(engine::EventSystem::kMousePointer, at(-0.5f));
+        run.Step();
+        EXPECT_EQ(engine::SoundManager::Volume(c.track), 0.0f) << c.key;
+        EXPECT_EQ(onDisk(c.key), 0.0) << c.key;
+    }
+    EXPECT_EQ(engine::SoundManager::Volume(engine::SoundTrack::UI), 0.0f);
+    EXPECT_EQ(engine::SoundManager::Volume(engine::SoundTrack::Music), 0.0f); // the effects left it be
+    engine::SoundManager::SetVolume(engine::SoundTrack::Music, 1);
+    engine::SoundManager::SetVolume(engine::SoundTrack::SoundEffects, 1);
+    engine::SoundManager::SetVolume(engine::SoundTrack::UI, 1);
+}
+
+// Home shows the best wave ever reached and the totals of every play, read
+// again each time the home screen shows; nothing before the first play.
+TEST_F(HomeSceneTest, HomeShowsTheBestWaveAndTheTotalsOnceThereArePlays) {
+    auto* totals = engine::FindObjectOfType<Clutchbound::Home::PlayTotals>();
+    ASSERT_NE(totals, nullptr);
+    EXPECT_FALSE(totals->BestWaveText()->GetGameObject().ActiveSelf());
+    Clutchbound::Gameplay::PlayStats stats;
+    stats.Plays = 3;
+    stats.Totals.BestWave = 12;
+    stats.Totals.WavesCleared = 30;
+    stats.Totals.EnemiesDefeated = 1;
+    stats.Totals.AlliesSummoned = {{"weak", 5}, {"strong", 2}};
+    stats.Totals.CoinsEarned = 640;
+    stats.Totals.SecondsPlayed = 3725;
+    ASSERT_TRUE(stats.Save());
+    Tap("Shop Tab");
+    Tap("Home Tab");
+    EXPECT_TRUE(totals->BestWaveText()->GetGameObject().ActiveSelf());
+    EXPECT_EQ(totals->BestWaveText()->GetText(), "Best wave 12");
+    EXPECT_EQ(totals->TotalsText()->GetText(),
+              "3 plays \u00b7 30 waves \u00b7 1:02:05 played\n1 enemy \u00b7 7 allies \u00b7 0 nests\n"
+              "640 coins \u00b7 0 upgrades \u00b7 best combo 0");
+}
+
+TEST_F(HomeSceneTest, ResetProgressAsksAndOnlyAYesDeletesTheRecord) {
+    LocalDataManager* data = SavedCoinsAndSettingsOpen(120);
     Tap("Reset Progress");
     Tap("No");
     EXPECT_EQ(data->UserData()->Coins(), 120);
@@ -204,6 +315,57 @@ TEST_F(HomeSceneTest, ResetProgressAsksAndOnlyAYesDeletesTheRecord) {
     // A fresh record is on disk at once, so no later save writes the old one back.
     EXPECT_TRUE(std::filesystem::exists(LocalDataManager::FilePath()));
     EXPECT_TRUE(log.Contains("Progress reset: the player's record was deleted"));
+}
+
+TEST_F(HomeSceneTest, TheBackKeyAnswersNoThenClosesPrivacyAndSettings) {
+    auto back = [this] {
+        events.Back();
+        run.Step();
+    };
+    LocalDataManager* data = SavedCoinsAndSettingsOpen(120);
+    // The reset question: No.
+    Tap("Reset Progress");
+    engine::GameObject* no = Find("No");
+    ASSERT_NE(no, nullptr);
+    back();
+    run.Step();
+    EXPECT_FALSE(no->ActiveInHierarchy());
+    EXPECT_EQ(data->UserData()->Coins(), 120);
+    EXPECT_TRUE(ui->SettingsPanel->GetGameObject().ActiveSelf());
+    // The privacy screen, then the settings.
+    Tap("Privacy");
+    ASSERT_TRUE(engine::PrivacyScreen::IsOpen());
+    back();
+    run.Frames(30);
+    EXPECT_FALSE(engine::PrivacyScreen::IsOpen());
+    EXPECT_TRUE(ui->SettingsPanel->GetGameObject().ActiveSelf());
+    back();
+    EXPECT_FALSE(ui->SettingsPanel->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(ui->ExitBackground->GetGameObject().ActiveSelf());
+    EXPECT_EQ(ui->ActivePanel.Get(), nullptr);
+    // On the home screen itself the key does nothing.
+    back();
+    EXPECT_FALSE(ui->SettingsPanel->GetGameObject().ActiveSelf());
+}
+
+TEST(HomeScenePrivacy, APlayerWhosePrivacyChoiceWasLostIsAskedAgainOnce) {
+    testsupport::TempDataFolder data;
+    testsupport::RealAssets assets;
+    // A settings file that lost its keys: the choice may have been "off".
+    data.Write("prefs.json", "{}");
+    for (bool asked : {true, false}) {
+        SCOPED_TRACE(asked ? "the start that found the choice lost" : "the next start");
+        engine::HeadlessRunner run{1};
+        engine::LogCapture log;
+        Clutchbound::General::HomeScene::Register();
+        engine::SceneManager::LoadScene(SceneIndex::Home);
+        run.Frames(3);
+        EXPECT_EQ(engine::PrivacyScreen::IsOpen(), asked);
+        EXPECT_FALSE(engine::Analytics::IsRecording());
+        engine::PrivacyScreen::Close();
+        run.Frames(30);
+        data.Restart();
+    }
 }
 
 TEST_F(HomeSceneTest, PlayEntersTheGameBehindTheLoadingScreenOnTheFirstPlayLesson) {

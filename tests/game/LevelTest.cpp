@@ -64,5 +64,48 @@ TEST_F(Waves, TheFirstLevelReadsAndABadWaveNamesItsField) {
     }
 }
 
+// A name of the wrong kind of record was blamed on the record it names
+// ("effects/coin.json: /Faction: missing required field"); the level's own
+// field is at fault, and the named file's line follows for a record that is
+// of the right kind but broken.
+TEST_F(Waves, ANamedRecordThatDoesNotReadIsToldAsTheFaultOfTheFieldNamingIt) {
+    struct Case {
+        const char* level;
+        const char* line;
+    } cases[] = {
+        {R"({"Waves": [{"UnitGroups": [{"Minions": ["stage/minions/goblin", "effects/coin"]}]}]})",
+         "levels/bad.json: /Waves/0/UnitGroups/0/Minions/1: \"effects/coin\" does not read as a minion "
+         "record "
+         "(assets/data/effects/coin.json: /Faction: missing required field)"},
+        {R"({"Waves": [null, {"PlayerSpeech": "stage/minions/goblin"}]})",
+         "levels/bad.json: /Waves/1/PlayerSpeech: \"stage/minions/goblin\" does not read as a speech record "
+         "(assets/data/stage/minions/goblin.json: /PossibleTexts: missing required field)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        try {
+            engine::RecordDocument::Parse(c.level, "levels/bad.json").Root().As<Level>();
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), c.line);
+        }
+    }
+}
+
+// One group appears in one frame: 200,000 in a group stalled the game.
+TEST_F(Waves, AGroupHoldsAtMostTwoHundredMinions) {
+    std::string group = R"({"Waves": [{"UnitGroups": [{"Minions": [)";
+    for (int i = 0; i < 201; ++i)
+        group += std::string(i ? ", " : "") + "\"stage/minions/goblin\"";
+    try {
+        engine::RecordDocument::Parse(group + "]}]}]}", "levels/big.json").Root().As<Level>();
+        ADD_FAILURE() << "accepted";
+    } catch (const engine::ContentError& e) {
+        EXPECT_STREQ(
+            e.what(),
+            "levels/big.json: /Waves/0/UnitGroups/0/Minions: holds 201 minions; a group holds at most 200");
+    }
+}
+
 } // namespace
 } // namespace stage_test

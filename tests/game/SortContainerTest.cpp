@@ -147,6 +147,30 @@ TEST_F(NestOperations, AlignSlidesArrivedEggsInATenthApartThenWaitsForTheLastSli
     EXPECT_EQ(TimeAlign(*donor), 1);
 }
 
+TEST_F(NestOperations, AnArrivalThatLeavesWhileAlignWaitsStillLetsTheNextOneSlideHome) {
+    Build(3, 1);
+    Put(0, 0, {&A, &B});
+    Put(1, 0, {&C});
+    Put(2, 0, {&D});
+    SortContainer* donor = TileAt(0, 0)->Slot();
+    SortContainer* receiver = TileAt(1, 0)->Slot();
+    SortContainer* other = TileAt(2, 0)->Slot();
+    ASSERT_TRUE(donor->MoveEggTo(*receiver, &A));
+    ASSERT_TRUE(donor->MoveEggTo(*receiver, &B));
+    receiver->StartRoutine(receiver->Align());
+    run.Step();
+    // The first arrival slides; meanwhile it leaves again for another nest,
+    // and the walk still reaches the second arrival behind it.
+    ASSERT_TRUE(receiver->MoveEggTo(*other, &A));
+    run.Seconds(1);
+    EXPECT_EQ(SlotsOf(*receiver), (Strings{"C", "-", "B", "-"}));
+    EXPECT_EQ(SlotsOf(*other), (Strings{"D", "A", "-", "-"}));
+    for (SortElement* egg : receiver->Elements()) {
+        EXPECT_EQ(egg->GetTransform().LocalPosition(), engine::Vector3{});
+        EXPECT_EQ(egg->SortingLayer(), SortingLayers::Nest);
+    }
+}
+
 TEST_F(NestOperations, AlignOfAnEmptyNestClearsItsTileWithoutSummoning) {
     Build(1, 1);
     Put(0, 0, {});

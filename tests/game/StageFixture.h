@@ -90,6 +90,11 @@ protected:
         return weapon;
     }
 
+    // Lets fighters stand anywhere, off the stage's band too: for tests that
+    // pin a rule with positions of their own (a fight 8 units wide, a
+    // sorting order at y = -0.0004).
+    void Unbounded() { stage->SetBand({}, 0, 0, 0, layout.Rig.Radius); }
+
     Minion* Spawn(const std::shared_ptr<MinionConfig>& record, float x, float y = 1.75f,
                   std::string name = {}) {
         Minion* minion = stage->SpawnMinion(record.get(), {x, y, 0});

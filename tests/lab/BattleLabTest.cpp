@@ -61,6 +61,15 @@ TEST(BattleLab, BadInputIsRefusedWithALineNamingTheField) {
         {"bad time limit", R"({"TimeLimit": -1, "Fighters": []})", "/TimeLimit"},
         {"misspelt field", R"({"Fighter": []})", "Fighter"},
         {"not json", "{", "line"},
+        // A name of another kind of record is the lab file's fault, not the named record's.
+        {"record of another kind",
+         R"({"Fighters": [{"Record": "effects/coin", "Position": {"x": 0, "y": 0}}]})",
+         "/Fighters/0/Record: \"effects/coin\" does not read as a minion record "
+         "(assets/data/effects/coin.json: /Faction: missing required field)"},
+        {"wave record of another kind", R"({"Waves": [{"UnitGroups": [{"Minions": ["stage/king"]}]}]})",
+         "/Waves/0/UnitGroups/0/Minions/0: \"stage/king\" does not read as a minion record"},
+        {"number past a double", R"({"TimeLimit": 1e400, "Fighters": []})",
+         "/TimeLimit: number 1e400 is out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -69,9 +78,23 @@ TEST(BattleLab, BadInputIsRefusedWithALineNamingTheField) {
         LabRun run = RunLab({file.string()});
         EXPECT_EQ(run.code, 1);
         EXPECT_TRUE(run.out.empty());
+        EXPECT_NE(run.err.find(file.string() + ": "), std::string::npos)
+            << "names the lab's file: " << run.err;
         EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
+    // 10,000 fighters took 2 GB: a lab places at most 1,000.
+    std::string many = R"({"Fighters": [)";
+    for (int i = 0; i < 1001; ++i)
+        many += std::string(i ? ", " : "") +
+                R"({"Record": "stage/minions/goblin", "Position": {"x": 0, "y": 0}})";
+    fs::path file = folder / "many.json";
+    std::ofstream(file) << many << "]}";
+    LabRun run = RunLab({file.string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find(file.string() + ": /Fighters: holds 1001 fighters; a lab places at most 1000"),
+              std::string::npos)
+        << run.err;
     EXPECT_EQ(RunLab({}).code, 2);
 }
 

@@ -66,6 +66,18 @@ TEST(BoardLab, BadInputIsRefusedWithALineNamingTheField) {
          R"({"Size": {"x": 2, "y": 1}, "Kinds": ["A"], "Drops": [{"Tile": {"x": 0, "y": 0}, "Cells": [{"Cell": {"x": 0, "y": 0}, "Eggs": ["Q"]}]}]})",
          "/Drops/0/Cells/0/Eggs/0: no kind is named \"Q\""},
         {"not JSON", R"({"Size": )", "line 1, column"},
+        // Sizes past what a board can be: 1000 x 1000 took 3.9 GB and larger ones crashed.
+        {"board too large", R"({"Size": {"x": 1000, "y": 1000}})",
+         "/Size: a board has at most 16 columns and 16 rows, found 1000 x 1000"},
+        {"board too wide", R"({"Size": {"x": 2147483647, "y": 1}})",
+         "/Size: a board has at most 16 columns and 16 rows, found 2147483647 x 1"},
+        {"cell past the largest board",
+         R"({"Size": {"x": 2, "y": 1}, "Drops": [{"Tile": {"x": 0, "y": 0}, "Cells": [{"Cell": {"x": 0, "y": 100000}, "Eggs": []}]}]})",
+         "/Drops/0/Cells/0/Cell: a cell is inside a board's largest size, 16 x 16"},
+        {"number past a double", R"({"Size": {"x": 2, "y": 1e400}})",
+         "/Size/y: number 1e400 is out of range"},
+        {"seed past a long long", R"({"Size": {"x": 2, "y": 1}, "Seed": 18446744073709551615})",
+         "/Seed: integer 18446744073709551615 is out of range"},
     };
     const fs::path folder = testsupport::detail::MakeFolder("board-lab");
     fs::create_directories(folder);
@@ -79,6 +91,22 @@ TEST(BoardLab, BadInputIsRefusedWithALineNamingTheField) {
         EXPECT_NE(run.err.find(file.string() + ": "), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    // Too many drops, too many kinds: refused before any is built.
+    std::string drops = R"({"Size": {"x": 1, "y": 1}, "Drops": [)";
+    for (int i = 0; i < 1001; ++i)
+        drops += std::string(i ? ", " : "") + R"({"Tile": {"x": 0, "y": 0}, "Eggs": []})";
+    std::string kinds = R"({"Size": {"x": 1, "y": 1}, "Kinds": [)";
+    for (int i = 0; i < 65; ++i)
+        kinds += std::string(i ? ", " : "") + "\"K" + std::to_string(i) + "\"";
+    for (const auto& [text, line] :
+         {std::pair{drops + "]}", std::string("/Drops: a lab has at most 1000 drops, found 1001")},
+          std::pair{kinds + "]}", std::string("/Kinds: a lab has at most 64 kinds, found 65")}}) {
+        const fs::path file = folder / "many.json";
+        std::ofstream(file) << text;
+        LabRun run = RunLab({file.string()});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.err.find(file.string() + ": " + line), std::string::npos) << run.err;
     }
     LabRun missing = RunLab({(folder / "absent.json").string()});
     EXPECT_EQ(missing.code, 1);

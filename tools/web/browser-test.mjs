@@ -253,7 +253,7 @@ try {
   // left edge), and its switch turns recording off, which is a setting.
   await page.mouse.click(...Object.values(at(0.911, 0.05)));
   await page.waitForTimeout(1000);
-  await page.mouse.click(...Object.values(at(0.5, 0.606)));
+  await page.mouse.click(...Object.values(at(0.5, 0.669))); // Privacy, under the volume sliders
   await page.waitForTimeout(1000);
   const card = decodePng(await page.locator('#canvas').screenshot());
   let ink = 0;

@@ -141,6 +141,71 @@ TEST_F(LevelManagerTest, ANewPlayResumesAtTheSavedCheckpointOfTheSavedLoop) {
     EXPECT_EQ(Events("wave_start")[0].properties, (std::map<std::string, int>{{"wave", 2}, {"loop", 2}}));
 }
 
+// A checkpoint the level cannot play from crashed the game at every start
+// (one before the first wave: a read before the list) or left the level
+// standing still for good (one past its end). Each is played from the
+// nearest checkpoint there is, with a warning naming the field.
+struct StoredCheckpoint {
+    int stored;
+    bool checkpoints; // the level's second and third waves are checkpoints
+    int played;
+};
+void PrintTo(const StoredCheckpoint& c, std::ostream* os) {
+    *os << c.stored << (c.checkpoints ? " with checkpoints" : " without checkpoints");
+}
+
+class LevelCheckpointTest : public LevelManagerTest,
+                            public ::testing::WithParamInterface<StoredCheckpoint> {};
+
+TEST_P(LevelCheckpointTest, IsPlayedFromTheNearestOneTheLevelHasWithAWarning) {
+    const StoredCheckpoint& c = GetParam();
+    Saved(0, c.stored);
+    log.Clear();
+    Play({Goblins(1), Goblins(1, c.checkpoints), Goblins(1, c.checkpoints), Goblins(1)});
+    EXPECT_EQ(Levels().CurrentWaveIndex(), c.played);
+    EXPECT_EQ(Record().CheckPointIndex(), c.played);
+    const std::string warning = "The save record's CheckPointIndex " + std::to_string(c.stored) +
+                                " is out of range; it is played as " + std::to_string(c.played);
+    EXPECT_EQ(log.Count(warning), c.stored == c.played ? 0 : 1);
+    UntilWaveStart(1);
+    EXPECT_EQ(Events("wave_start")[0].properties,
+              (std::map<std::string, int>{{"wave", c.played + 1}, {"loop", 0}}));
+    ClearWave();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, LevelCheckpointTest,
+    ::testing::Values(StoredCheckpoint{-1, true, 0}, StoredCheckpoint{-2147483647 - 1, true, 0},
+                      StoredCheckpoint{4, true, 2}, // one past the end: the last checkpoint
+                      StoredCheckpoint{2147483647, true, 2},
+                      // without checkpoints: the first wave
+                      StoredCheckpoint{9, false, 0},
+                      StoredCheckpoint{3, true, 3})); // inside the level: as stored
+
+// The last loop a record can hold: its difficulty, its wave numbers and the
+// next loop stay in range (the square of the loop and the wave number
+// wrapped).
+TEST_F(LevelManagerTest, TheHighestLoopARecordCanHoldIsPlayedWithoutWrapping) {
+    EXPECT_GT(LevelManager::DifficultyOf(2147483647), 1e17f);
+    EXPECT_GT(LevelManager::DifficultyOf(46341), LevelManager::DifficultyOf(46340));
+    Saved(2147483647, 0);
+    Play({Goblins(1)});
+    EXPECT_GT(Levels().DifficultyMultiplier(), 1e17f);
+    UntilWaveStart(1);
+    run.Step();
+    EXPECT_EQ(Banner(), "Wave 2147483648");
+    ASSERT_TRUE(run.Until([&] { return Enemies() > 0; }, 60 * 5));
+    std::vector<Unit*> enemies;
+    Unit::Units.Find(Faction::Enemy)->CopyTo(enemies);
+    EXPECT_EQ(enemies[0]->Health(), 2147483647) << "the health stops at the int's end";
+    enemies[0]->TakeDamage(2147483647);
+    ASSERT_TRUE(run.Until([&] { return UpgradePanelOpen(); }, 60 * 10));
+    CloseUpgrades();
+    UntilWaveStart(2);
+    EXPECT_EQ(Levels().LoopCount(), 2147483647);
+    EXPECT_EQ(Record().LoopCount(), 2147483647);
+}
+
 TEST_F(LevelManagerTest, TheUpgradePanelHoldsTheLevelBetweenWavesOnly) {
     Play({Goblins(1), Goblins(1)});
     UntilWaveStart(1);
@@ -229,5 +294,47 @@ TEST_F(LevelManagerTest, ARestartAtTheCheckpointRemovesTheEnemiesWithoutCoinsAnd
     EXPECT_EQ(deaths, 3);
     EXPECT_EQ(Record().Coins(), coins + 3 * StageRecords::Minion("stage/minions/goblin")->CoinsOnDeath());
 }
+
+// The play ends in the frame the wave's last enemy dies: by running out of
+// moves (true) or by the king's death (false).
+class EndedPlayTest : public LevelManagerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    ~EndedPlayTest() override { engine::Time::SetTimeScale(1); }
+};
+
+TEST_P(EndedPlayTest, AWaveClearedAsThePlayEndsOpensNoUpgradePanelAndOnlyATapRestarts) {
+    const bool noMoves = GetParam();
+    Play({Goblins(1), Goblins(1)});
+    UntilWaveStart(1);
+    ASSERT_TRUE(run.Until([&] { return Enemies() > 0; }, 60 * 5));
+    // The level now only waits for the last enemy's death.
+    run.Seconds(1);
+    ASSERT_GT(Enemies(), 0u);
+    if (noMoves)
+        GameEvents::Current().OutOfMovesReported.Invoke();
+    else
+        GameEvents::Current().GameEnded.Invoke(false);
+    KillEnemies();
+    run.Frames(60 * 5);
+    PanelController* panel = noMoves ? static_cast<PanelController*>(parts.UI->NoMovesPanel())
+                                     : static_cast<PanelController*>(parts.UI->GameOverPanel());
+    EXPECT_TRUE(panel->GetGameObject().ActiveSelf());
+    EXPECT_EQ(parts.UI->ActivePanel(), panel);
+    EXPECT_FALSE(UpgradePanelOpen());
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+    EXPECT_EQ(Events("wave_start").size(), 1u);
+    if (!noMoves)
+        return;
+    // The player's tap restarts at the checkpoint: the first wave again.
+    parts.UI->NoMovesPanel()->ClosePanel();
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+    UntilWaveStart(2);
+    EXPECT_EQ(Events("wave_start").back().properties, (std::map<std::string, int>{{"wave", 1}, {"loop", 0}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndedPlayTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "NoMoves" : "GameOver";
+                         });
 
 } // namespace

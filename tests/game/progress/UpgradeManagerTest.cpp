@@ -5,16 +5,23 @@
 
 #include "core/Singleton.h"
 #include "data/LocalDataManager.h"
+#include "data/NrbfFormat.h"
+#include "data/SaveFile.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/audio/Haptics.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/base/Log.h"
+#include "engine/content/Content.h"
 #include "engine/scene/GameObject.h"
 #include "engine/services/Analytics.h"
 #include "game/progress/CurrencyManager.h"
+#include "game/ui/GameUpgradeField.h"
 #include "support/TempFolders.h"
 
+#include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -102,6 +109,73 @@ TEST_F(UpgradeManagerTest, ANewRecordPricesEveryKindAtOneWithNoBonusAndRefusesUn
     EXPECT_FALSE(upgrades->TryUpgrade(Type(7)));
     EXPECT_EQ(Record().Coins(), 5);
     EXPECT_TRUE(Custom().empty());
+}
+
+// Counts at the top of an int (a record edited, or a flipped bit): the
+// prices and the counts stop there instead of wrapping to a negative price
+// that any balance pays, and the rates stay finite.
+TEST_F(UpgradeManagerTest, CountsAtTheTopOfAnIntPriceAndBuyWithoutWrapping) {
+    constexpr int top = std::numeric_limits<int>::max();
+    auto stored = std::make_shared<Clutchbound::General::Data::Save::UpgradeData>();
+    stored->SetRefreshRateUpgradeAmount(top);
+    stored->SetMinionHealthUpgradeAmount(top);
+    stored->SetPlayerHealthUpgradeAmount(top);
+    stored->SetMinionDamageUpgradeAmount(top - 1);
+    stored->SetPlayerDamageUpgradeAmount(top - 1);
+    std::filesystem::create_directories(std::filesystem::path(LocalDataManager::FilePath()).parent_path());
+    std::string error;
+    ASSERT_TRUE(Brindlecap::BCLocalDataManager::SaveFile::WriteDurably(
+        LocalDataManager::FilePath(),
+        Brindlecap::BCLocalDataManager::Nrbf::Save(
+            Brindlecap::BCLocalDataManager::UserData::FromFields(1, false, 0, 0, 0, stored)),
+        error))
+        << error;
+    Start();
+    auto counts = Record().UpgradeData();
+    for (Type type : {Type::RefreshRate, Type::MinionHealth, Type::PlayerHealth, Type::MinionDamage}) {
+        EXPECT_EQ(upgrades->GetUpgradeCost(type), top) << static_cast<int>(type);
+        EXPECT_TRUE(std::isfinite(upgrades->GetUpgradeValue(type))) << static_cast<int>(type);
+        EXPECT_GT(upgrades->GetUpgradeValue(type), 1e7f) << static_cast<int>(type);
+    }
+    Record().GainCoins(top - 1);
+    EXPECT_FALSE(upgrades->TryUpgrade(Type::PlayerHealth)) << "one coin short of the price";
+    Record().GainCoins(5); // stops at the top
+    EXPECT_EQ(Record().Coins(), top);
+    ASSERT_TRUE(upgrades->TryUpgrade(Type::RefreshRate));
+    EXPECT_EQ(counts->RefreshRateUpgradeAmount(), top) << "the count stays at the top";
+    EXPECT_EQ(Record().Coins(), 0);
+    EXPECT_EQ(Custom().back().properties.at("upgrade_amount"), top);
+    EXPECT_EQ(
+        Clutchbound::Gameplay::GameUpgradeField::ValueLabel(upgrades->GetUpgradeValue(Type::RefreshRate)),
+        "+2147483647%");
+}
+
+// A ratio is a fraction per upgrade; past ten (+1000 % each) it is no design,
+// and 3e38 made every rate infinite and every boost undefined.
+TEST(UpgradeConfigRecord, RatiosOutsideZeroToTenAreRefusedNamingTheField) {
+    struct Case {
+        const char* text;
+        const char* problem; // "" when the record reads
+    } cases[] = {
+        {R"({"RefreshRateUpgradeRatio": 0.2, "HealthUpgradeRatio": 0.1, "DamageUpgradeRatio": 10})", ""},
+        {R"({"RefreshRateUpgradeRatio": 0.2, "HealthUpgradeRatio": 0.1, "DamageUpgradeRatio": 3e38})",
+         "/DamageUpgradeRatio: must be at most 10"},
+        {R"({"RefreshRateUpgradeRatio": 10.5, "HealthUpgradeRatio": 0.1, "DamageUpgradeRatio": 0.1})",
+         "/RefreshRateUpgradeRatio: must be at most 10"},
+        {R"({"RefreshRateUpgradeRatio": 0.2, "HealthUpgradeRatio": -0.1, "DamageUpgradeRatio": 0.1})",
+         "/HealthUpgradeRatio: must not be negative"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            engine::RecordDocument::Parse(c.text, "assets/data/progress/upgrades.json")
+                .Root()
+                .As<UpgradeConfig>();
+            EXPECT_STREQ(c.problem, "");
+        } catch (const engine::ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("assets/data/progress/upgrades.json: ") + c.problem);
+        }
+    }
 }
 
 TEST_F(UpgradeManagerTest, ThreeHealthPurchasesRaiseBothHealthCountsAndPriceTheNextAtFour) {

@@ -1,6 +1,7 @@
 // A purchase in the game scene reaches the fighters already on the stage at
 // once: allies and the king grow, enemies do not.
 #include "game/GameSceneFixture.h"
+#include "game/flow/LevelManager.h"
 #include "game/progress/UpgradeManager.h"
 #include "game/stage/Minion.h"
 #include "game/stage/Player.h"
@@ -47,6 +48,72 @@ TEST_F(UpgradeOnStageTest, AHealthPurchaseRaisesAlliesAndTheKingByTheirBoostAndL
     EXPECT_EQ(enemy->MaxHealth(), enemyMax);
     EXPECT_EQ(enemy->Health(), enemyHealth);
 }
+
+// Records no play writes but a file can hold: counts at the top of an int,
+// the last loop, a full purse. The fight runs on them with every sum held
+// to the int range (the sanitizer build runs this table too).
+struct ExtremeRecord {
+    const char* what;
+    int loop;
+    int coins;
+    int count;
+};
+void PrintTo(const ExtremeRecord& r, std::ostream* os) {
+    *os << r.what;
+}
+
+class ExtremeRecordOnStage : public UpgradeOnStageTest,
+                             public ::testing::WithParamInterface<ExtremeRecord> {};
+
+TEST_P(ExtremeRecordOnStage, FightsAndBuysWithoutWrapping) {
+    const ExtremeRecord& r = GetParam();
+    LaterPlayRecord();
+    {
+        engine::HeadlessRunner earlier{1};
+        auto* manager = engine::GameObject::Create("LocalDataManager")
+                            ->AddComponent<Brindlecap::BCLocalDataManager::LocalDataManager>();
+        earlier.Frames(2);
+        auto* record = manager->UserData();
+        record->SetLoopCount(r.loop);
+        record->GainCoins(r.coins);
+        auto& counts = *record->UpgradeData();
+        counts.SetRefreshRateUpgradeAmount(r.count);
+        counts.SetMinionHealthUpgradeAmount(r.count);
+        counts.SetMinionDamageUpgradeAmount(r.count);
+        counts.SetPlayerHealthUpgradeAmount(r.count);
+        counts.SetPlayerDamageUpgradeAmount(r.count);
+        ASSERT_TRUE(manager->Save());
+    }
+    Start(3, 1);
+    StageManager& stage = *StageManager::Instance();
+    // The enemies as the record's loop makes them.
+    const float difficulty = LevelManager::DifficultyOf(r.loop);
+    stage.SetDifficultyProvider([difficulty] { return difficulty; });
+    Minion* ally = stage.SpawnMinion(StageRecords::Minion("stage/minions/ally_strong").get());
+    Minion* enemy = stage.SpawnMinion(StageRecords::Minion("stage/minions/orc_brute").get());
+    ASSERT_TRUE(ally && enemy);
+    EXPECT_GT(ally->MaxHealth(), 0);
+    EXPECT_GE(ally->Health(), 0);
+    EXPECT_GT(enemy->MaxHealth(), 0);
+    for (auto type : {UpgradeManager::UpgradeType::RefreshRate, UpgradeManager::UpgradeType::PlayerHealth,
+                      UpgradeManager::UpgradeType::PlayerDamage}) {
+        EXPECT_GE(parts.Upgrades->GetUpgradeCost(type), 1);
+        parts.Upgrades->TryUpgrade(type);
+        EXPECT_GE(parts.LocalData->UserData()->Coins(), 0);
+    }
+    EXPECT_GT(ally->MaxHealth(), 0);
+    EXPECT_GT(stage.Player()->MaxHealth(), 0);
+    run.Seconds(8); // they walk to each other and trade blows
+    EXPECT_GE(parts.LocalData->UserData()->Coins(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, ExtremeRecordOnStage,
+                         ::testing::Values(ExtremeRecord{"counts at the top", 0, 2147483647, 2147483647},
+                                           ExtremeRecord{"the last loop", 2147483647, 100, 3},
+                                           ExtremeRecord{"everything at the top", 2147483647, 2147483647,
+                                                         2147483647},
+                                           ExtremeRecord{"a loop past any table", 46341, 5, 46341}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 TEST(UpgradeBoost, AProductHalfwayBetweenTwoIntegersGoesToTheEvenOne) {
     EXPECT_EQ(Minion::Boost(0.5f, 5), 2);   // 2.5

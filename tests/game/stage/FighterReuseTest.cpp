@@ -90,6 +90,7 @@ Strings Side(Faction side) {
 
 class FighterReuse : public StageFixture {
 protected:
+    FighterReuse() { Unbounded(); }
     engine::ObjectPool<Minion>& pool = engine::ObjectPool<Minion>::Current();
 
     std::size_t Kept() const { return pool.ParkedCount(stage->minionReference()); }

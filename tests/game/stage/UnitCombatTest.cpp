@@ -39,6 +39,7 @@ TEST_F(UnitCombat, TheRegistryHoldsLivingFightersOnlyAndStartsEmptyWithBothSides
 }
 
 TEST_F(UnitCombat, OnEqualDistancesTheFirstEnemyMetStaysTheTarget) {
+    Unbounded();
     Minion* ally = Spawn(Record(Faction::Player, 100, 0, 1, 0.3f, 0), 0, 1.75f, "ally");
     Minion* first = Spawn(Dummy(Faction::Enemy), 0, 3.75f, "first");
     Spawn(Dummy(Faction::Enemy), 0, -0.25f, "second");
@@ -134,6 +135,7 @@ TEST_F(UnitCombat, EnemiesReadTheDifficultyAtEachCalculationAndAlliesAreNotScale
 }
 
 TEST_F(UnitCombat, LowerFightersDrawInFront) {
+    Unbounded();
     Minion* high = Spawn(Dummy(Faction::Player), 0, 1.25f);
     Minion* low = Spawn(Dummy(Faction::Player), 1, -0.0004f);
     EXPECT_EQ(high->Body().BodySprite->SortingOrder(), -1250);
@@ -245,6 +247,51 @@ TEST_F(UnitCombat, AnArrowWhoseTargetDiesInFlightLandsWhereItLastSawItAndHitsNob
     EXPECT_EQ(deaths.size(), 1u);
     (void)lastSeen;
 }
+
+// The archer falls in the frame before its arrow lands: killed (its body
+// lies on the stage a while longer), or removed from play as a restart at
+// the checkpoint removes the enemies (its object goes at that frame's end).
+class FallenShooter : public UnitCombat, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FallenShooter, AnArrowLandingAfterItsShooterFellStrikesNobody) {
+    const bool killed = GetParam();
+    Minion* archer = Spawn(Record(Faction::Player, 100, 10, 2, 3, 0, WeaponOf(WeaponConfig::WeaponType::Bow)),
+                           -1.5f, 1.75f, "archer");
+    Minion* target = Spawn(Dummy(Faction::Enemy, 100), 1, 1.75f, "target");
+    WeaponProjectile* arrow = nullptr;
+    ASSERT_TRUE(run.Until(
+        [&] {
+            for (WeaponProjectile* a : engine::FindObjectsOfType<WeaponProjectile>())
+                if (a->GetGameObject().ActiveInHierarchy() && !a->GetTransform().Parent())
+                    arrow = a;
+            return arrow != nullptr;
+        },
+        600));
+    // A flight of 21.5 frames, so that the frame it lands in is plain.
+    arrow->SetTimeToTarget(21.5f / 60);
+    float progress = 0;
+    arrow->OnProgressToTarget().Add([&progress](float t) { progress = t; });
+    const float perFrame = (1 / 60.0f) / arrow->TimeToTarget();
+    // Until the next frame's late step lands it.
+    ASSERT_TRUE(run.Until([&] { return progress + perFrame > 1.01f; }, 120));
+    ASSERT_TRUE(arrow->GetGameObject().ActiveSelf());
+    ASSERT_TRUE(blows.empty());
+    if (killed) {
+        archer->TakeDamage(1000);
+    } else {
+        Unit::Units[Faction::Player].Remove(archer);
+        archer->RemoveFromPlay();
+    }
+    run.Step();
+    EXPECT_FALSE(arrow->GetGameObject().ActiveSelf()); // it landed and went back to its pool
+    EXPECT_TRUE(blows.empty());
+    EXPECT_EQ(target->Health(), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Falls, FallenShooter, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Killed" : "RemovedFromPlay";
+                         });
 
 TEST_F(UnitCombat, AnArcherKilledMidDrawGivesItsArrowBackToThePool) {
     Minion* archer = Spawn(Record(Faction::Player, 100, 10, 2, 3, 0, WeaponOf(WeaponConfig::WeaponType::Bow)),

@@ -3,6 +3,8 @@
 #include "../StageFixture.h"
 #include "engine/content/Content.h"
 
+#include <limits>
+
 namespace stage_test {
 namespace {
 
@@ -22,6 +24,25 @@ TEST(UnitConfigValues, HealthAndDamageScaleBySideAsCeilingsOfFloatProducts) {
         EXPECT_EQ(UnitConfig::Scaled(m, 100), c.health) << c.difficulty;
         EXPECT_EQ(UnitConfig::Scaled(m, 10), c.damage) << c.difficulty;
     }
+}
+
+// A record's counts and a high loop's difficulty can take a product past
+// an int: it stops at the int's end, never wraps into a negative health.
+TEST(UnitConfigValues, ProductsPastAnIntStopAtItsEnds) {
+    constexpr int top = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        int got, expected;
+    } cases[] = {
+        {"a loop's difficulty on the strongest record", UnitConfig::Scaled(2.3e17f, 1000000), top},
+        {"an infinite multiplier", UnitConfig::Scaled(std::numeric_limits<float>::infinity(), 1), top},
+        {"a NaN multiplier", UnitConfig::Scaled(std::numeric_limits<float>::quiet_NaN(), 100), 0},
+        {"the boost of 2147483647 upgrades", Minion::Boost(0.1f * 2147483647.0f, 1000000), top},
+        {"a splash of a huge blow", Weapon::SplashDamage(3e38f, top), top},
+        {"a negative boost past the end", Minion::Boost(-3e38f, 10), std::numeric_limits<int>::min()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.expected) << c.what;
 }
 
 TEST(UnitConfigValues, BoostsRoundHalvesToEven) {
@@ -45,6 +66,11 @@ TEST(UnitConfigRecords, OutOfRangeValuesAreRefusedNamingTheField) {
         {R"("AttackRange": -1)", "/AttackRange: must be greater than 0"},
         {R"("MoveSpeed": -0.5)", "/MoveSpeed: must not be negative"},
         {R"("CoinsOnDeath": -2)", "/CoinsOnDeath: must not be negative"},
+        // Bounds a fight can use: a strong record at a high loop stayed in an int.
+        {R"("baseHealth": 2147483647)", "/baseHealth: must be at most 1000000"},
+        {R"("baseDamage": 2147483647)", "/baseDamage: must be at most 1000000"},
+        {R"("baseDamage": 1000001)", "/baseDamage: must be at most 1000000"},
+        {R"("CoinsOnDeath": 2147483647)", "/CoinsOnDeath: must be at most 1000"},
         {R"("Faction": "Neutral")", "/Faction"},
     };
     for (const Case& c : cases) {

@@ -303,4 +303,58 @@ TEST_F(GamePanelsTest, LosingFocusDuringPlayOpensThePausePanel) {
     EXPECT_FALSE(Open(UI().SettingsPanel()));
 }
 
+TEST_F(GamePanelsTest, TheBackKeyPausesThePlainGameAndClosesTheTopPanel) {
+    Start(3, 1, 1);
+    auto back = [this] {
+        events.Back();
+        run.Step();
+    };
+    // On the plain game screen: pause.
+    back();
+    ASSERT_TRUE(Open(UI().SettingsPanel()));
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+    // Pause -> resume.
+    back();
+    EXPECT_FALSE(Open(UI().SettingsPanel()));
+    EXPECT_EQ(UI().ActivePanel(), nullptr);
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+    // The privacy screen over the pause panel goes first, then the pause panel.
+    Tap(*UI().pauseButton());
+    Tap(*UI().SettingsPanel()->GetParts().privacyPolicyButton);
+    ASSERT_TRUE(engine::PrivacyScreen::IsOpen());
+    back();
+    run.Frames(30);
+    EXPECT_FALSE(engine::PrivacyScreen::IsOpen());
+    EXPECT_TRUE(Open(UI().SettingsPanel()));
+    back();
+    EXPECT_FALSE(Open(UI().SettingsPanel()));
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+    // Upgrades -> continue, and only the upgrade panel closes.
+    UI().UpgradePanel()->OpenPanel();
+    back();
+    EXPECT_FALSE(Open(UI().UpgradePanel()));
+    EXPECT_FALSE(Open(UI().SettingsPanel()));
+    EXPECT_FALSE(UI().ExitBackground()->GetGameObject().ActiveSelf());
+}
+
+TEST_F(GamePanelsTest, TheBackKeyNeitherRestartsNorPausesAnEndedPlay) {
+    Start(3, 1, 1);
+    DragToTile(0, 0, 0);
+    GameEvents::Current().OutOfMovesReported.Invoke();
+    ASSERT_TRUE(Open(UI().NoMovesPanel()));
+    events.Back();
+    run.Frames(5);
+    EXPECT_TRUE(Open(UI().NoMovesPanel()));
+    EXPECT_FALSE(Open(UI().SettingsPanel()));
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+    EXPECT_FALSE(TileAt(0, 0).IsEmpty()); // no restart at the checkpoint
+    // A panel hidden some other way no longer takes the key.
+    UI().NoMovesPanel()->GetGameObject().SetActive(false);
+    UI().SetActivePanel(nullptr);
+    engine::Time::SetTimeScale(1);
+    events.Back();
+    run.Step();
+    EXPECT_TRUE(Open(UI().SettingsPanel()));
+}
+
 } // namespace
