@@ -2,6 +2,7 @@
 
 #include "engine/base/Random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -20,6 +21,11 @@ int Math::GCD(int a, int b) {
 
 float Math::RandomPercentage() {
     return engine::Random::Value();
+}
+
+float Math::Shake(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return std::sin(t * 6 * 3.14159265f) * (1 - t);
 }
 
 int Math::SaturatedInt(double value) {

@@ -10,6 +10,9 @@ public:
     static int GCD(int a, int b);
     // Uniform in [0, 1], both ends included.
     static float RandomPercentage();
+    // A "no" shake: at t from 0 to 1, three side-to-side swings that die
+    // away, from 0 back to 0, within [-1, 1].
+    static float Shake(float t);
 
     // Counts from a save record and products with authored factors can reach
     // past an int; these stop at its ends instead of wrapping (or, for a

@@ -21,6 +21,7 @@
 #include "game/board/ContainerGroupManager.h"
 #include "game/board/ElementType.h"
 #include "game/board/GridManager.h"
+#include "game/board/MoveAdvisor.h"
 #include "game/board/SortContainer.h"
 #include "game/board/Tile.h"
 #include "game/flow/GameEvents.h"
@@ -56,25 +57,6 @@ namespace {
 constexpr int kPointer = 0;        // one finger
 constexpr float kHomeLook = 1;     // seconds on the home screen before tapping Play
 constexpr double kTraceEvery = 10; // seconds of game time between the trace's rows at least
-
-// Eggs of kind that a nest dropped on tile would join: those of the nests
-// connected to the tile through nests holding the kind.
-int RegionCount(Tile& tile, const ElementType* kind) {
-    std::vector<Tile*> region;
-    std::vector<Tile*> frontier = tile.NeighboursHas({kind});
-    int count = 0;
-    while (!frontier.empty()) {
-        Tile* next = frontier.back();
-        frontier.pop_back();
-        if (next == &tile || std::find(region.begin(), region.end(), next) != region.end())
-            continue;
-        region.push_back(next);
-        count += next->Slot()->CountOf(kind);
-        for (Tile* around : next->NeighboursHas({kind}))
-            frontier.push_back(around);
-    }
-    return count;
-}
 
 engine::Vector2 ScreenOf(engine::Vector3 world) {
     engine::Vector3 s = engine::Camera::Main()->WorldToScreenPoint(world);
@@ -137,42 +119,16 @@ std::optional<BoardBot::Move> BoardBot::Choose() {
             return std::nullopt;
         return Move{asked->id, {asked->x, asked->y}, Move::Reason::Lesson, 0};
     }
-    std::optional<Move> best;
-    auto better = [&best](const Move& m) {
-        if (!best)
-            return true;
-        if ((m.reason == Move::Reason::Completes) != (best->reason == Move::Reason::Completes))
-            return m.reason == Move::Reason::Completes;
-        return m.gathered > best->gathered;
-    };
-    const std::vector<ContainerGroup*> groups = spawner->ContainerGroups();
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        ContainerGroup* group = groups[g];
-        SortContainer* nest = group ? group->PointerContainer() : nullptr;
-        if (!nest || group->IsLocked())
-            continue;
-        // From the bottom row up, as a finger coming from the groups would.
-        for (int y = tiles.Height() - 1; y >= 0; --y)
-            for (int x = 0; x < tiles.Width(); ++x) {
-                Tile* tile = tiles(x, y);
-                if (!tile || !tile->IsEmpty())
-                    continue;
-                Move move{static_cast<int>(g), {x, y}, Move::Reason::AnyEmpty, 0};
-                int around = 0;
-                for (const ElementType* kind : nest->ElementTypes()) {
-                    int joined = RegionCount(*tile, kind);
-                    around += joined;
-                    if (nest->CountOf(kind) + joined >= SortContainer::MaxElementCount)
-                        move.reason = Move::Reason::Completes;
-                }
-                if (around > 0 && move.reason != Move::Reason::Completes)
-                    move.reason = Move::Reason::Gathers;
-                move.gathered = around > 0 ? around + nest->ElementCount() : 0;
-                if (better(move))
-                    best = move;
-            }
-    }
-    return best;
+    // The board's own advisor, which the hint of a stuck player asks too.
+    const std::optional<MoveAdvisor::Move> best = MoveAdvisor::Best();
+    if (!best)
+        return std::nullopt;
+    Move move{best->group, best->tile, Move::Reason::AnyEmpty, best->gathered};
+    if (best->reason == MoveAdvisor::Move::Reason::Completes)
+        move.reason = Move::Reason::Completes;
+    else if (best->reason == MoveAdvisor::Move::Reason::Gathers)
+        move.reason = Move::Reason::Gathers;
+    return move;
 }
 
 std::optional<BoardBot::Move> BoardBot::ChooseAny(float pick) {

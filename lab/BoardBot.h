@@ -1,6 +1,7 @@
 #pragma once
 // A bot that plays the board through the same pointer dispatch a player's
-// finger goes through. Its policy: complete a nest if a drop can, else make
+// finger goes through. Its policy is the board's move advisor (the one the
+// hint of a stuck player shows): complete a nest if a drop can, else make
 // the drop that gathers the most eggs of the nest's kinds, else drop on any
 // empty tile. It answers the game's panels as a player would: it restarts
 // from the no-moves and game-over panels, buys upgrades when the upgrade

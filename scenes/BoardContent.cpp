@@ -74,6 +74,7 @@ void TileRecord::Read(engine::RecordReader& r) {
     Sprite = r.Optional("Sprite", engine::SpriteName{}).value;
     Nest = r.Required<engine::RecordName>("Nest").value;
     HighlightEffect = r.Optional("HighlightEffect", std::optional<engine::ParticleSettings>{});
+    AimGlow = r.Optional("AimGlow", engine::SpriteName{}).value;
     FullFilledEffect = r.Optional("FullFilledEffect", engine::FeedbackSequence{});
     FullFilledBurst = r.Optional("FullFilledBurst", std::optional<engine::ParticleSettings>{});
 }
@@ -160,12 +161,20 @@ SizedTemplate BoardContent::TileTemplate(const TileRecord& record, engine::Templ
         cell->SetBoxCollider2D(collider);
         cell->SetNestTemplate(nest);
         cell->FullFilledEffect = AddFeedback(go, record.FullFilledEffect);
+        if (!record.AimGlow.empty()) {
+            engine::GameObject* glow = engine::GameObject::Create("Aim Glow", &go.GetTransform());
+            engine::SpriteRenderer* glowRenderer = AddSprite(*glow, record.AimGlow);
+            // Above the tile background, below the sparkles and every nest.
+            glowRenderer->SetSortingOrder(1);
+            glow->SetActive(false);
+            cell->AimGlow = glowRenderer;
+        }
         if (record.HighlightEffect) {
             engine::GameObject* highlight = engine::GameObject::Create("Highlight", &go.GetTransform());
             auto* particles = highlight->AddComponent<engine::ParticleSystem>();
             particles->SetSettings(*record.HighlightEffect);
-            // Above the tile background, below every nest.
-            particles->SetSortingOrder(1);
+            // Above the tile background and its glow, below every nest.
+            particles->SetSortingOrder(2);
             highlight->SetActive(false);
             cell->HighlightEffect = particles;
         }

@@ -44,6 +44,7 @@ struct TileRecord {
     std::string Nest;
     // The drop-target particles, on a child that is inactive until highlighted.
     std::optional<engine::ParticleSettings> HighlightEffect;
+    std::string AimGlow; // the glow of a drop target, none when empty
     // Played on the tile when a completed nest leaves it.
     engine::FeedbackSequence FullFilledEffect;
     // Particles on a child named "Full Filled Burst", above the nests, for

@@ -41,6 +41,7 @@
 #include "game/ui/GameTutorialManager.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/HapticPlayer.h"
+#include "game/ui/HintManager.h"
 #include "game/ui/TutorialHand.h"
 #include "scenes/Backdrop.h"
 #include "scenes/BattleDemo.h"
@@ -83,6 +84,7 @@ struct LayoutRecord {
     std::string Area;
     std::vector<Slot> Groups;
     std::string TakeEffect;
+    std::string RefuseEffect;
     std::string PlaceFeedback;
     std::string Backdrop;
     GameScene::Content::Look Art;
@@ -93,6 +95,7 @@ struct LayoutRecord {
         if (Groups.empty())
             r.FailAt("Groups", "the board needs at least one container group");
         TakeEffect = r.Required<engine::RecordName>("TakeEffect").value;
+        RefuseEffect = r.Required<engine::RecordName>("RefuseEffect").value;
         PlaceFeedback = r.Required<engine::RecordName>("PlaceFeedback").value;
         Backdrop = r.Required<engine::RecordName>("Backdrop").value;
         Art.Read(r);
@@ -237,6 +240,9 @@ std::optional<GameScene::Content> GameScene::Content::Load() {
         content.TakeEffect = named(std::type_identity<engine::FeedbackSequence>{}, "/TakeEffect",
                                    layout.TakeEffect, "an effect record")
                                  .Steps;
+        content.RefuseEffect = named(std::type_identity<engine::FeedbackSequence>{}, "/RefuseEffect",
+                                     layout.RefuseEffect, "an effect record")
+                                   .Steps;
         content.PlaceFeedback = named(std::type_identity<engine::FeedbackSequence>{}, "/PlaceFeedback",
                                       layout.PlaceFeedback, "an effect record")
                                     .Steps;
@@ -375,6 +381,9 @@ GameScene::Parts GameScene::Build(const Content& content, const Options& options
         auto* take = go->AddComponent<engine::FeedbackPlayer>();
         take->SetSteps(content.TakeEffect);
         group->SetTakeEffect(take);
+        auto* refuse = go->AddComponent<engine::FeedbackPlayer>();
+        refuse->SetSteps(content.RefuseEffect);
+        group->SetRefuseEffect(refuse);
         group->SetPlaceEffect(placeEffect);
         auto* haptic = go->AddComponent<HapticPlayer>();
         haptic->SetPresetType(content.Art.PlaceHaptic);
@@ -420,6 +429,8 @@ GameScene::Parts GameScene::Build(const Content& content, const Options& options
 
     // The first-play lesson fills the driver's tutorial seam when it starts.
     parts.Tutorial = engine::GameObject::Create("GameTutorialManager")->AddComponent<GameTutorialManager>();
+    // A stuck player's hint, with the lesson's hand.
+    parts.Hints = engine::GameObject::Create("HintManager")->AddComponent<HintManager>();
 
     // The driver last: its start sequence runs after the others have started.
     parts.Game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();

@@ -50,6 +50,7 @@ class Combo;
 class UpgradeManager;
 class LevelManager;
 class GameTutorialManager;
+class HintManager;
 class PlayRecorder;
 } // namespace Clutchbound::Gameplay
 
@@ -104,6 +105,8 @@ public:
         std::shared_ptr<const Gameplay::Level> Level;
         // Played when a group is pressed, and with the place effect.
         std::vector<engine::FeedbackStep> TakeEffect;
+        // Played when a drop onto a tile is refused.
+        std::vector<engine::FeedbackStep> RefuseEffect;
         std::vector<engine::FeedbackStep> PlaceFeedback;
         engine::HapticPreset PlaceHaptic = engine::HapticPreset::LightImpact;
         // The battle's pooled effects and the coin counter at the top of the screen.
@@ -134,6 +137,7 @@ public:
         Gameplay::UpgradeManager* Upgrades = nullptr;
         Gameplay::LevelManager* Level = nullptr;
         Gameplay::GameTutorialManager* Tutorial = nullptr;
+        Gameplay::HintManager* Hints = nullptr;
         Gameplay::PlayRecorder* Record = nullptr;
     };
 

@@ -2,6 +2,8 @@
 
 #include "core/SafeArea.h"
 #include "engine/audio/SoundManager.h"
+#include "engine/content/Content.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/SortingLayers.h"
+#include "game/stage/FighterTemplate.h"
 #include "game/ui/Combo.h"
 #include "game/ui/CurrencyInfo.h"
 #include "game/ui/CurrencyInfoLayout.h"
@@ -20,10 +23,12 @@
 #include "game/ui/GameUIManager.h"
 #include "game/ui/GameUpgradeField.h"
 #include "game/ui/LevelBar.h"
+#include "game/ui/LevelClearedBanner.h"
 #include "game/ui/NewEgg.h"
 #include "game/ui/PlayStatsTable.h"
 #include "game/ui/SaveNotice.h"
 #include "game/ui/SettingsManager.h"
+#include "game/ui/TextShadow.h"
 #include "scenes/VolumeRows.h"
 
 #include <string>
@@ -107,7 +112,7 @@ engine::Button* AddWideButton(RectTransform* card, const std::string& name, cons
 }
 
 GameSettingsPanel* BuildSettings(RectTransform* safe) {
-    auto* panel = AddPanel<GameSettingsPanel>("Settings Panel", safe, {920, 1400}, "Paused");
+    auto* panel = AddPanel<GameSettingsPanel>("Settings Panel", safe, {920, 1580}, "Paused");
     RectTransform* card = panel->GetComponent<RectTransform>();
     GameSettingsPanel::Parts parts;
     parts.greenFont = {Bold(), kGreenInk};
@@ -135,6 +140,8 @@ GameSettingsPanel* BuildSettings(RectTransform* safe) {
     AddVolumeRows(card, 385, 505, 760, kInk);
     row("Vibration", "Vibration", -630, parts.hapticButton, parts.hapticSettings, parts.hapticText,
         parts.hapticOnOFFText);
+    parts.hintSprite = engine::Sprite::Load("ui/tutorial_hand");
+    row("Hints", "Hints", -810, parts.hintButton, parts.hintSettings, parts.hintText, parts.hintOnOFFText);
     parts.privacyPolicyButton = AddWideButton(card, "Privacy Button", "Privacy", "ui/button_grey", 290);
     parts.returnButton = AddWideButton(card, "Return Button", "Resume", "ui/button_gold", 70);
     panel->SetParts(std::move(parts));
@@ -153,10 +160,16 @@ GameUpgradeField* BuildUpgradeRow(RectTransform* card, const std::string& name, 
     RectTransform* buy = Place("Buy Button", rowRect, {1, 0.5f}, {-20, 0}, {280, 160});
     engine::Button* button = AddButton(buy, "ui/button_green");
     AddImage(Place("Coin", buy, {0, 0.5f}, {28, 4}, {76, 76}), "ui/coin_small")->SetRaycastTarget(false);
-    RectTransform* costRect = Place("Cost", buy, {1, 0.5f}, {-20, 4}, {160, 120});
+    // Right of the coin (which ends at 104): a price of four or more digits
+    // shrinks to fit instead of running under the coin.
+    RectTransform* costRect = Place("Cost", buy, {1, 0.5f}, {-18, 4}, {150, 120});
     auto* cost = costRect->GetGameObject().AddComponent<engine::Text>();
     cost->SetText("1");
     cost->SetFontSize(64);
+    cost->SetWordWrap(false);
+    cost->SetAutoSize(true);
+    cost->SetFontSizeMin(24);
+    cost->SetFontSizeMax(64);
     cost->SetFont(Bold());
     cost->SetAlignment(TextAlignment::Center);
     cost->SetRaycastTarget(false);
@@ -245,6 +258,39 @@ LevelBar* BuildLevelBar(RectTransform* safe) {
     return levels;
 }
 
+// The banner of a cleared level, under the wave banner, and its confetti:
+// a world emitter on a layer of its own above the stage's fighters.
+LevelClearedBanner* BuildLevelCleared(RectTransform* safe) {
+    RectTransform* rect = Place("Level Cleared Banner", safe, {0.5f, 1}, {0, -300}, {1080, 300});
+    auto* group = rect->GetGameObject().AddComponent<engine::CanvasGroup>();
+    group->SetBlocksRaycasts(false);
+    auto* ribbon = rect->GetGameObject().AddComponent<engine::Image>();
+    ribbon->SetColor({0.11f, 0.07f, 0.2f, 0.55f});
+    ribbon->SetRaycastTarget(false);
+    RectTransform* titleRect = Place("Title", rect, {0.5f, 1}, {0, -20}, {1040, 150});
+    engine::Text* title = AddText(titleRect, "Text", LevelClearedBanner::kTitle, 104, {1, 0.85f, 0.35f, 1});
+    RectTransform* lineRect = Place("Line", rect, {0.5f, 0}, {0, 25}, {1040, 100});
+    engine::Text* line =
+        AddText(lineRect, "Text", LevelClearedBanner::LoopLine(2), 50, engine::Color::White());
+
+    static const bool layered = (engine::SortingLayer::Register(FighterTemplate::StageLayer()),
+                                 engine::SortingLayer::Register("Celebration"), true);
+    (void)layered;
+    engine::GameObject* emitter = engine::GameObject::Create("Level Cleared Confetti");
+    auto* confetti = emitter->AddComponent<engine::ParticleSystem>();
+    if (std::optional<engine::ParticleSettings> settings =
+            engine::LoadRecord<engine::ParticleSettings>("data/effects/level_cleared.json"))
+        confetti->SetSettings(*settings);
+    confetti->Stop();
+    confetti->Clear();
+    confetti->SetSortingLayerName("Celebration");
+
+    auto* banner = rect->GetGameObject().AddComponent<LevelClearedBanner>();
+    banner->SetParts({group, title, line, confetti});
+    group->SetAlpha(0);
+    return banner;
+}
+
 NewEgg* BuildNewEgg(RectTransform* safe) {
     RectTransform* popUp = Place("New Egg", safe, {0.5f, 0.5f}, {0, 200}, {420, 420});
     engine::Image* egg = AddImage(Place("Egg", popUp, {0.5f, 0.5f}, {0, 40}, {260, 260}), "board/egg_weak");
@@ -290,9 +336,14 @@ GameScreen::Parts GameScreen::Build(const CurrencyInfoLayout& coinCounter) {
     LevelBar* levelBar = BuildLevelBar(safe);
 
     RectTransform* bannerRect = Place("Wave Banner", safe, {0.5f, 1}, {0, -320}, {960, 140});
+    // A dark copy behind, down and to the right: white letters on the pale sky.
+    engine::Text* bannerShadow = AddText(bannerRect, "Shadow", "", 96, TextShadow::kDefaultColor);
+    bannerShadow->GetComponent<RectTransform>()->SetInsets(6, -7, -6, 7);
     engine::Text* banner = AddText(bannerRect, "Text", "", 96, engine::Color::White());
     banner->SetAlpha(0);
+    bannerShadow->GetGameObject().AddComponent<TextShadow>()->SetSource(banner);
 
+    LevelClearedBanner* levelCleared = BuildLevelCleared(safe);
     NewEgg* newEgg = BuildNewEgg(safe);
 
     // A quiet line along the foot while saves fail, on a dim strip that
@@ -317,7 +368,10 @@ GameScreen::Parts GameScreen::Build(const CurrencyInfoLayout& coinCounter) {
     RectTransform* dim = engine::CreateUIObject("Exit Background", safe);
     dim->SetInsets(kPastSafeArea, kPastSafeArea, kPastSafeArea, kPastSafeArea);
     // A plain colour: a stretched bitmap would be rasterised as large as the screen allows.
-    dim->GetGameObject().AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.62f});
+    // It dims the bars beside a landscape window's portrait view as well.
+    auto* dimImage = dim->GetGameObject().AddComponent<engine::Image>();
+    dimImage->SetColor({0, 0, 0, 0.62f});
+    dimImage->SetSpansScreen(true);
     auto* exit = dim->GetGameObject().AddComponent<engine::Button>();
     exit->SetPressScale(1);
     exit->SetPressedColor(engine::Color::White());
@@ -344,6 +398,7 @@ GameScreen::Parts GameScreen::Build(const CurrencyInfoLayout& coinCounter) {
     parts.UI->SetPauseButton(pause);
     parts.UI->SetUpgradeButton(upgrade);
     parts.UI->SetWaveInfo(banner);
+    parts.UI->SetLevelClearedBanner(levelCleared);
     managers->AddComponent<SettingsManager>();
 
     parts.Combo = engine::GameObject::Create("Combo")->AddComponent<Combo>();

@@ -38,6 +38,8 @@ const engine::Color kInk{0.11f, 0.18f, 0.30f, 1};
 const engine::Color kCream{0.96f, 0.95f, 0.90f, 1};
 const engine::Color kDim{0.04f, 0.07f, 0.12f, 0.6f};
 constexpr float kFooterHeight = 230;
+// The face of a button that destroys something.
+const char* const kDangerFace = "ui/button_red";
 
 RectTransform* Ui(const std::string& name, engine::Component* parent, engine::Vector2 anchorMin,
                   engine::Vector2 anchorMax, engine::Vector2 position, engine::Vector2 size) {
@@ -70,16 +72,17 @@ engine::Image* Picture(RectTransform* rect, const std::string& sprite, bool slic
     return image;
 }
 
-// A yellow button with a label; its text returned through label.
+// A yellow button with a label (or another face and ink); its text returned through label.
 engine::Button* TextButton(const std::string& name, engine::Component* parent, engine::Vector2 anchor,
                            engine::Vector2 position, engine::Vector2 size, const std::string& text,
-                           engine::Text** label = nullptr) {
+                           engine::Text** label = nullptr, const std::string& face = "home/button",
+                           engine::Color ink = kInk) {
     RectTransform* rect = Ui(name, parent, anchor, anchor, position, size);
-    Picture(rect, "home/button", true);
+    Picture(rect, face, true);
     auto* button = rect->GetGameObject().AddComponent<engine::Button>();
     RectTransform* labelRect = engine::CreateUIObject("Label", rect);
     labelRect->SetInsets(24, 12, 24, 16);
-    engine::Text* t = Label(labelRect, text, std::min(64.0f, size.y * 0.42f), kInk, true);
+    engine::Text* t = Label(labelRect, text, std::min(64.0f, size.y * 0.42f), ink, true);
     if (label)
         *label = t;
     return button;
@@ -125,8 +128,17 @@ engine::GameObject* BuildHomeScreen(RectTransform* safe, Clutchbound::Home::Home
     return &screen->GetGameObject();
 }
 
+// A dark plate under a screen's cream heading (height canvas units from the
+// top), so that a cloud of the sky behind never swallows its letters.
+void HeadingPlate(RectTransform* screen, float height) {
+    Picture(Ui("Heading Plate", screen, {0.5f, 1}, {0.5f, 1}, {0, -40 - height / 2}, {640, height}),
+            "ui/level_bar", true)
+        ->SetRaycastTarget(false);
+}
+
 engine::GameObject* BuildShopScreen(RectTransform* safe, const GameScene::Content* content) {
     RectTransform* screen = Screen("Shop Screen", safe);
+    HeadingPlate(screen, 270);
     Label(Ui("Title", screen, {0, 1}, {1, 1}, {0, -130}, {0, 150}), "Shop", 110, kCream, true);
     RectTransform* card = Card("Upgrades", screen, {0.5f, 0.5f}, {920, 860});
     auto* shop = screen->GetGameObject().AddComponent<ShopScreen>();
@@ -154,6 +166,7 @@ void AllyPicture(RectTransform* rect, const Gameplay::MinionConfig& ally) {
 
 engine::GameObject* BuildFarmScreen(RectTransform* safe, const GameScene::Content* content) {
     RectTransform* screen = Screen("Farm Screen", safe);
+    HeadingPlate(screen, 180);
     Label(Ui("Title", screen, {0, 1}, {1, 1}, {0, -130}, {0, 150}), "Farm", 110, kCream, true);
     RectTransform* card = Card("Kinds", screen, {0.5f, 0.5f}, {920, 1040});
     auto* farm = screen->GetGameObject().AddComponent<FarmScreen>();
@@ -194,7 +207,9 @@ RectTransform* Dim(const std::string& name, RectTransform* safe) {
     constexpr float kPast = -kPastSafe;
     RectTransform* dim = engine::CreateUIObject(name, safe);
     dim->SetInsets(kPast, kPast, kPast, kPast);
-    dim->GetGameObject().AddComponent<engine::Image>()->SetColor(kDim);
+    auto* image = dim->GetGameObject().AddComponent<engine::Image>();
+    image->SetColor(kDim);
+    image->SetSpansScreen(true); // over the bars beside a landscape window's view too
     return dim;
 }
 
@@ -228,7 +243,9 @@ Panels BuildPanels(RectTransform* safe) {
     RectTransform* question = Ui("Question", askCard, {0, 1}, {1, 1}, {0, -190}, {-100, 260});
     Label(question, "Reset progress?\nYour coins, upgrades and level are deleted.", 54, kInk)
         ->SetWordWrap(true);
-    engine::Button* yes = TextButton("Yes", askCard, {0.5f, 0}, {-190, 130}, {320, 140}, "Yes");
+    // The answer that deletes is red, with white letters; the one that keeps is the usual yellow.
+    engine::Button* yes = TextButton("Yes", askCard, {0.5f, 0}, {-190, 130}, {320, 140}, "Yes", nullptr,
+                                     kDangerFace, engine::Color::White());
     engine::Button* no = TextButton("No", askCard, {0.5f, 0}, {190, 130}, {320, 140}, "No");
     auto* popUp = ask->GetGameObject().AddComponent<ResetProgressPopUp>();
     popUp->SetButtons(yes, no, cancel);
@@ -250,10 +267,13 @@ Footer* BuildFooter(RectTransform* safe) {
     const char* names[3] = {"Shop Tab", "Home Tab", "Farm Tab"};
     engine::Button* tabs[3] = {};
     for (int i = 0; i < 3; ++i) {
-        const float x = (static_cast<float>(i) + 0.5f) / 3;
-        RectTransform* tab = Ui(names[i], bar, {x, 0.5f}, {x, 0.5f}, {0, 0}, {180, 180});
-        Picture(tab, icons[i]);
+        // The whole third of the bar, its plate lit by the footer for the open screen.
+        const float left = static_cast<float>(i) / 3, right = static_cast<float>(i + 1) / 3;
+        RectTransform* tab = Ui(names[i], bar, {left, 0}, {right, 1}, {0, 0}, {0, 0});
+        tab->GetGameObject().AddComponent<engine::Image>()->SetColor(engine::Color::White());
         tabs[i] = tab->GetGameObject().AddComponent<engine::Button>();
+        Picture(Ui("Icon", tab, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {180, 180}), icons[i])
+            ->SetRaycastTarget(false);
     }
     auto* footer = bar->GetGameObject().AddComponent<Footer>();
     footer->SetButtons(tabs[0], tabs[1], tabs[2]);

@@ -161,6 +161,30 @@ def fanfare():
     return out
 
 
+def victory():
+    """A level cleared: the call of the wave fanfare climbing higher, then a
+    held major chord that swells and rings out with a shimmer on top."""
+    calls = [(0.0, 523.3, 0.11), (0.12, 659.3, 0.11), (0.24, 784.0, 0.11), (0.36, 1046.5, 0.11),
+             (0.48, 1318.5, 0.2)]
+    chord = [523.3, 659.3, 784.0, 1046.5]
+    n, out = seconds(2.0), []
+    for i in range(n):
+        t = i / RATE
+        s = 0.0
+        for start, freq, length in calls:
+            if start <= t < start + length + 0.05:
+                local = t - start
+                s += brass(freq, local) * min(1, local / 0.012) * decay(max(0, local - length), 40)
+        if t >= 0.7:
+            local = t - 0.7
+            swell = min(1, local / 0.08) * decay(local, 1.4)
+            vibrato = 1 + 0.003 * math.sin(2 * math.pi * 5 * local)
+            s += 0.45 * swell * sum(brass(f * vibrato, local) for f in chord)
+            s += 0.25 * swell * tone(2093.0, local) * (0.5 + 0.5 * math.sin(2 * math.pi * 9 * local))
+        out.append(s * envelope(i, n, 0.002, 0.25))
+    return out
+
+
 def upgrade():
     """An upgrade bought: a quick bright arpeggio."""
     n, out = seconds(0.45), []
@@ -181,6 +205,22 @@ def low_tone():
         phase += 2 * math.pi * freq / RATE
         s = math.sin(phase) + 0.3 * math.sin(2 * phase) + 0.15 * math.sin(3 * phase)
         out.append(s * decay(t, 1.6) * envelope(i, n, 0.01, 0.15))
+    return out
+
+
+def refuse():
+    """A move or a purchase refused: two short, soft low notes, the second lower
+    ("uh-uh"), with a little buzz so it reads as a no and not as a reward."""
+    n, out = seconds(0.26), []
+    notes = ((0.0, 233.1), (0.13, 174.6))
+    for i in range(n):
+        t = i / RATE
+        s = 0.0
+        for st, f in notes:
+            if st <= t < st + 0.11:
+                u = t - st
+                s += tone(f, u, ((1, 1.0), (2, 0.35), (3, 0.2))) * decay(u, 18) * min(1.0, u / 0.004, (0.11 - u) / 0.015)
+        out.append(s * envelope(i, n, 0.002, 0.03))
     return out
 
 
@@ -209,8 +249,10 @@ def main():
         "sword": sword,
         "bow": bow,
         "wave_start": lambda r: fanfare(),
+        "level_cleared": lambda r: victory(),
         "upgrade_success": lambda r: upgrade(),
         "game_over": lambda r: low_tone(),
+        "refuse": lambda r: refuse(),
     }
     for name, make in sorted(clips.items()):
         # A seed per clip: adding a clip does not change the others.

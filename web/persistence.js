@@ -3,13 +3,24 @@
 // before main starts, and Module.persistFiles (called by the engine after each
 // durable write) copies it out again. At most one copy runs at a time; a
 // write during a copy asks for one more afterwards.
+// A browser that keeps no data for the page (storage switched off, a private
+// window, a full disk) is said to the player once: the game goes on, but its
+// progress will not outlive the page.
+var storageRefusalSaid = false;
+function sayStorageRefused(error) {
+  console.warn('The browser keeps no data for this page: ' + error);
+  if (storageRefusalSaid) return;
+  storageRefusalSaid = true;
+  if (Module.onStorageRefused) Module.onStorageRefused(error);
+}
+
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/libsdl');
   FS.mount(IDBFS, {}, '/libsdl');
   addRunDependency('clutchbound-data-folder');
   FS.syncfs(true, function (error) {
-    if (error) console.warn('Could not read the saved data back from IndexedDB: ' + error);
+    if (error) sayStorageRefused('could not read the saved data back from IndexedDB: ' + error);
     removeRunDependency('clutchbound-data-folder');
   });
 });
@@ -22,7 +33,7 @@ Module.preRun.push(function () {
     copying = true;
     again = false;
     FS.syncfs(false, function (error) {
-      if (error) console.warn('Could not keep the data folder in IndexedDB: ' + error);
+      if (error) sayStorageRefused('could not keep the data folder in IndexedDB: ' + error);
       copying = false;
       if (again) {
         copy();

@@ -103,13 +103,21 @@ void Canvas::Draw(DrawList& list) const {
     const Rect view = PixelRect();
     const float screenHeight = static_cast<float>(Screen::Height());
     list.SetView({sf, -sf}, {view.x, screenHeight - view.y});
-    list.SetClipRect({view.x, screenHeight - view.YMax(), view.width, view.height});
+    const Rect clip{view.x, screenHeight - view.YMax(), view.width, view.height};
+    list.SetClipRect(clip);
     Vector2 size = Size();
     auto visit = [&](const Graphic& g, const Rect& rect, const Affine2& toCanvas, float alpha, bool) {
         Color c = Modulate(g.Color(), g.Tint());
         c.a *= alpha;
-        if (c.a > 0)
+        if (c.a <= 0)
+            return;
+        if (!g.SpansScreen()) {
             g.Populate(list, rect, toCanvas, sf, c);
+            return;
+        }
+        list.ClearClipRect();
+        g.Populate(list, rect, toCanvas, sf, c);
+        list.SetClipRect(clip);
     };
     Walk(GetGameObject(), Affine2::Translation(size / 2), Rect(-size.x / 2, -size.y / 2, size.x, size.y),
          1.0f, true, visit);

@@ -23,6 +23,10 @@ public:
     // Whether the element catches pointer events (and hides what is under it from them).
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool r) { _raycastTarget = r; }
+    // Drawn past its canvas's view too, over the bars beside a strip view
+    // (a dimming behind a panel); it still catches pointers only inside it.
+    bool SpansScreen() const { return _spansScreen; }
+    void SetSpansScreen(bool spans) { _spansScreen = spans; }
 
     RectTransform* GetRectTransform() const;
 
@@ -37,6 +41,7 @@ private:
     engine::Color _color = engine::Color::White();
     engine::Color _tint = engine::Color::White();
     bool _raycastTarget = true;
+    bool _spansScreen = false;
 };
 
 } // namespace engine

@@ -24,8 +24,9 @@ TextBlock::~TextBlock() = default;
 
 int TextBlock::FittingPixelSize(const FontAsset& face, Vector2 box, float pixelsPerUnit) const {
     int wrapWidth = wrap ? static_cast<int>(box.x) : 0;
+    const std::string& sized = sizingText.empty() ? text : sizingText;
     auto fits = [&](int px) {
-        face.LayOut(text, px, wrapWidth, _layout);
+        face.LayOut(sized, px, wrapWidth, _layout);
         return !_layout.overflows && _layout.width <= box.x && _layout.height <= box.y;
     };
     int lo = std::max(1, static_cast<int>(std::floor(fontSizeMin * pixelsPerUnit)));
@@ -59,12 +60,14 @@ void TextBlock::Draw(DrawList& list, Rect box, const Affine2& toList, float pixe
     int pixelSize;
     if (autoSize) {
         // Fitting lays the text out several times; do it only when the box or text changed.
-        if (_cache.box == boxPixels && _cache.text == text && _cache.font == face.get() &&
+        const std::string& sized = sizingText.empty() ? text : sizingText;
+        if (_cache.box == boxPixels && _cache.fitText == sized && _cache.font == face.get() &&
             _cache.boxPixelSize > 0 && _cache.fitMin == fontSizeMin && _cache.fitMax == fontSizeMax)
             pixelSize = _cache.boxPixelSize;
         else
             pixelSize = FittingPixelSize(*face, boxPixels, pixelsPerUnit);
         _cache.box = boxPixels;
+        _cache.fitText = sized;
         _cache.fitMin = fontSizeMin;
         _cache.fitMax = fontSizeMax;
         _cache.boxPixelSize = pixelSize;

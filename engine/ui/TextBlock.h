@@ -29,6 +29,9 @@ public:
     bool autoSize = false; // the largest size in [fontSizeMin, fontSizeMax] that fits the box
     float fontSizeMin = 18;
     float fontSizeMax = 72;
+    // With automatic sizing, the text the size is fitted for when it is not
+    // empty: a line that types out keeps the size of the whole line.
+    std::string sizingText;
 
     std::shared_ptr<FontAsset> Font() const { return font ? font : FontAsset::Default(); }
     // Adds the text's quad: box in the box's own space, toList into the list's
@@ -50,6 +53,7 @@ private:
         int align = -1;
         Vector2 box;
         float fitMin = 0, fitMax = 0;
+        std::string fitText;              // the text the fitted size was found for
         int boxPixelSize = 0;             // the fitted size for box
         std::unique_ptr<Texture> texture; // the text in its top-left corner
         int width = 0, height = 0;        // of the text in texture, pixels
@@ -80,6 +84,8 @@ public:
     void SetFontSizeMin(float size) { _block.fontSizeMin = size; }
     float FontSizeMax() const { return _block.fontSizeMax; }
     void SetFontSizeMax(float size) { _block.fontSizeMax = size; }
+    const std::string& SizingText() const { return _block.sizingText; }
+    void SetSizingText(std::string text) { _block.sizingText = std::move(text); }
     // The size the text was last drawn at (after automatic sizing).
     float RenderedFontSize() const { return _block.RenderedFontSize(); }
 

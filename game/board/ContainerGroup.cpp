@@ -1,6 +1,7 @@
 #include "game/board/ContainerGroup.h"
 
 #include "core/FrameRoutineHelper.h"
+#include "core/Math.h"
 #include "core/ReusedList.h"
 #include "data/LocalDataManager.h"
 #include "engine/audio/FeedbackPlayer.h"
@@ -203,6 +204,9 @@ engine::Vector3 ContainerGroup::GetBlockPosition(int x, int y, int width, int he
 void ContainerGroup::OnPointerDown(engine::PointerEventData&) {
     if (_lockMovement || !HasContainer())
         return;
+    // Taken up again while it still shakes: it starts from home.
+    if (_shakeTween.IsActive())
+        ResetPosition();
     _isSelected = true;
     if (takeEffect)
         takeEffect->PlayFeedbacks();
@@ -237,30 +241,101 @@ void ContainerGroup::OnBeginDrag(engine::PointerEventData& eventData) {
 }
 
 void ContainerGroup::OnDrag(engine::PointerEventData& eventData) {
-    if (!_lockMovement && HasContainer())
+    if (!_lockMovement && HasContainer()) {
         Draggable::OnDrag(eventData);
+        UpdateAim();
+    }
 }
 
 void ContainerGroup::OnEndDrag(engine::PointerEventData& eventData) {
+    if (Tile* aimed = _aimedTile.Get())
+        aimed->Aim(false);
+    _aimedTile = {};
     // A drag called off (the window lost focus) is no drop: the nest goes home.
     if (eventData.canceled && _containers) {
         ResetPosition();
         SetNestOrders(0);
-    } else if (!_lockMovement && HasContainer() && !TryPlaceBlocks()) {
-        SetNestOrders(0);
+    } else if (!_lockMovement && HasContainer()) {
+        const bool overTile = DropTileHit() != nullptr;
+        if (!TryPlaceBlocks()) {
+            SetNestOrders(0);
+            // Let go over a tile that would not take it: say so. Let go
+            // anywhere else (back over the row) is a change of mind.
+            if (overTile)
+                Refuse();
+        }
     }
     Draggable::OnEndDrag(eventData);
+}
+
+void ContainerGroup::OnDisable() {
+    if (Tile* aimed = _aimedTile.Get())
+        aimed->Aim(false);
+    _aimedTile = {};
+}
+
+engine::RaycastHit2D ContainerGroup::PointerHit() const {
+    SortContainer* pointerNest = _pointerSortContainer.Get();
+    if (!pointerNest)
+        return {};
+    const engine::Vector3 origin = pointerNest->GetTransform().Position();
+    return engine::Physics2D::Raycast({origin.x, origin.y}, {0, 1}, 0, engine::LayerMask::GetMask({"Tile"}));
+}
+
+Tile* ContainerGroup::DropTileHit() const {
+    const engine::RaycastHit2D hit = PointerHit();
+    engine::GameObject* hitObject = hit ? hit.GetGameObject() : nullptr;
+    return hitObject ? hitObject->GetComponent<Tile>() : nullptr;
+}
+
+Tile* ContainerGroup::DropTile() const {
+    Tile* tile = DropTileHit();
+    if (!tile || !_containers)
+        return nullptr;
+    if (_targetTile && _targetTile.Get() != tile)
+        return nullptr;
+    const engine::Vector2Int anchor =
+        GridManager::GetIndexOfTile(tile) - IndexOf(*_containers, _pointerSortContainer);
+    return GridManager::Fits(NestView(), anchor.x, anchor.y) ? tile : nullptr;
+}
+
+Tile* ContainerGroup::AimedTile() const {
+    return _aimedTile.Get();
+}
+
+void ContainerGroup::UpdateAim() {
+    Tile* tile = DropTile();
+    Tile* before = _aimedTile.Get();
+    if (tile == before)
+        return;
+    if (before)
+        before->Aim(false);
+    if (tile)
+        tile->Aim(true);
+    _aimedTile = engine::Ref<Tile>(tile);
+}
+
+void ContainerGroup::Refuse() {
+    if (refuseEffect)
+        refuseEffect->PlayFeedbacks();
+    // A short side-to-side shake about home, dying away.
+    _shakeTween.Kill();
+    _shakeTween =
+        engine::Tweens::To(
+            [] { return 0.0f; },
+            [this](float t) {
+                const float swing = Brindlecap::BCHelpers::Methods::Math::Shake(t);
+                GetTransform().SetPosition(_dragBeginPosition + engine::Vector3{swing * kShakeWidth, 0, 0});
+            },
+            1.0f, kShakeSeconds)
+            .SetEase(engine::Ease::Linear)
+            .SetTarget(this);
 }
 
 bool ContainerGroup::TryPlaceBlocks() {
     // 1. A point test for the tile collider under the pointer nest's centre.
     SortContainer* pointerNest = _pointerSortContainer.Get();
-    engine::RaycastHit2D hit;
-    if (pointerNest) {
-        engine::Vector3 origin = pointerNest->GetTransform().Position();
-        hit =
-            engine::Physics2D::Raycast({origin.x, origin.y}, {0, 1}, 0, engine::LayerMask::GetMask({"Tile"}));
-    }
+    const engine::RaycastHit2D hit = PointerHit();
     // 2. Whatever follows, the group goes home.
     ResetPosition();
     // 3.
@@ -342,6 +417,7 @@ void ContainerGroup::ShiftRestPosition(engine::Vector3 shift) {
 }
 
 void ContainerGroup::ResetPosition() {
+    _shakeTween.Kill();
     GetTransform().SetPosition(_dragBeginPosition);
 }
 

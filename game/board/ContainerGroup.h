@@ -23,6 +23,7 @@
 namespace engine {
 class BoxCollider2D;
 class FeedbackPlayer;
+struct RaycastHit2D;
 } // namespace engine
 
 namespace Clutchbound::Gameplay {
@@ -89,6 +90,15 @@ public:
     void SetCooldownBar(CooldownBar* bar) { cooldownBar = bar; }
     // Played when the group is pressed.
     void SetTakeEffect(engine::FeedbackPlayer* effect) { takeEffect = effect; }
+    // Played when a drop onto a tile is refused (the group also shakes at home).
+    void SetRefuseEffect(engine::FeedbackPlayer* effect) { refuseEffect = effect; }
+    // The tile lit as the one the dragged group would land on; null when a
+    // drop here would be refused or no drag runs.
+    Tile* AimedTile() const;
+    // Whether the last refused drop's shake still runs.
+    bool IsShaking() const { return _shakeTween.IsActive(); }
+    static constexpr float kShakeSeconds = 0.35f;
+    static constexpr float kShakeWidth = 0.12f;
     // Instantiated on each tile that receives a nest.
     void SetPlaceEffect(engine::Template effect) { placeEffectRef = std::move(effect); }
     // Played on a successful placement: the scene hands in the group's
@@ -100,6 +110,15 @@ private:
     engine::Routine Refresh();
     engine::Routine Fill(Kinds kinds, bool playEffect);
     bool TryPlaceBlocks();
+    // The tile a drop would land on now, asked without log lines; null when it would be refused.
+    Tile* DropTile() const;
+    // The point test under the pointer nest's centre; empty without a pointer nest.
+    engine::RaycastHit2D PointerHit() const;
+    // The tile under the pointer nest's centre, or null.
+    Tile* DropTileHit() const;
+    void UpdateAim();
+    void Refuse();
+    void OnDisable() override;
     engine::Vector3 GetBlockPosition(int x, int y, int width, int height) const;
     // Draws a fresh nest's eggs into kinds.
     void RandomKinds(std::vector<const ElementType*>& kinds) const;
@@ -116,6 +135,7 @@ private:
     engine::BoxCollider2D* boxCollider2D = nullptr;
     CooldownBar* cooldownBar = nullptr;
     engine::FeedbackPlayer* takeEffect = nullptr;
+    engine::FeedbackPlayer* refuseEffect = nullptr;
     engine::Template placeEffectRef;
     std::function<void()> placeHaptic;
 
@@ -134,6 +154,8 @@ private:
     bool _lockMovement = false;
     engine::Tween _moveTween;
     engine::Ref<Tile> _targetTile;
+    engine::Ref<Tile> _aimedTile;
+    engine::Tween _shakeTween;
     float _refreshCooldown = 0;
     engine::Vector3 _initScale = engine::Vector3::One();
     bool _refreshImmediately = false;

@@ -52,22 +52,42 @@ engine::Vector2Int GridManager::GetIndexOfTile(const Tile* tile) {
     return IndexOf(Grid(), tile);
 }
 
-bool GridManager::CanPlace(const Matrix<SortContainer*>& nests, int tileX, int tileY) {
+namespace {
+
+enum class Misfit { None, OutOfGrid, Occupied };
+
+Misfit FindMisfit(const GridManager::Matrix<SortContainer*>& nests, int tileX, int tileY) {
     for (int i = 0; i < nests.Height(); ++i)
         for (int j = 0; j < nests.Width(); ++j) {
             if (!nests(j, i))
                 continue;
-            Tile* tile = GetTile(tileX + j, tileY + i);
-            if (!tile) {
-                engine::Log::Info("Some of my block out of grid!");
-                return false;
-            }
-            if (!tile->IsEmpty()) {
-                engine::Log::Info("Can't place my blocks because some tile isn't empty");
-                return false;
-            }
+            Tile* tile = GridManager::GetTile(tileX + j, tileY + i);
+            if (!tile)
+                return Misfit::OutOfGrid;
+            if (!tile->IsEmpty())
+                return Misfit::Occupied;
         }
+    return Misfit::None;
+}
+
+} // namespace
+
+bool GridManager::CanPlace(const Matrix<SortContainer*>& nests, int tileX, int tileY) {
+    switch (FindMisfit(nests, tileX, tileY)) {
+    case Misfit::OutOfGrid:
+        engine::Log::Info("Some of my block out of grid!");
+        return false;
+    case Misfit::Occupied:
+        engine::Log::Info("Can't place my blocks because some tile isn't empty");
+        return false;
+    case Misfit::None:
+        break;
+    }
     return true;
+}
+
+bool GridManager::Fits(const Matrix<SortContainer*>& nests, int tileX, int tileY) {
+    return FindMisfit(nests, tileX, tileY) == Misfit::None;
 }
 
 bool GridManager::CanPlace(const Matrix<SortContainer*>& nests) {

@@ -48,6 +48,8 @@ public:
     static engine::Vector2Int GetIndexOfTile(const Tile* tile);
     // Whether the nest in cell [j, i] of nests fits onto tile (tileX + j, tileY + i), for every nest.
     static bool CanPlace(const Matrix<SortContainer*>& nests, int tileX, int tileY);
+    // The same question asked without a log line, as a drag asks it every move.
+    static bool Fits(const Matrix<SortContainer*>& nests, int tileX, int tileY);
     // Whether nests fit anywhere, in any of four orientations.
     static bool CanPlace(const Matrix<SortContainer*>& nests);
     // Queues the sort task of a tile that has just received a nest.

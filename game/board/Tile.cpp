@@ -110,6 +110,8 @@ engine::Routine Tile::Placing(engine::Ref<SortContainer> sortContainer) {
 }
 
 void Tile::Highlight(bool isHighlighted) {
+    _highlighted = isHighlighted;
+    ShowGlow();
     if (!HighlightEffect)
         return;
     if (isHighlighted) {
@@ -118,6 +120,40 @@ void Tile::Highlight(bool isHighlighted) {
     } else {
         HighlightEffect->Stop();
         HighlightEffect->GetGameObject().SetActive(false);
+    }
+}
+
+void Tile::Aim(bool isAimed) {
+    if (_aimed == isAimed)
+        return;
+    _aimed = isAimed;
+    ShowGlow();
+}
+
+void Tile::ShowGlow() {
+    _glowPulse.Kill();
+    if (!AimGlow)
+        return;
+    AimGlow->GetGameObject().SetActive(_aimed || _highlighted);
+    engine::Color color = AimGlow->Color();
+    if (_aimed) {
+        color.a = kAimedGlow;
+        AimGlow->SetColor(color);
+    } else if (_highlighted) {
+        // Breathing between faint and bright, so the eye finds the tile among its neighbours.
+        color.a = kPulseLow;
+        AimGlow->SetColor(color);
+        engine::SpriteRenderer* glow = AimGlow;
+        _glowPulse = engine::Tweens::To([glow] { return glow->Color().a; },
+                                        [glow](float alpha) {
+                                            engine::Color c = glow->Color();
+                                            c.a = alpha;
+                                            glow->SetColor(c);
+                                        },
+                                        kPulseHigh, kPulseSeconds)
+                         .SetEase(engine::Ease::InOutSine)
+                         .SetLoops(-1, engine::LoopType::Yoyo)
+                         .SetTarget(glow);
     }
 }
 

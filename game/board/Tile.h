@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
+#include "engine/tween/Tween.h"
 
 #include <array>
 #include <optional>
@@ -81,7 +82,14 @@ public:
     // Binds the nest, grows it onto the tile, then queues its sort task.
     // Returns an empty handle when the tile is occupied.
     engine::RoutineHandle Place(SortContainer* sortContainer);
+    // The lesson's drop target: sparkles and a glow that pulses while set.
     void Highlight(bool isHighlighted);
+    bool IsHighlighted() const { return _highlighted; }
+    // The tile a dragged group would land on now: a steady bright glow.
+    void Aim(bool isAimed);
+    bool IsAimed() const { return _aimed; }
+    static constexpr float kAimedGlow = 0.9f;
+    static constexpr float kPulseLow = 0.3f, kPulseHigh = 0.9f, kPulseSeconds = 0.6f;
     // Takes the nest off (the tile is empty at once) and shrinks it away;
     // a completed nest summons its ally.
     void Clear(bool isCompleted);
@@ -98,6 +106,8 @@ public:
     engine::FeedbackPlayer* FullFilledEffect = nullptr;
     // Shown while the tile is highlighted as a drop target; on an object of its own.
     engine::ParticleSystem* HighlightEffect = nullptr;
+    // The glow over the tile (below every nest) for Aim and Highlight; on an object of its own.
+    engine::SpriteRenderer* AimGlow = nullptr;
 
 private:
     engine::Routine Placing(engine::Ref<SortContainer> sortContainer);
@@ -106,7 +116,12 @@ private:
     engine::Template sortContainerReference;
     engine::SpriteRenderer* spriteRenderer = nullptr;
     engine::BoxCollider2D* boxCollider2D = nullptr;
+    void ShowGlow();
+
     engine::Ref<SortContainer> _slot;
+    bool _highlighted = false;
+    bool _aimed = false;
+    engine::Tween _glowPulse;
 };
 
 } // namespace Clutchbound::Gameplay

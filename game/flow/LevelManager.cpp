@@ -145,6 +145,7 @@ engine::Routine LevelManager::Progress() {
             co_return;
         }
         _currentWave = _currentLevel->Waves()[static_cast<std::size_t>(_currentWaveIndex)].get();
+        _betweenWaves = false;
         // 3.
         engine::Analytics::CustomEvent("wave_start", {{"wave", _currentWaveIndex + 1}, {"loop", _loopCount}});
         // 4. An empty entry goes straight to the upgrade panel.
@@ -156,8 +157,16 @@ engine::Routine LevelManager::Progress() {
             StageManager* stage = StageManager::Instance();
             // 5.
             if (const Speech* speech = _currentWave->PlayerSpeech()) {
-                if (Player* king = stage ? stage->Player() : nullptr)
-                    co_await WaitFor(king->Talk(speech->Pick()));
+                if (Player* king = stage ? stage->Player() : nullptr) {
+                    // A line still standing (the lesson's last) is heard to its end.
+                    engine::Ref<Player> speaker(king);
+                    co_await engine::WaitWhile{[speaker] {
+                        const Player* alive = speaker.Get();
+                        return alive && alive->IsTalking();
+                    }};
+                    if (Player* alive = speaker.Get())
+                        co_await WaitFor(alive->Talk(speech->Pick()));
+                }
             }
             // 6. Not waited for; the numbers go on counting across loops.
             if (_screen.SetWaveText)
@@ -176,6 +185,12 @@ engine::Routine LevelManager::Progress() {
                 // 9.
                 co_await ShowBanner("Checkpoint Cleared!", kCheckpointColor, 0.5f, 0.5f);
             }
+        }
+        _betweenWaves = true;
+        // The level's last wave has fallen: a moment of its own, once a loop.
+        if (_currentWaveIndex + 1 >= waves && _celebratedLoop != _loopCount && _screen.LevelCleared) {
+            _celebratedLoop = _loopCount;
+            co_await WaitFor(_screen.LevelCleared(_loopCount + 2));
         }
         // 10.
         if (_screen.OpenUpgradePanel)
@@ -215,6 +230,7 @@ engine::Routine LevelManager::Restart() {
     // 1. A wave's spawn routine runs on the stage and goes on.
     StopRoutine(_levelRoutine);
     _levelRoutine = {};
+    _betweenWaves = false;
     // 2. No coins, no death effect.
     for (Unit* enemy : UnitsOf(Faction::Enemy)) {
         Unit::Units[Faction::Enemy].Remove(enemy);

@@ -36,6 +36,10 @@ public:
         std::function<void()> OpenUpgradePanel;
         // Whether the upgrade panel is active and enabled.
         std::function<bool()> UpgradePanelOpen;
+        // Celebrates the last wave of a loop falling, before the upgrade
+        // panel; nextLoop counts passes from 1 (the first replay is loop 2).
+        // The handle runs until the celebration is over.
+        std::function<engine::RoutineHandle(int nextLoop)> LevelCleared;
     };
     void SetScreen(Screen screen) { _screen = std::move(screen); }
 
@@ -52,6 +56,9 @@ public:
     float TrigonometricDifficulty() const;
     // Whether the progress routine runs.
     bool IsRunning() const { return _levelRoutine.IsRunning(); }
+    // From a wave's last enemy falling until the next wave begins: the
+    // upgrade panel, the teleports and the march.
+    bool IsBetweenWaves() const { return _betweenWaves && IsRunning(); }
 
     // The difficulty of a loop count, as the level computes it.
     static float DifficultyOf(int loopCount);
@@ -79,6 +86,9 @@ private:
     float _difficultyMultiplier = 1;
     engine::RoutineHandle _levelRoutine;
     Screen _screen;
+    bool _betweenWaves = false;
+    // The loop whose clearing was celebrated last, so that it is celebrated once.
+    int _celebratedLoop = -1;
 };
 
 } // namespace Clutchbound::Gameplay

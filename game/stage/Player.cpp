@@ -80,6 +80,10 @@ void Player::OnDie() {
     }
 }
 
+float Player::HoldSeconds(const std::string& text) {
+    return kMinHoldSeconds + static_cast<float>(Utf16Length(text)) / kReadCharactersPerSecond;
+}
+
 engine::RoutineHandle Player::Talk(std::string text) {
     StopRoutine(_talkRoutine);
     // The typing of a talk cut off must not write over the new line.
@@ -111,6 +115,7 @@ engine::Routine Player::TalkRoutine(std::string text) {
     bubble->SetActive(true);
     SetOpacity(0);
     label->SetAutoSize(true);
+    label->SetSizingText(text); // kept while it types: the size never changes mid-line
     label->SetText(text);
     co_await engine::NextFrame{};
     // 2.
@@ -124,10 +129,11 @@ engine::Routine Player::TalkRoutine(std::string text) {
                              [label](const std::string& shown) { label->SetText(shown); }, text, seconds);
     _typing.SetEase(engine::Ease::Linear).SetTarget(label);
     co_await _typing.WaitForCompletion();
-    // 4.
-    co_await FrameRoutineHelper::WaitFor1Second;
+    // 4. Long enough to read the whole line once it stands there.
+    co_await engine::TimedWait{HoldSeconds(text)};
     // 5.
     label->SetAutoSize(false);
+    label->SetSizingText({});
     bubble->SetActive(false);
 }
 

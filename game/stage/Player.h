@@ -31,10 +31,15 @@ public:
     int DamageBoost() const override;
     void OnDie() override;
 
-    // Types text out at 20 characters per second, keeps it 1 s, then hides
-    // the bubble; cuts off a talk still running. Callers may wait on it.
+    // Types text out at 20 characters per second, keeps it HoldSeconds, then
+    // hides the bubble; cuts off a talk still running. Callers may wait on it.
     engine::RoutineHandle Talk(std::string text);
+    bool IsTalking() const { return _talkRoutine.IsRunning(); }
     static constexpr float kCharactersPerSecond = 20;
+    // A typed line stands 2 s plus the time to read it at 20 characters a second.
+    static constexpr float kMinHoldSeconds = 2;
+    static constexpr float kReadCharactersPerSecond = 20;
+    static float HoldSeconds(const std::string& text);
     // Game time after the king's death until the play ends, at time scale 0.2.
     static constexpr float kEndDelay = 0.4f;
     static constexpr float kDeathTimeScale = 0.2f;

@@ -66,6 +66,9 @@ void StageLayout::Strip::Read(engine::RecordReader& r) {
     Count = r.Required<int>("Count");
     if (Count < 1)
         r.FailAt("Count", "must be at least 1");
+    Ahead = r.Optional("Ahead", 1);
+    if (Ahead < 0 || Ahead >= Count)
+        r.FailAt("Ahead", "must be from 0 to Count - 1");
     Order = r.Optional("Order", 0);
 }
 
@@ -118,17 +121,21 @@ StageParts StageBuilder::Build(const StageLayout& layout, bool withKing) {
     parts.Stage->SetStageTransform(stageTransform);
 
     // The strip repeats far to the left: the march shifts it by its full
-    // length and scrolls it back.
+    // length and scrolls it back. It is drawn past the portrait view on a
+    // wide window too, so the meadow goes on beside the view with no seam
+    // (the fighters stay within the view).
     engine::GameObject* background = engine::GameObject::Create("Background", &root->GetTransform());
     for (const StageLayout::Strip& strip : layout.Background) {
         for (int i = 0; i < strip.Count; ++i) {
             engine::GameObject* piece = engine::GameObject::Create("Strip", &background->GetTransform());
-            piece->GetTransform().SetLocalPosition({strip.Width * static_cast<float>(1 - i), strip.Y, 0});
+            piece->GetTransform().SetLocalPosition(
+                {strip.Width * static_cast<float>(strip.Ahead - i), strip.Y, 0});
             auto* renderer = piece->AddComponent<engine::SpriteRenderer>();
             renderer->SetSprite(strip.Sprite);
             renderer->SetDrawMode(engine::SpriteDrawMode::Sliced);
             renderer->SetSize({strip.Width + 0.01f, renderer->Size().y});
             renderer->SetSortingOrder(strip.Order);
+            renderer->SetSpansScreen(true);
         }
     }
     parts.Stage->SetBackgroundTransform(&background->GetTransform());

@@ -37,6 +37,9 @@ struct StageLayout {
         float Width = 4;
         float Y = 0;
         int Count = 1;
+        // Copies right of the one at the centre: the first stands one Width
+        // to the right, so that the row reaches past a wide window's edge.
+        int Ahead = 1;
         int Order = 0;
         void Read(engine::RecordReader& r);
     };

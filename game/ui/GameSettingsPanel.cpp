@@ -4,6 +4,7 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/ui/PrivacyScreen.h"
 #include "game/ui/GameUIManager.h"
+#include "game/ui/HintManager.h"
 #include "game/ui/SettingsManager.h"
 
 namespace Clutchbound::Gameplay {
@@ -24,6 +25,7 @@ void GameSettingsPanel::Start() {
     engine::Ref<GameSettingsPanel> self(this);
     OnClick(_parts.musicButton, self, &GameSettingsPanel::MusicSettings);
     OnClick(_parts.hapticButton, self, &GameSettingsPanel::HapticSettings);
+    OnClick(_parts.hintButton, self, &GameSettingsPanel::HintSettings);
     if (_parts.privacyPolicyButton)
         _parts.privacyPolicyButton->OnClick().Add([] { engine::PrivacyScreen::Open(); });
     OnClick(_parts.returnButton, self, &GameSettingsPanel::ClosePanel);
@@ -37,6 +39,11 @@ void GameSettingsPanel::MusicSettings() {
 
 void GameSettingsPanel::HapticSettings() {
     SettingsManager::SetHaptic();
+    CheckButtons();
+}
+
+void GameSettingsPanel::HintSettings() {
+    HintManager::SetHintsOn(!HintManager::HintsOn());
     CheckButtons();
 }
 
@@ -65,6 +72,8 @@ void GameSettingsPanel::CheckButtons() {
     // 2. Music is on while the master track is not muted.
     ShowRow(!engine::SoundManager::IsMuted(), _parts.musicButton, _parts.musicSettings, _parts.musicOnSprite,
             _parts.musicOffSprite, _parts.musicText, _parts.musicOnOFFText);
+    ShowRow(HintManager::HintsOn(), _parts.hintButton, _parts.hintSettings, _parts.hintSprite,
+            _parts.hintSprite, _parts.hintText, _parts.hintOnOFFText);
 }
 
 void GameSettingsPanel::OpenPanel() {

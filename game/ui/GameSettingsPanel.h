@@ -1,6 +1,6 @@
 #pragma once
-// The settings panel, which is also the pause screen: music and vibration
-// rows with on (green) and off (red) looks, the privacy screen, and a return
+// The settings panel, which is also the pause screen: music, vibration and
+// hint rows with on (green) and off (red) looks, the privacy screen, and a return
 // button. Game time stands still while it is open; a tap on the dimmed
 // background closes it like the return button.
 #include "engine/render/Sprite.h"
@@ -21,16 +21,22 @@ public:
     struct Parts {
         engine::Button* musicButton = nullptr;
         engine::Button* hapticButton = nullptr;
+        // The hint of a stuck player, on or off.
+        engine::Button* hintButton = nullptr;
         engine::Button* privacyPolicyButton = nullptr;
         engine::Button* returnButton = nullptr;
         std::shared_ptr<engine::Sprite> musicOnSprite, musicOffSprite;
         std::shared_ptr<engine::Sprite> hapticOnSprite, hapticOffSprite;
+        std::shared_ptr<engine::Sprite> hintSprite;
         engine::Image* musicSettings = nullptr;
         engine::Image* hapticSettings = nullptr;
+        engine::Image* hintSettings = nullptr;
         engine::Text* musicText = nullptr;
         engine::Text* musicOnOFFText = nullptr;
         engine::Text* hapticText = nullptr;
         engine::Text* hapticOnOFFText = nullptr;
+        engine::Text* hintText = nullptr;
+        engine::Text* hintOnOFFText = nullptr;
         FontStyle greenFont, redFont;
         std::shared_ptr<engine::Sprite> greenButton, redButton;
     };
@@ -39,6 +45,7 @@ public:
 
     void MusicSettings();
     void HapticSettings();
+    void HintSettings();
     void CheckButtons();
 
     void OpenPanel() override;

@@ -69,6 +69,11 @@ void GameUIManager::Start() {
             GameUpgradePanel* panel = ui ? ui->UpgradePanel() : nullptr;
             return panel && panel->IsActiveAndEnabled();
         };
+        screen.LevelCleared = [self](int nextLoop) {
+            GameUIManager* ui = self.Get();
+            LevelClearedBanner* banner = ui ? ui->LevelCleared() : nullptr;
+            return banner ? banner->Play(nextLoop) : engine::RoutineHandle{};
+        };
         level->SetScreen(std::move(screen));
     }
     // Held first, so every open panel is offered the key before it.

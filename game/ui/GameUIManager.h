@@ -16,6 +16,7 @@
 #include "game/ui/GamePanels.h"
 #include "game/ui/GameSettingsPanel.h"
 #include "game/ui/LevelBar.h"
+#include "game/ui/LevelClearedBanner.h"
 #include "game/ui/NewEgg.h"
 
 #include <string>
@@ -49,6 +50,8 @@ public:
     void SetPauseButton(engine::Button* button) { _pauseButton = button; }
     void SetUpgradeButton(engine::Button* button) { _upgradeButton = button; }
     void SetWaveInfo(engine::Text* text) { _waveInfo = text; }
+    void SetLevelClearedBanner(LevelClearedBanner* banner) { _levelCleared = banner; }
+    LevelClearedBanner* LevelCleared() const { return _levelCleared.Get(); }
 
     void SetActivePanel(PanelController* panel) { _activePanel = panel; }
     void CloseActivePanel();
@@ -88,6 +91,7 @@ private:
     engine::Ref<engine::Button> _pauseButton;
     engine::Ref<engine::Button> _upgradeButton;
     engine::Ref<engine::Text> _waveInfo;
+    engine::Ref<LevelClearedBanner> _levelCleared;
     engine::RoutineHandle _waveInfoRoutine;
     // The oldest hold on the back key: on the plain game screen it pauses.
     BackKeyHold _backKey;

@@ -2,6 +2,8 @@
 
 #include "core/Math.h"
 #include "data/LocalDataManager.h"
+#include "engine/audio/SoundManager.h"
+#include "engine/ui/RectTransform.h"
 
 #include <cmath>
 
@@ -78,12 +80,45 @@ void GameUpgradeField::CheckAfford() {
 
 void GameUpgradeField::Upgrade() {
     UpgradeManager* upgrades = UpgradeManager::Instance();
-    if (!upgrades || !upgrades->TryUpgrade(_upgradeType))
+    if (!upgrades)
         return;
+    if (!upgrades->TryUpgrade(_upgradeType)) {
+        ShowRefusal();
+        return;
+    }
     UpdateData();
     CheckAfford();
     if (LocalDataManager* data = LocalDataManager::Instance())
         data->Save();
+}
+
+void GameUpgradeField::ShowRefusal() {
+    engine::SoundManager::Play("refuse", kRefuseVolume, engine::SoundTrack::UI);
+    if (engine::Text* cost = _costText.Get()) {
+        _redFont.ApplyTo(*cost);
+        cost->SetColor(kRed);
+    }
+    engine::Button* button = _button.Get();
+    auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect)
+        return;
+    // A tap during a shake starts it again from the button's rest.
+    if (!_shake.IsActive())
+        _buttonRestX = rect->AnchoredPosition().x;
+    _shake.Kill();
+    const float restX = _buttonRestX;
+    // On unscaled time: the panel holds the game still.
+    _shake = engine::Tweens::To([] { return 0.0f; },
+                                [rect, restX](float t) {
+                                    engine::Vector2 at = rect->AnchoredPosition();
+                                    at.x =
+                                        restX + Brindlecap::BCHelpers::Methods::Math::Shake(t) * kShakeWidth;
+                                    rect->SetAnchoredPosition(at);
+                                },
+                                1.0f, kShakeSeconds)
+                 .SetEase(engine::Ease::Linear)
+                 .SetUpdate(true)
+                 .SetTarget(rect);
 }
 
 } // namespace Clutchbound::Gameplay

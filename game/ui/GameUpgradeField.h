@@ -2,10 +2,12 @@
 // One row of the upgrade panel: the kind's current bonus ("+15%"), the
 // price of the next upgrade, and a buy button that looks active when the
 // saved coins cover the price and inactive (red price) when not. The button
-// stays clickable either way; a refused purchase only buzzes.
+// stays clickable either way; a refused purchase says why: the refusal
+// sound, the price in red and a shake of the button.
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -36,6 +38,11 @@ public:
 
     // Whether the last CheckAfford found the price covered.
     bool LooksAffordable() const { return _affordable; }
+    // Whether the shake of a refused purchase still runs.
+    bool IsShaking() const { return _shake.IsActive(); }
+    static constexpr float kShakeSeconds = 0.35f;
+    static constexpr float kShakeWidth = 18; // canvas units
+    static constexpr float kRefuseVolume = 0.6f;
 
     // "+" and the rate in whole percent, halves to the even neighbour.
     static std::string ValueLabel(float rate);
@@ -47,6 +54,8 @@ protected:
     void OnEnable() override;
 
 private:
+    void ShowRefusal();
+
     engine::Ref<engine::Button> _button;
     engine::Ref<engine::Text> _valueText;
     engine::Ref<engine::Text> _costText;
@@ -56,6 +65,8 @@ private:
     FontStyle _greenFont;
     FontStyle _redFont;
     bool _affordable = false;
+    engine::Tween _shake;
+    float _buttonRestX = 0; // the button's anchored x while it is not shaking
 };
 
 } // namespace Clutchbound::Gameplay

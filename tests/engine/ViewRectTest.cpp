@@ -112,6 +112,30 @@ TEST_F(ViewRectTest, TheUiLivesInsideTheStrip) {
     EXPECT_NEAR(full->ScreenRect().x, 125, 1e-3);
 }
 
+// A dimming behind a panel reaches past the canvas: flagged to span the
+// screen it covers the bars beside the strip as well, while the rest of the
+// UI stays inside, and it takes no taps beside the strip.
+TEST_F(ViewRectTest, AGraphicThatSpansTheScreenDrawsBesideTheStrip) {
+    GameObject* canvasObject = GameObject::Create("UI");
+    canvasObject->AddComponent<RectTransform>();
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    RectTransform* dim = CreateUIObject("Dim", canvas);
+    dim->SetInsets(-4000, -4000, -4000, -4000);
+    auto* dimImage = dim->GetGameObject().AddComponent<Image>();
+    dimImage->SetColor({0, 0, 1, 1});
+    dimImage->SetSpansScreen(true);
+    RectTransform* card = CreateUIObject("Card", canvas);
+    card->SetInsets(-4000, 600, -4000, 600); // as wide, but a plain element
+    card->GetGameObject().AddComponent<Image>()->SetColor({1, 0, 0, 1});
+    run.Step();
+    EXPECT_EQ(At(20, 20)[2], 255);   // the dimming, in the left bar
+    EXPECT_EQ(At(380, 180)[2], 255); // and the right one
+    EXPECT_EQ(At(200, 100)[0], 255); // the card over it, inside the strip
+    EXPECT_EQ(At(20, 100)[0], 0);    // but not beside it
+    EXPECT_EQ(At(20, 100)[2], 255);
+    EXPECT_EQ(Canvas::RaycastAll({20, 100}), nullptr);
+}
+
 TEST_F(ViewRectTest, TheSafeAreaIsMeasuredWithinTheStrip) {
     GameObject* canvasObject = GameObject::Create("UI");
     canvasObject->AddComponent<RectTransform>();

@@ -1,16 +1,146 @@
 // Dragging container groups onto the grid: placement checks and their log
 // lines, the refresh cooldown, pressing, grab points and locking.
+#include "game/board/ContainerGroup.h"
+
 #include "GameSceneFixture.h"
 #include "engine/audio/Haptics.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/board/CooldownBar.h"
+#include "game/board/Tile.h"
 
 namespace {
 
 using Clutchbound::Gameplay::SortContainer;
 
-class ContainerGroupTest : public testsupport::GameSceneFixture {};
+class ContainerGroupTest : public testsupport::GameSceneFixture {
+protected:
+    // Takes group i up and holds it (pointer down and a first move); Hover
+    // then moves it so that its pointer nest hangs over a world point.
+    void TakeUp(int i) {
+        _held = i;
+        _press = PressPoint(i);
+        events.PointerDown(engine::EventSystem::kMousePointer, _press);
+        events.PointerMove(engine::EventSystem::kMousePointer, _press + engine::Vector2{0, 40});
+        run.Step();
+        _hang = Group(i).GetTransform().Position() - WorldOf(_press + engine::Vector2{0, 40});
+    }
+    void Hover(engine::Vector3 to) {
+        _at = ScreenOf(to - _hang);
+        events.PointerMove(engine::EventSystem::kMousePointer, _at);
+        run.Step();
+    }
+    void LetGo() {
+        events.PointerUp(engine::EventSystem::kMousePointer, _at);
+        run.Step();
+    }
+    // The tiles lit as a drop target, by name.
+    std::vector<std::string> LitTiles() {
+        std::vector<std::string> lit;
+        for (int x = 0; x < content.Grid.Size.x; ++x)
+            for (int y = 0; y < content.Grid.Size.y; ++y)
+                if (TileAt(x, y).IsAimed() && TileAt(x, y).AimGlow->GetGameObject().ActiveInHierarchy())
+                    lit.push_back(TileAt(x, y).GetGameObject().Name());
+        return lit;
+    }
+    std::vector<std::string> Sounds() {
+        std::vector<std::string> sounds;
+        for (const auto& play : engine::SoundManager::Played())
+            sounds.push_back(play.clip);
+        return sounds;
+    }
+
+private:
+    int _held = 0;
+    engine::Vector2 _press, _at;
+    engine::Vector3 _hang;
+};
+
+using Names = std::vector<std::string>;
+
+// While a group is dragged the tile it would land on is lit, and only when
+// the drop would be taken: not over an occupied tile, not beside the forced
+// tile, not off the grid. Letting go puts the light out.
+TEST_F(ContainerGroupTest, TheTileADropWouldLandOnLightsUpWhileDragging) {
+    Start(3, 1);
+    DragToTile(1, 2, 0); // (2, 0) taken
+    log.Clear();
+    TakeUp(0);
+    Hover(TileAt(1, 0).GetTransform().Position());
+    EXPECT_EQ(LitTiles(), Names{"Tile (1, 0)"});
+    EXPECT_EQ(Group(0).AimedTile(), &TileAt(1, 0));
+    Hover(TileAt(0, 0).GetTransform().Position());
+    EXPECT_EQ(LitTiles(), Names{"Tile (0, 0)"});
+    Hover(TileAt(2, 0).GetTransform().Position());
+    EXPECT_EQ(LitTiles(), Names{});
+    Hover({0, 5, 0});
+    EXPECT_EQ(LitTiles(), Names{});
+    Hover(TileAt(1, 0).GetTransform().Position());
+    EXPECT_EQ(LitTiles(), Names{"Tile (1, 0)"});
+    EXPECT_TRUE(BoardLog().empty()); // aiming asks quietly
+    LetGo();
+    EXPECT_EQ(LitTiles(), Names{});
+    EXPECT_FALSE(TileAt(1, 0).IsEmpty());
+
+    // A forced tile: only it lights.
+    Group(2).TargetTile(&TileAt(0, 0));
+    TakeUp(2);
+    Hover(TileAt(0, 0).GetTransform().Position());
+    EXPECT_EQ(LitTiles(), Names{"Tile (0, 0)"});
+    Hover({TileAt(0, 0).GetTransform().Position().x, 5, 0});
+    EXPECT_EQ(LitTiles(), Names{});
+    LetGo();
+    EXPECT_EQ(LitTiles(), Names{});
+}
+
+// A drop over a tile that will not take the nest says so: the refusal sound
+// and a short shake about home, after which it rests at home; a drop off the
+// grid is a change of mind and goes home quietly.
+struct DropCase {
+    const char* name;
+    bool forced;           // (0, 0) forced on the group
+    engine::Vector2Int at; // (-1, -1): off the grid
+    bool refused;
+};
+
+class RefusedDropTest : public ContainerGroupTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(RefusedDropTest, ShakesTheGroupHomeWithTheRefusalSound) {
+    const DropCase& c = GetParam();
+    Start(3, 1);
+    DragToTile(1, 2, 0);
+    if (c.forced)
+        Group(0).TargetTile(&TileAt(0, 0));
+    const engine::Vector3 home = Group(0).GetTransform().Position();
+    engine::SoundManager::ClearPlayed();
+    if (c.at.x < 0)
+        DragTo(0, {0, 5, 0});
+    else
+        DragToTile(0, c.at.x, c.at.y);
+    const Names sounds = Sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), std::string("refuse")), c.refused ? 1 : 0);
+    EXPECT_EQ(Group(0).IsShaking(), c.refused);
+    float widest = 0;
+    while (Group(0).IsShaking()) {
+        run.Step();
+        widest = std::max(widest, std::abs(Group(0).GetTransform().Position().x - home.x));
+    }
+    if (c.refused) {
+        EXPECT_TRUE(Group(0).HasContainer());
+        // Off home while it shakes, within its width, then home.
+        EXPECT_GT(widest, 0.5f * Clutchbound::Gameplay::ContainerGroup::kShakeWidth);
+        EXPECT_LE(widest, Clutchbound::Gameplay::ContainerGroup::kShakeWidth);
+    }
+    EXPECT_EQ(Group(0).GetTransform().Position(), home);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, RefusedDropTest,
+                         ::testing::Values(DropCase{"OntoAnOccupiedTile", false, {2, 0}, true},
+                                           DropCase{"BesideTheForcedTile", true, {1, 0}, true},
+                                           DropCase{"OffTheGrid", false, {-1, -1}, false},
+                                           DropCase{"OntoAnEmptyTile", false, {1, 0}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContainerGroupTest, ADropOnAnEmptyTilePlacesTheNestThere) {
     Start(3, 1);

@@ -9,9 +9,11 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/services/Analytics.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PrivacyScreen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -22,6 +24,7 @@
 #include "game/stage/Player.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/FarmScreen.h"
+#include "game/ui/Footer.h"
 #include "game/ui/GamePanels.h"
 #include "game/ui/GameTutorialManager.h"
 #include "game/ui/GameUIManager.h"
@@ -119,6 +122,49 @@ TEST_F(HomeSceneTest, TheTabsShowExactlyOneScreen) {
     Tap("Home Tab");
     EXPECT_TRUE(Shows("Home Screen"));
     EXPECT_FALSE(Shows("Farm Screen"));
+}
+
+// The whole third of the footer is a tab: a tap near its corner, far from
+// its icon, opens its screen; the pressed tab dims and shrinks as a whole;
+// and the open screen's tab stands lit, the others clear.
+TEST_F(HomeSceneTest, EachTabIsAThirdOfTheFooterAndTheOpenOnesStandsLit) {
+    using Clutchbound::Home::Footer;
+    Footer* footer = engine::FindObjectsOfType<Footer>().at(0);
+    // The plate's look: its colour under the tint its button gives it.
+    auto plate = [&](const std::string& tab) {
+        const auto* image = Find(tab)->GetComponent<engine::Image>();
+        const engine::Color c = image->Color(), t = image->Tint();
+        return engine::Color{c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+    };
+    run.Step();
+    EXPECT_EQ(footer->ActiveTab(), Footer::Tab::Home);
+    EXPECT_EQ(plate("Home Tab"), Footer::kLit);
+    EXPECT_EQ(plate("Shop Tab"), Footer::kUnlit);
+    struct Case {
+        const char* tab;
+        const char* screen;
+        Footer::Tab active;
+        float fx, fy; // where in the tab's box the finger lands
+    };
+    for (Case c : {Case{"Shop Tab", "Shop Screen", Footer::Tab::Shop, 0.04f, 0.06f},
+                   Case{"Farm Tab", "Farm Screen", Footer::Tab::Farm, 0.96f, 0.94f},
+                   Case{"Home Tab", "Home Screen", Footer::Tab::Home, 0.08f, 0.92f}}) {
+        SCOPED_TRACE(c.tab);
+        engine::GameObject* tab = Find(c.tab);
+        const engine::Rect box = tab->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GE(box.width, engine::Screen::Width() / 3.0f - 1);
+        const engine::Vector2 at{box.x + box.width * c.fx, box.y + box.height * c.fy};
+        events.PointerDown(engine::EventSystem::kMousePointer, at);
+        run.Step();
+        EXPECT_LT(tab->GetComponent<engine::RectTransform>()->DisplayScale(), 1);
+        EXPECT_EQ(plate(c.tab), Footer::kPressed);
+        events.PointerUp(engine::EventSystem::kMousePointer, at);
+        run.Step();
+        EXPECT_TRUE(Shows(c.screen));
+        EXPECT_EQ(footer->ActiveTab(), c.active);
+        for (const char* other : {"Shop Tab", "Home Tab", "Farm Tab"})
+            EXPECT_EQ(plate(other), std::string(other) == c.tab ? Footer::kLit : Footer::kUnlit) << other;
+    }
 }
 
 // The figures the two screens show on a record with known counts, against

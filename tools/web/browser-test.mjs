@@ -7,7 +7,11 @@
 //      lesson's guided moves, played to its end;
 //   4. the privacy screen lays out its text, and its switch writes a setting;
 //   5. after a reload the save file, the settings and the analytics log hold
-//      what was written before it.
+//      what was written before it;
+//   6. a page hidden without a blur pauses the game and its sound, and both
+//      come back when it is shown;
+//   7. a failed download of the code or of the script says so, and a browser
+//      that keeps no data tells the player that progress will not be kept.
 // Prints the load time, the frame rate and the page's size.
 //   node tools/web/browser-test.mjs SITE_DIR
 // Chromium is the one on PATH, or CHROMIUM=/path/to/chromium.
@@ -253,7 +257,7 @@ try {
   // left edge), and its switch turns recording off, which is a setting.
   await page.mouse.click(...Object.values(at(0.911, 0.05)));
   await page.waitForTimeout(1000);
-  await page.mouse.click(...Object.values(at(0.5, 0.669))); // Privacy, under the volume sliders
+  await page.mouse.click(...Object.values(at(0.5, 0.716))); // Privacy, under the volume sliders and the switches
   await page.waitForTimeout(1000);
   const card = decodePng(await page.locator('#canvas').screenshot());
   let ink = 0;
@@ -287,7 +291,68 @@ try {
   check('after a reload the analytics log keeps its lines',
     analytics !== null && analytics.size > 0 && analyticsAfter !== null && analyticsAfter.hex.startsWith(analytics.hex),
     analytics ? `${analytics.size} bytes before, ${analyticsAfter?.size ?? 0} after` : 'no log');
+
+  // 6. Another tab in front: the page is hidden, and no blur comes.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const nextFrames = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  const pausesBefore = await logCount('Focus lost: paused.');
+  const resumesBefore = await logCount('Focus back: resumed.');
+  await page.evaluate(() => Module.SDL2?.audioContext?.resume());
+  await setHidden(true);
+  await nextFrames();
+  const hiddenSound = await soundState();
+  check('a page hidden without a blur pauses like a focus loss',
+    (await logCount('Focus lost: paused.')) === pausesBefore + 1 && hiddenSound === 'suspended',
+    `sound ${hiddenSound} while hidden`);
+  await setHidden(false);
+  await nextFrames();
+  await page.waitForTimeout(200);
+  const shownSound = await soundState();
+  const hasFocus = await page.evaluate(() => document.hasFocus());
+  check('shown again, the sound goes on (and the game resumes when the focus is here)',
+    shownSound === 'running' && (!hasFocus || (await logCount('Focus back: resumed.')) === resumesBefore + 1),
+    `sound ${shownSound}, focus ${hasFocus ? 'here' : 'elsewhere'}`);
   check('no errors on the page', problems.length === 0, problems.slice(0, 3).join('; '));
+
+  // 7. Pages of their own: a download that fails, and a browser that keeps no data.
+  const loadingText = (p) => p.evaluate(() => ({
+    text: document.querySelector('#loading .text').textContent,
+    bar: getComputedStyle(document.querySelector('#loading .bar')).display,
+    shown: getComputedStyle(document.getElementById('loading')).display !== 'none',
+  }));
+  for (const [file, fail] of [['clutchbound.wasm', (r) => r.fulfill({ status: 404, body: 'gone' })],
+    ['clutchbound.js', (r) => r.abort('connectionfailed')]]) {
+    const broken = await context.newPage();
+    await broken.route(`**/${file}`, fail);
+    await broken.goto(url);
+    const said = await broken.waitForFunction((f) =>
+      document.querySelector('#loading .text').textContent.includes(`could not be downloaded (${f}`),
+    file, { timeout: 15000 }).then(() => true, () => false);
+    // The other downloads go on: their progress must not write over the message.
+    await broken.waitForTimeout(1500);
+    const shown = await loadingText(broken);
+    check(`a failed download of ${file} says so`, said && shown.shown && shown.bar === 'none' &&
+      shown.text.includes(file), `"${shown.text}"`);
+    await broken.close();
+  }
+  const noStorage = await context.newPage();
+  await noStorage.addInitScript(() => {
+    IDBFactory.prototype.open = function () { throw new DOMException('The user denied permission', 'SecurityError'); };
+  });
+  await noStorage.goto(url);
+  const told = await noStorage.waitForFunction(() => {
+    const n = document.getElementById('notice');
+    return getComputedStyle(n).display !== 'none' && n.textContent.includes('progress will not be kept');
+  }, null, { timeout: 30000 }).then(() => true, () => false);
+  const stillRuns = await noStorage.waitForFunction(() => window.Module && Module.framesStepped > 30,
+    null, { timeout: 60000 }).then(() => true, () => false);
+  check('a browser that keeps no data tells the player, and the game still runs', told && stillRuns,
+    `${told ? 'notice shown' : 'no notice'}, ${stillRuns ? 'frames stepped' : 'no frames'}`);
+  await noStorage.close();
 
   const size = (f) => statSync(join(site, f)).size;
   const kib = (n) => `${Math.round(n / 1024)} KiB`;

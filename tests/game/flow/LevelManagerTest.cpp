@@ -3,16 +3,23 @@
 // between waves, the restart at the checkpoint; and the difficulty table.
 #include "game/flow/LevelManager.h"
 
+#include "engine/audio/SoundManager.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/Time.h"
 #include "engine/services/Analytics.h"
+#include "engine/ui/Text.h"
 #include "game/GameSceneFixture.h"
 #include "game/flow/Level.h"
 #include "game/stage/Minion.h"
+#include "game/stage/Player.h"
 #include "game/stage/SpawnArea.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageRecords.h"
 #include "game/stage/Unit.h"
+#include "game/stage/UnitConfig.h"
 #include "game/ui/GameUIManager.h"
+#include "game/ui/LevelClearedBanner.h"
 
 #include <cstdio>
 
@@ -227,6 +234,35 @@ TEST_F(LevelManagerTest, TheUpgradePanelHoldsTheLevelBetweenWavesOnly) {
     EXPECT_EQ(Levels().CurrentWaveIndex(), 1);
 }
 
+// The lesson's last line is still standing when the first wave's own line
+// is due: the wave waits for it instead of cutting it off after a word.
+TEST_F(LevelManagerTest, AWavesLineWaitsForTheKingsLineStillStanding) {
+    auto speaking = std::const_pointer_cast<Wave>(Goblins(1));
+    auto speech = std::make_shared<Speech>();
+    speech->PossibleTexts = {"On to the next wave!"};
+    speaking->SetPlayerSpeech(speech);
+    Play({Goblins(1), speaking});
+    UntilWaveStart(1);
+    ClearWave();
+    Player* king = parts.Stage.King;
+    ASSERT_NE(king, nullptr);
+    const std::string standing = "Let's summon more troops, many more of them!";
+    king->Talk(standing);
+    CloseUpgrades(); // the march of 4 s is shorter than the line
+    float whole = -1, next = -1;
+    for (int i = 0; i < 60 * 20 && next < 0; ++i) {
+        run.Step();
+        const std::string& shown = king->speechText()->GetText();
+        if (whole < 0 && shown == standing)
+            whole = engine::Time::GameTime();
+        if (shown == "On to the next wave!")
+            next = engine::Time::GameTime();
+    }
+    ASSERT_GT(whole, 0) << "the standing line never showed whole";
+    ASSERT_GT(next, 0);
+    EXPECT_GE(next - whole, Player::HoldSeconds(standing));
+}
+
 TEST_F(LevelManagerTest, AnEmptyEntryGoesStraightToTheUpgradePanelAndAnEmptyLevelEndsAtOnce) {
     Play({nullptr, Goblins(1)});
     UntilWaveStart(1);
@@ -293,6 +329,46 @@ TEST_F(LevelManagerTest, ARestartAtTheCheckpointRemovesTheEnemiesWithoutCoinsAnd
     ClearWave();
     EXPECT_EQ(deaths, 3);
     EXPECT_EQ(Record().Coins(), coins + 3 * StageRecords::Minion("stage/minions/goblin")->CoinsOnDeath());
+}
+
+TEST_F(LevelManagerTest, TheLastWaveOfALoopIsCelebratedBeforeTheUpgradePanelOnceALoop) {
+    Play({Goblins(1), Goblins(1)});
+    LevelClearedBanner& banner = *parts.UI->LevelCleared();
+    auto fanfares = [] {
+        int n = 0;
+        for (const auto& played : engine::SoundManager::Played())
+            n += played.clip == LevelClearedBanner::kSound;
+        return n;
+    };
+    engine::SoundManager::ClearPlayed();
+    UntilWaveStart(1);
+    ClearWave(); // the first wave: no celebration
+    EXPECT_FALSE(banner.IsPlaying());
+    EXPECT_EQ(fanfares(), 0);
+    CloseUpgrades();
+    for (int loop = 2; loop <= 3; ++loop) {
+        SCOPED_TRACE(loop);
+        UntilWaveStart(static_cast<std::size_t>(2 * loop - 2));
+        ASSERT_TRUE(run.Until([&] { return Enemies() > 0; }, 60 * 5));
+        KillEnemies();
+        ASSERT_TRUE(run.Until([&] { return banner.IsPlaying(); }, 60 * 3));
+        EXPECT_GT(banner.GetParts().confetti->ParticleCount(), 0);
+        run.Seconds(1.5f);
+        // The player sees the moment before the shop opens, and the loop
+        // counts on only after the march, as before.
+        EXPECT_FALSE(UpgradePanelOpen());
+        EXPECT_EQ(banner.GetParts().title->GetText(), "Level cleared!");
+        EXPECT_EQ(banner.GetParts().line->GetText(),
+                  "Loop " + std::to_string(loop) + ": the enemies grow stronger");
+        EXPECT_EQ(Events("loop_increase").size(), static_cast<std::size_t>(loop - 2));
+        EXPECT_EQ(fanfares(), loop - 1);
+        ASSERT_TRUE(run.Until([&] { return UpgradePanelOpen(); }, 60 * 5));
+        EXPECT_FALSE(banner.IsPlaying());
+        CloseUpgrades();
+        ClearWave(); // the loop's first wave again: no celebration
+        EXPECT_EQ(fanfares(), loop - 1);
+        CloseUpgrades();
+    }
 }
 
 // The play ends in the frame the wave's last enemy dies: by running out of

@@ -1,6 +1,9 @@
 // The king: he starts on his own, talks at 20 characters a second, and his
 // death slows the game and ends the play 0.4 s of game time later.
 #include "../StageFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 
 namespace stage_test {
@@ -44,19 +47,23 @@ TEST_F(King, WithNoEnemyInReachHeLooksForOneEvery0_1And0_05Seconds) {
         EXPECT_EQ(looks[i] - looks[i - 1], 9) << i;
 }
 
-TEST_F(King, ALineOfThirtyCharactersTypesIn1_5SecondsAndStaysOneSecond) {
+// A typed line stands 2 s plus its reading time at 20 characters a second
+// (1.5 s for 30), so it is gone 5 s after it began.
+TEST_F(King, ALineOfThirtyCharactersTypesIn1_5SecondsAndStandsLongEnoughToRead) {
     const std::string line = "Hold the line, friends! Go on!";
     ASSERT_EQ(line.size(), 30u);
+    EXPECT_FLOAT_EQ(Player::HoldSeconds(line), 3.5f);
     const float start = engine::Time::GameTime();
     king->Talk(line);
     EXPECT_TRUE(Shown());
+    EXPECT_TRUE(king->IsTalking());
     EXPECT_EQ(Text(), line); // the bubble first takes the whole line's size
     run.Step();
     run.Step();
     EXPECT_EQ(Text(), "  ");
     EXPECT_FLOAT_EQ(king->SpeechOpacity(), 1);
     float typed = -1, hidden = -1;
-    for (int i = 0; i < 300 && hidden < 0; ++i) {
+    for (int i = 0; i < 600 && hidden < 0; ++i) {
         run.Step();
         if (typed < 0 && Text() == line)
             typed = engine::Time::GameTime() - start;
@@ -65,7 +72,41 @@ TEST_F(King, ALineOfThirtyCharactersTypesIn1_5SecondsAndStaysOneSecond) {
     }
     const float frame = 1.0f / 60;
     EXPECT_NEAR(typed, 1.5f + 2 * frame, 2 * frame);
-    EXPECT_NEAR(hidden, 2.5f + 2 * frame, 3 * frame);
+    EXPECT_NEAR(hidden, 5.0f + 2 * frame, 3 * frame);
+    EXPECT_FALSE(king->IsTalking());
+}
+
+// Drawn through the real renderer: while a line types out its letters keep
+// the size fitted for the whole line, and the size is the one the whole line
+// gets when it stands alone, so the end of a line is never pushed out.
+TEST_F(King, ALineKeepsOneSizeWhileItTypesOut) {
+    std::unique_ptr<engine::Display> display = engine::Display::OpenOffscreen(540, 960);
+    ASSERT_TRUE(display);
+    engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+    cam->GetTransform().SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>()->SetOrthographicSize(5);
+    engine::Renderer::Install(run.GetEngine(), *display, false);
+    engine::TextMesh* label = king->speechText();
+    const std::string line = "The enemies are coming! Drag the nests to summon your troops!";
+    king->Talk(line);
+    run.Frames(3);
+    std::vector<float> sizes;
+    while (Text() != line) {
+        ASSERT_LT(sizes.size(), 400u);
+        run.Step();
+        sizes.push_back(label->RenderedFontSize());
+    }
+    ASSERT_GT(sizes.size(), 20u);
+    for (float size : sizes)
+        ASSERT_FLOAT_EQ(size, sizes.back());
+    EXPECT_LT(sizes.back(), label->FontSizeMax()); // the long line did shrink to fit
+    run.Until([&] { return !Shown(); }, 600);
+    // The same line on its own, fitted afresh.
+    label->SetAutoSize(true);
+    label->GetGameObject().GetTransform().Parent()->GetGameObject().SetActive(true);
+    label->SetText(line);
+    run.Step();
+    EXPECT_FLOAT_EQ(label->RenderedFontSize(), sizes.back());
 }
 
 TEST_F(King, ANewTalkCutsTheRunningOneOff) {

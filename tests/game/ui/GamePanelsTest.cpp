@@ -3,6 +3,9 @@
 // would tap.
 #include "engine/audio/Haptics.h"
 #include "engine/audio/SoundManager.h"
+#include "engine/render/Display.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 #include "engine/services/Analytics.h"
@@ -170,6 +173,90 @@ TEST_F(GamePanelsTest, AnUpgradeRowLooksAffordableTheMomentTheCoinsCoverItsPrice
     Tap(*Field(0).Button());
     EXPECT_EQ(Record().Coins(), 3);
     EXPECT_EQ(Record().UpgradeData()->RefreshRateUpgradeAmount(), 1);
+}
+
+// A tap on a row the coins do not cover says why: the refusal sound, the
+// price in red, and a short shake of the button that ends where it rests,
+// on unscaled time (the panel holds the game still).
+TEST_F(GamePanelsTest, ATapOnAnUpgradeThePlayerCannotPayShakesItWithThePriceInRed) {
+    Start(3, 1);
+    UI().UpgradePanel()->OpenPanel();
+    run.Frames(40);
+    GameUpgradeField& refill = Field(0);
+    ASSERT_FALSE(refill.LooksAffordable());
+    auto* rect = refill.Button()->GetComponent<engine::RectTransform>();
+    const float rest = rect->AnchoredPosition().x;
+    refill.CostText()->SetColor(engine::Color::White()); // as if the red had been missed
+    engine::SoundManager::ClearPlayed();
+    Tap(*refill.Button());
+    std::vector<std::string> sounds;
+    for (const auto& play : engine::SoundManager::Played())
+        sounds.push_back(play.clip);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "refuse"), 1);
+    EXPECT_EQ(Bytes(refill.CostText()->Color()), (std::array<long, 4>{241, 94, 94, 255}));
+    EXPECT_TRUE(refill.IsShaking());
+    float widest = 0;
+    for (int i = 0; i < 60 && refill.IsShaking(); ++i) {
+        run.Step();
+        widest = std::max(widest, std::abs(rect->AnchoredPosition().x - rest));
+    }
+    EXPECT_FALSE(refill.IsShaking());
+    EXPECT_GT(widest, GameUpgradeField::kShakeWidth * 0.5f);
+    EXPECT_LE(widest, GameUpgradeField::kShakeWidth);
+    EXPECT_EQ(rect->AnchoredPosition().x, rest);
+    // Taps in a row start the shake again from the same rest.
+    Tap(*refill.Button());
+    run.Frames(3);
+    Tap(*refill.Button());
+    run.Frames(60);
+    EXPECT_EQ(rect->AnchoredPosition().x, rest);
+    EXPECT_EQ(Record().UpgradeData()->RefreshRateUpgradeAmount(), 0);
+}
+
+// Drawn through the real renderer: a price of five digits stays on the
+// button, right of its coin, shrunk to fit, and is drawn whole.
+TEST_F(GamePanelsTest, ALongPriceStaysBesideTheCoinOnItsButton) {
+    const int width = engine::Screen::kDefaultWidth, height = engine::Screen::kDefaultHeight;
+    std::unique_ptr<engine::Display> display = engine::Display::OpenOffscreen(width, height);
+    ASSERT_TRUE(display);
+    engine::Renderer::Install(run.GetEngine(), *display, false);
+    Start(3, 1);
+    Record().UpgradeData()->SetRefreshRateUpgradeAmount(20000);
+    UI().UpgradePanel()->OpenPanel();
+    run.Frames(40);
+    GameUpgradeField& refill = Field(0);
+    ASSERT_EQ(refill.CostText()->GetText().size(), 5u) << refill.CostText()->GetText();
+    ASSERT_FALSE(refill.LooksAffordable()); // drawn in red
+    const std::vector<uint8_t> pixels = display->ReadPixels();
+    const engine::Rect button = refill.Button()->GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Rect coin =
+        refill.Button()->GetTransform().Find("Coin")->GetComponent<engine::RectTransform>()->ScreenRect();
+    // Red ink of the price: in the coin, on the button right of it, and off the button.
+    int inCoin = 0, beside = 0, outside = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(x)) *
+                                  4;
+            // The price's red (241, 94, 94), not the coin's orange rim.
+            const int r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+            const bool red = r > 180 && r - g > 70 && std::abs(g - b) < 30;
+            if (!red)
+                continue;
+            const engine::Vector2 at{static_cast<float>(x) + 0.5f, static_cast<float>(height - y) - 0.5f};
+            const bool onButton = button.Contains(at);
+            const bool onCoin = coin.Contains(at);
+            if (onCoin)
+                ++inCoin;
+            else if (onButton && at.x > coin.x + coin.width)
+                ++beside;
+            else if (!onButton && at.x > button.x - 100 && at.y > button.y - 15 &&
+                     at.y < button.y + button.height + 15)
+                ++outside; // beside its button, on its row (the row's icon is far left)
+        }
+    EXPECT_EQ(inCoin, 0);
+    EXPECT_GT(beside, 400);
+    EXPECT_EQ(outside, 0);
 }
 
 TEST(UpgradeFieldLabel, TheBonusIsInWholePercentWithHalvesToEven) {

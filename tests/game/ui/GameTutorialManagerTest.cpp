@@ -4,10 +4,13 @@
 #include "game/ui/GameTutorialManager.h"
 
 #include "data/NrbfFormat.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Analytics.h"
 #include "game/GameSceneFixture.h"
+#include "game/board/ContainerGroup.h"
+#include "game/board/Tile.h"
 #include "game/flow/LevelManager.h"
 #include "game/stage/Player.h"
 #include "game/stage/StageManager.h"
@@ -222,6 +225,29 @@ TEST_F(GameTutorialManagerTest, AFingerThatFollowsTheHandMakesTheAskedMove) {
     EXPECT_FALSE(Group(0).HasContainer());
 }
 
+// The asked tile is plain to see: its glow breathes from faint to bright
+// over the sparkles, and goes out once the nest is on it.
+TEST_F(GameTutorialManagerTest, TheAskedTileGlowsAndPulsesUntilTheNestIsOnIt) {
+    using Clutchbound::Gameplay::Tile;
+    BuildFirstPlay();
+    UntilAsked(0, 0, 2);
+    engine::SpriteRenderer* glow = TileAt(0, 2).AimGlow;
+    ASSERT_NE(glow, nullptr);
+    EXPECT_TRUE(glow->GetGameObject().ActiveInHierarchy());
+    EXPECT_FALSE(TileAt(1, 2).AimGlow->GetGameObject().ActiveInHierarchy());
+    float low = 1, high = 0;
+    for (int i = 0; i < 90; ++i) {
+        run.Step();
+        low = std::min(low, glow->Color().a);
+        high = std::max(high, glow->Color().a);
+    }
+    EXPECT_NEAR(low, Tile::kPulseLow, 0.05f);
+    EXPECT_NEAR(high, Tile::kPulseHigh, 0.05f);
+    DragToTile(0, 0, 2);
+    EXPECT_FALSE(TileAt(0, 2).IsEmpty());
+    EXPECT_FALSE(glow->GetGameObject().ActiveInHierarchy());
+}
+
 TEST_F(GameTutorialManagerTest, ADropBesideTheHighlightedTileReturnsTheGroupAndNoOtherGroupMoves) {
     BuildFirstPlay();
     UntilAsked(0, 0, 2);
@@ -229,6 +255,9 @@ TEST_F(GameTutorialManagerTest, ADropBesideTheHighlightedTileReturnsTheGroupAndN
     DragToTile(0, 1, 2);
     EXPECT_TRUE(TileAt(1, 2).IsEmpty());
     EXPECT_TRUE(Group(0).HasContainer());
+    // It says no with a shake about home, then rests there.
+    EXPECT_TRUE(Group(0).IsShaking());
+    run.Seconds(Clutchbound::Gameplay::ContainerGroup::kShakeSeconds);
     EXPECT_EQ(Group(0).GetTransform().Position(), home);
     EXPECT_EQ(log.Count("My pointer tile hit something but it isn't my target tile"), 1);
     // The others stay locked while the lesson waits.
