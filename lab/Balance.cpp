@@ -486,8 +486,9 @@ void WriteCurve(const std::vector<PlayerRuns>& players, const std::vector<Check>
     md << "# The difficulty curve, measured\n\n"
        << "The bot enters the game as a player does (loading screen, home, Play; after a game over the\n"
        << "reload that \"Play again\" runs) and plays " << seeds << " seeds x " << Fixed(minutes, 0)
-       << " minutes of game time for each player below. Figures over the seeds; `summary.csv` has the\n"
-       << "median and range of each, `balance.png` the wave over time.\n\n";
+       << " minutes of game time\n"
+       << "for each player below. Figures over the seeds; `summary.csv` has the median and range of each,\n"
+       << "`balance.png` the wave over time.\n\n";
     int passed = 0;
     md << "| player | target | measured | |\n|---|---|---|---|\n";
     for (const Check& c : checks) {

@@ -215,8 +215,9 @@ TEST_F(HomeSceneTest, TheFarmShowsEachKindsAllyWithTheUpgradesIncluded) {
     ASSERT_NE(farm, nullptr);
     ASSERT_EQ(farm->RowCount(), 3u);
     EXPECT_EQ(farm->LineText(0), "Weak egg\nhealth 52\ndamage 9\nweapon: bare fists"); // 8 x 0.12 = 0.96
-    EXPECT_EQ(farm->LineText(1), "Normal egg\nhealth 78\ndamage 16\nweapon: sword");  // 14 x 0.12 = 1.68
-    EXPECT_EQ(farm->LineText(2), "Strong egg\nhealth 71\ndamage 22\nweapon: staff");  // 55 x 0.3 = 16.5: to even
+    EXPECT_EQ(farm->LineText(1), "Normal egg\nhealth 78\ndamage 16\nweapon: sword");   // 14 x 0.12 = 1.68
+    EXPECT_EQ(farm->LineText(2),
+              "Strong egg\nhealth 71\ndamage 22\nweapon: staff"); // 55 x 0.3 = 16.5: to even
     // A fresh record shows the configured values.
     counts->SetMinionHealthUpgradeAmount(0);
     counts->SetMinionDamageUpgradeAmount(0);
