@@ -1,5 +1,6 @@
 #include "game/flow/LevelManager.h"
 
+#include "core/Math.h"
 #include "data/LocalDataManager.h"
 #include "engine/base/Log.h"
 #include "engine/services/Analytics.h"
@@ -20,6 +21,7 @@
 
 namespace Clutchbound::Gameplay {
 
+using Brindlecap::BCHelpers::Methods::Math;
 using Brindlecap::BCLocalDataManager::LocalDataManager;
 using Brindlecap::BCLocalDataManager::UserData;
 
@@ -190,7 +192,8 @@ engine::Routine LevelManager::Progress() {
         // The level's last wave has fallen: a moment of its own, once a loop.
         if (_currentWaveIndex + 1 >= waves && _celebratedLoop != _loopCount && _screen.LevelCleared) {
             _celebratedLoop = _loopCount;
-            co_await WaitFor(_screen.LevelCleared(_loopCount + 2));
+            // Counted from 1 for the player, past the last loop a record can hold too.
+            co_await WaitFor(_screen.LevelCleared(Math::SaturatedAdd(_loopCount, 2)));
         }
         // 10.
         if (_screen.OpenUpgradePanel)
