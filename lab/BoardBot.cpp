@@ -12,8 +12,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/ContainerGroup.h"
 #include "game/board/ContainerGroupManager.h"
 #include "game/board/ElementType.h"
@@ -32,6 +35,8 @@
 #include "game/stage/Unit.h"
 #include "game/ui/GameTutorialManager.h"
 #include "game/ui/GameUIManager.h"
+#include "game/ui/Home.h"
+#include "game/ui/HomeUIManager.h"
 #include "lab/PointerChaos.h"
 
 #include <algorithm>
@@ -49,7 +54,9 @@ using Brindlecap::BCLocalDataManager::LocalDataManager;
 
 namespace {
 
-constexpr int kPointer = 0; // one finger
+constexpr int kPointer = 0;        // one finger
+constexpr float kHomeLook = 1;     // seconds on the home screen before tapping Play
+constexpr double kTraceEvery = 10; // seconds of game time between the trace's rows at least
 
 engine::Vector2 ScreenOf(engine::Vector3 world) {
     engine::Vector3 s = engine::Camera::Main()->WorldToScreenPoint(world);
@@ -124,6 +131,27 @@ std::optional<BoardBot::Move> BoardBot::Choose() {
     return move;
 }
 
+std::optional<BoardBot::Move> BoardBot::ChooseAny(float pick) {
+    ContainerGroupManager* spawner = ContainerGroupManager::Instance();
+    const auto& tiles = GridManager::Grid();
+    if (!spawner || tiles.Empty() || !engine::Camera::Main())
+        return std::nullopt;
+    int group = -1;
+    const std::vector<ContainerGroup*> groups = spawner->ContainerGroups();
+    for (std::size_t g = 0; g < groups.size() && group < 0; ++g)
+        if (groups[g] && !groups[g]->IsLocked() && groups[g]->PointerContainer())
+            group = static_cast<int>(g);
+    std::vector<engine::Vector2Int> empty;
+    for (int y = 0; y < tiles.Height(); ++y)
+        for (int x = 0; x < tiles.Width(); ++x)
+            if (Tile* tile = tiles(x, y); tile && tile->IsEmpty())
+                empty.push_back({x, y});
+    if (group < 0 || empty.empty())
+        return std::nullopt;
+    const auto at = std::min(empty.size() - 1, static_cast<std::size_t>(pick * empty.size()));
+    return Move{group, empty[at], Move::Reason::AnyEmpty, 0};
+}
+
 void BoardBot::WatchProgress() {
     LocalDataManager* data = LocalDataManager::Instance();
     if (data && data->UserData()) {
@@ -132,6 +160,7 @@ void BoardBot::WatchProgress() {
             Report("the first-play lesson is done");
         _inLesson = inLesson;
         _stats.lessonDone = !data->UserData()->IsFirstPlay();
+        _stats.checkpoint = data->UserData()->CheckPointIndex();
         const int coins = data->UserData()->Coins();
         if (_lastCoins >= 0 && coins > _lastCoins)
             _stats.coinsEarned += coins - _lastCoins;
@@ -203,7 +232,8 @@ bool BoardBot::AnswerPanels() {
         return true;
     }
     if (open(ui->UpgradePanel())) {
-        BuyUpgrades();
+        if (_buysUpgrades)
+            BuyUpgrades();
         ui->UpgradePanel()->ClosePanel();
         return true;
     }
@@ -214,15 +244,57 @@ bool BoardBot::AnswerPanels() {
     return false;
 }
 
+bool BoardBot::EnterFromHome() {
+    if (!Home::HomeUIManager::Instance()) {
+        _homeSince = -1;
+        return false;
+    }
+    // A moment on the screen first, as a person looks before tapping; a tap
+    // that did not take is tried again.
+    const float now = engine::Time::RealtimeSinceStartup();
+    if (_homeSince < 0)
+        _homeSince = now;
+    if (engine::SceneLoader::Current().IsLoading() || now - _homeSince < kHomeLook)
+        return true;
+    Home::Home* home = engine::FindObjectOfType<Home::Home>();
+    engine::Button* play = home ? home->PlayButton() : nullptr;
+    auto* rect = play ? play->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect || !play->GetGameObject().ActiveInHierarchy())
+        return true;
+    const engine::Vector2 at = rect->ScreenRect().Center();
+    _events.PointerDown(kPointer, at);
+    _events.PointerUp(kPointer, at);
+    _homeSince = now; // the next try, if any, a moment later
+    ++_stats.plays;
+    Report("tapped Play on the home screen");
+    return true;
+}
+
 void BoardBot::Tick() {
     switch (_phase) {
     case Phase::Idle: {
+        if (EnterFromHome())
+            return;
         WatchProgress();
         if (AnswerPanels())
             return;
         if (engine::Time::GameTime() - _lastDrop < _pace)
             return;
-        if (std::optional<Move> move = Choose()) {
+        const bool lesson =
+            _inLesson || (GameTutorialManager::Instance() && GameTutorialManager::IsFirstPlay());
+        if (_idle && !lesson)
+            return;
+        std::optional<Move> move;
+        if (_careless && !lesson) {
+            // xorshift: the careless picks repeat with the seed.
+            _random ^= _random << 13;
+            _random ^= _random >> 7;
+            _random ^= _random << 17;
+            move = ChooseAny(static_cast<float>(_random >> 40) / static_cast<float>(1ull << 24));
+        } else {
+            move = Choose();
+        }
+        if (move) {
             Begin(*move);
             _lastDrop = engine::Time::GameTime();
         }
@@ -285,8 +357,14 @@ void BoardBot::Finish() {
 std::string BoardBotOptionsUsage() {
     return "  --seconds N           game seconds to play (default 60)\n"
            "  --seed S              seed of the random numbers (default 1)\n"
-           "  --bot-pace S          at least S seconds of game time between drops (a human's pace)\n"
-           "  --trace FILE          a CSV row each time the wave or the count of game overs changes\n"
+           "  --bot-pace S          at least S seconds of game time between drops (a human's pace);\n"
+           "                        idle: no drop after the first-play lesson\n"
+           "  --bot-careless        any group onto a random empty tile, whatever it gathers\n"
+           "  --bot-no-upgrades     never buys an upgrade\n"
+           "  --trace FILE          a CSV row each time the wave, the game overs or the\n"
+           "                        out-of-moves change, and every 10 s (the allies alive)\n"
+           "  --scene Game          start in the game (tools); by default the bot enters as a player\n"
+           "                        does: the loading screen, the home screen, its Play button\n"
            "  --bot-chaos           add random extra touches on other fingers: presses, drags and\n"
            "                        releases at random places and times (soak runs)\n"
            "  --quiet               print the summary alone, not every move\n"
@@ -306,6 +384,8 @@ int RunBoardBot(std::vector<std::string> args) {
     std::string screenshot;
     std::string trace;
     std::string ownData;
+    bool straightIntoGame = false;
+    bool idle = false, careless = false, noUpgrades = false;
     const bool dataGiven = std::any_of(args.begin(), args.end(), [](const std::string& a) {
         return a == "--data-dir" || a.rfind("--data-dir=", 0) == 0;
     });
@@ -329,6 +409,12 @@ int RunBoardBot(std::vector<std::string> args) {
         char* end = nullptr;
         if (a == "--bot" || a == "--headless") { // the bot is always headless
             continue;
+        } else if (a == "--scene") {
+            if (!hasValue || value != "Game")
+                return refuse("--scene takes Game alone (straight into the game); the bot enters through "
+                              "the home screen otherwise");
+            straightIntoGame = true;
+            ++i;
         } else if (a == "--draw") {
             draw = true;
         } else if (a == "--quiet") {
@@ -340,10 +426,17 @@ int RunBoardBot(std::vector<std::string> args) {
             if (!hasValue || value.empty() || *end != '\0' || !(seconds > 0) || !std::isfinite(seconds))
                 return refuse("--seconds needs a positive number of seconds");
             ++i;
+        } else if (a == "--bot-careless") {
+            careless = true;
+        } else if (a == "--bot-no-upgrades") {
+            noUpgrades = true;
+        } else if (a == "--bot-pace" && value == "idle") {
+            idle = true;
+            ++i;
         } else if (a == "--bot-pace") {
             pace = hasValue ? std::strtof(value.c_str(), &end) : -1;
             if (!hasValue || value.empty() || *end != '\0' || !(pace >= 0) || !std::isfinite(pace))
-                return refuse("--bot-pace needs a number of seconds of 0 or more");
+                return refuse("--bot-pace needs a number of seconds of 0 or more, or idle");
             ++i;
         } else if (a == "--seed") {
             errno = 0;
@@ -395,23 +488,40 @@ int RunBoardBot(std::vector<std::string> args) {
         };
         BoardBot bot(events, print);
         bot.SetPace(pace);
+        bot.SetIdle(idle);
+        bot.SetCareless(careless, seed);
+        bot.SetBuysUpgrades(!noUpgrades);
         std::optional<PointerChaos> fingers;
         if (chaos)
             fingers.emplace(events, seed, engine::Vector2{1080, 1920});
-        engine::SceneManager::LoadScene("Game");
+        // As a player enters: the loading screen, the home screen, Play.
+        // --scene Game starts in the game for tools.
+        engine::SceneManager::LoadScene(straightIntoGame ? "Game" : "Loading");
         std::FILE* traceFile = trace.empty() ? nullptr : std::fopen(trace.c_str(), "w");
         if (!trace.empty() && !traceFile) {
             std::fprintf(stderr, "bot: cannot write %s\n", trace.c_str());
             return 1;
         }
-        auto row = [traceFile, &run](const BoardBot::Stats& s) {
+        // Allies on the stage now: the player's side without the king.
+        auto alliesAlive = [] {
+            int allies = static_cast<int>(Unit::Units.Count(Faction::Player));
+            if (StageManager* stage = StageManager::Instance();
+                stage && stage->Player() && Unit::Units[Faction::Player].Contains(stage->Player()))
+                --allies;
+            return std::max(allies, 0);
+        };
+        auto row = [traceFile, &run, &alliesAlive](const BoardBot::Stats& s) {
             if (traceFile)
-                std::fprintf(traceFile, "%.2f,%d,%d,%d,%d,%d,%d\n", run.GetEngine().GetClock().gameTime,
-                             s.currentWave, s.loops, s.gameOvers, s.coinsEarned, s.coinsSpent, s.upgrades);
+                std::fprintf(traceFile, "%.2f,%d,%d,%d,%d,%d,%d,%d,%d,%d\n",
+                             run.GetEngine().GetClock().gameTime, s.currentWave, s.loops, s.gameOvers,
+                             s.coinsEarned, s.coinsSpent, s.upgrades, alliesAlive(), s.restarts,
+                             s.checkpoint);
         };
         if (traceFile)
-            std::fprintf(traceFile, "seconds,wave,loop,game_overs,coins_earned,coins_spent,upgrades\n");
-        int lastWave = -1, lastGameOvers = -1;
+            std::fprintf(traceFile, "seconds,wave,loop,game_overs,coins_earned,coins_spent,upgrades,allies,"
+                                    "out_of_moves,checkpoint\n");
+        int lastWave = -1, lastGameOvers = -1, lastRestarts = -1;
+        double nextSample = 0; // a row every kTraceEvery seconds too, for the army's size
         // What the battle made of the bot's nests, over every scene it plays
         // (a game over reloads the scene and its stage).
         engine::Ref<StageManager> watched;
@@ -449,9 +559,14 @@ int RunBoardBot(std::vector<std::string> args) {
             }
             watchStage();
             const BoardBot::Stats& now = bot.GetStats();
-            if (now.currentWave != lastWave || now.gameOvers != lastGameOvers) {
+            const double gameTime = run.GetEngine().GetClock().gameTime;
+            if (now.currentWave != lastWave || now.gameOvers != lastGameOvers ||
+                now.restarts != lastRestarts || gameTime >= nextSample) {
                 lastWave = now.currentWave;
                 lastGameOvers = now.gameOvers;
+                lastRestarts = now.restarts;
+                if (gameTime >= nextSample)
+                    nextSample = gameTime + kTraceEvery;
                 row(now);
             }
         }

@@ -1,7 +1,7 @@
 #pragma once
-// A small RGB raster for the balance report's chart: lines, boxes, digits in
-// a 3 x 5 pixel font, written as a PNG (stored, not compressed: the chart is
-// small and the writer stays a page long).
+// A small RGB raster for the balance report's chart: lines, boxes, text in
+// a 3 x 5 pixel font (digits, letters, a little punctuation), written as a PNG (stored, not compressed: the
+// chart is small and the writer stays a page long).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,7 +23,8 @@ public:
     void Set(int x, int y, Rgb color);
     void FillRect(int x0, int y0, int x1, int y1, Rgb color);
     void Line(float x0, float y0, float x1, float y1, Rgb color, int thickness = 1);
-    // Digits, '.', '-' and ' ' at scale pixels per font pixel, top-left at (x, y).
+    // Digits, letters (as capitals) and . - : % ( ) / , + = < > at scale
+    // pixels per font pixel, top-left at (x, y); other characters as spaces.
     void Text(int x, int y, const std::string& text, Rgb color, int scale = 3);
 
     bool SavePng(const std::string& path, std::string& error) const;

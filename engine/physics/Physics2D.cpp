@@ -234,14 +234,19 @@ public:
                 b->SetTransform(ToB2(rb->_moveTarget), b->GetAngle());
                 continue;
             }
-            // Sweep there within the step, so contacts push on the way.
+            // Sweep there within the step, so contacts push on the way; the
+            // drag is off for the sweep, which would otherwise fall short of
+            // the target (by a sixth at drag 10 and 50 steps a second).
             _moved.push_back({rb, b->GetLinearVelocity()});
             b->SetLinearVelocity(ToB2((rb->_moveTarget - FromB2(b->GetPosition())) / dt));
+            b->SetLinearDamping(0);
             b->SetAwake(true);
         }
         _world.Step(dt, 8, 3);
-        for (auto& [rb, velocity] : _moved)
+        for (auto& [rb, velocity] : _moved) {
             rb->_body->SetLinearVelocity(velocity);
+            rb->_body->SetLinearDamping(rb->_drag);
+        }
         for (Rigidbody2D* rb : _bodies)
             WriteBack(*rb);
     }
@@ -539,6 +544,10 @@ float Rigidbody2D::Rotation() const {
 void Rigidbody2D::MovePosition(Vector2 position) {
     _moveTarget = position;
     _hasMoveTarget = _body != nullptr;
+}
+
+Vector2 Rigidbody2D::PendingPosition() const {
+    return _hasMoveTarget ? _moveTarget : Position();
 }
 
 Vector2 Rigidbody2D::Velocity() const {

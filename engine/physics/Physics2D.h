@@ -151,8 +151,14 @@ public:
     float Rotation() const;
     // Moves the body to position during the next fixed step, sweeping
     // through the world so that it pushes what is in its way (and is pushed
-    // by heavier bodies). Its own velocity is kept.
+    // by heavier bodies). Its own velocity is kept, and its drag does not
+    // shorten the move. A later call before that step replaces the target.
     void MovePosition(Vector2 position);
+    // Where the body is headed: the target of a MovePosition that no fixed
+    // step has taken yet, else its position. A walker that steps on from
+    // here each frame covers its whole walk even in frames without a fixed
+    // step (frames faster than the physics).
+    Vector2 PendingPosition() const;
     Vector2 Velocity() const;
     void SetVelocity(Vector2 velocity);
 

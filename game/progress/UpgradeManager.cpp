@@ -59,6 +59,17 @@ void UpgradeManager::Start() {
 engine::Routine UpgradeManager::StartUp() {
     co_await LocalDataManager::Wait();
     CalculateAllUpgradeRates();
+    // Whatever read the rates before they were first computed (the king and
+    // the groups, built before this manager in a scene entered with the
+    // record already loaded) read 0 for each: they take the saved upgrades now.
+    RecomputeAll();
+}
+
+void UpgradeManager::RecomputeAll() {
+    for (const std::function<void()>* step :
+         {&_recompute.RefreshCooldowns, &_recompute.AlliedMinionHealth, &_recompute.AlliedMinionDamage,
+          &_recompute.PlayerHealth, &_recompute.PlayerDamage})
+        Run(*step);
 }
 
 float UpgradeManager::RateOf(const UpgradeConfig& config, const UpgradeData& counts, UpgradeType upgrade) {

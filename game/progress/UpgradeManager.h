@@ -86,6 +86,8 @@ protected:
 
 private:
     engine::Routine StartUp();
+    // Every step of the Recompute seam, once.
+    void RecomputeAll();
     // Applies one upgrade that has been paid for.
     void Upgrade(UpgradeType upgrade);
 

@@ -130,7 +130,9 @@ engine::Routine Unit::MoveBehaviour() {
         while (HasTarget() && !HasTargetInMoveRange()) {
             // A fighter that cannot walk stays where the pushing puts it.
             if (physicsBody && _config->MoveSpeed() > 0) {
-                engine::Vector2 from = physicsBody->Position();
+                // From where the last frame's step leads: a frame without a
+                // physics step would otherwise lose its step.
+                engine::Vector2 from = physicsBody->PendingPosition();
                 engine::Vector2 to = Target()->physicsBody
                                          ? Target()->physicsBody->Position()
                                          : engine::Vector2(Target()->GetTransform().Position());
@@ -251,7 +253,10 @@ bool Unit::HasTargetInMoveRange() const {
     return HasTarget() && Distance(Target()) <= _config->AttackRange() * 0.9f;
 }
 
+// A fighter not initialised yet has no record: its Initialize computes both.
 void Unit::CalculateHealth() {
+    if (!_config)
+        return;
     // Held to the int range: a record's upgrade counts may be any int.
     int maximum = Math::SaturatedAdd(_config->Health(), HeathBoost());
     _health = Math::SaturatedSubtract(maximum, Math::SaturatedSubtract(_maxHealth, _health));
@@ -260,6 +265,8 @@ void Unit::CalculateHealth() {
 }
 
 void Unit::CalculateDamage() {
+    if (!_config)
+        return;
     _damage = Math::SaturatedAdd(_config->Damage(), DamageBoost());
 }
 

@@ -13,6 +13,8 @@ public:
         settingsButton = settings;
     }
 
+    engine::Button* PlayButton() const { return playButton.Get(); }
+
     void Play();
     void OpenSettings();
 

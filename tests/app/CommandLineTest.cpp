@@ -147,6 +147,8 @@ TEST_F(CommandLine, BadArgumentsAreRefusedWithExitTwo) {
         {"bot: pace", {"--bot", "--bot-pace", "-1"}, 2, {}, {"--bot-pace needs a number"}},
         {"save write: a value for a file", {"save", "write", "IsFirstPlay=true"}, 2, {}, {"needs a FILE"}},
         {"balance: no folder", {"balance", "--seeds", "2"}, 2, {}, {"--out a folder"}},
+        {"balance: paces", {"balance", "--paces", "2.5,slow", "--out", "o"}, 2, {}, {"idle or full"}},
+        {"bot: scene", {"--bot", "--scene", "Home"}, 2, {}, {"--scene takes Game alone"}},
         {"scene",
          {"--headless", "--scene", "Nope"},
          2,
@@ -221,6 +223,55 @@ TEST_F(CommandLine, ABrokenContentRecordEndsTheRunWithAnError) {
         EXPECT_NE(run.err.find("group.json"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("/PointerPosition/y"), std::string::npos) << run.err;
     }
+}
+
+// The bot enters as a player does: the loading screen, the home screen, a
+// tap on Play, the first-play lesson, the level; --scene Game starts in the
+// game for tools.
+TEST_F(CommandLine, TheBotEntersThroughTheHomeScreensPlayUnlessToldTheGame) {
+    fs::create_directories(folder / "d");
+    Result player = Clutchbound(folder, {"--bot", "--seconds", "40", "--bot-pace", "2.5", "--data-dir", "d"});
+    ASSERT_EQ(player.code, 0) << player.err;
+    const std::size_t play = player.out.find("tapped Play on the home screen");
+    const std::size_t lesson = player.out.find("as the lesson asks");
+    const std::size_t wave = player.out.find("wave 1 (loop 0)");
+    ASSERT_NE(play, std::string::npos) << player.out;
+    ASSERT_NE(lesson, std::string::npos) << player.out;
+    ASSERT_NE(wave, std::string::npos) << player.out;
+    EXPECT_LT(play, lesson);
+    EXPECT_LT(lesson, wave);
+    EXPECT_NE(player.out.find("first-play lesson done"), std::string::npos);
+
+    // On the same folder, past the lesson: straight into the level after Play.
+    Result again = Clutchbound(folder, {"--bot", "--seconds", "20", "--data-dir", "d"});
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_NE(again.out.find("tapped Play on the home screen"), std::string::npos);
+    EXPECT_EQ(again.out.find("as the lesson asks"), std::string::npos);
+
+    Result tool = Clutchbound(folder, {"--bot", "--seconds", "20", "--scene", "Game", "--data-dir", "d"});
+    ASSERT_EQ(tool.code, 0) << tool.err;
+    EXPECT_EQ(tool.out.find("tapped Play"), std::string::npos);
+    EXPECT_NE(tool.out.find("wave 1 (loop 0)"), std::string::npos);
+}
+
+// The balance report over two paces: one row per player in the summary
+// (2.5 s brings the careless player along), a target table in curve.md.
+TEST_F(CommandLine, TheBalanceReportSummarisesEachPlayerAndStatesTheTargets) {
+    Result run = Clutchbound(folder, {"balance", "--paces", "idle,2.5", "--seeds", "1", "--minutes", "1.5",
+                                      "--jobs", "2", "--out", "report"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::ifstream summary(folder / "report" / "summary.csv");
+    std::vector<std::string> players;
+    std::string line;
+    std::getline(summary, line);
+    EXPECT_EQ(line.rfind("player,seeds,minutes_to_finish_loop_1_median,", 0), 0u) << line;
+    while (std::getline(summary, line))
+        players.push_back(line.substr(0, line.find(',')));
+    EXPECT_EQ(players, (std::vector<std::string>{"idle", "2.5 s", "2.5 s careless"}));
+    const std::string curve = ReadAll(folder / "report" / "curve.md");
+    EXPECT_NE(curve.find("| idle | game over within the first 3 waves |"), std::string::npos) << curve;
+    EXPECT_NE(curve.find("| careless, 2.5 s | runs out of moves"), std::string::npos) << curve;
+    EXPECT_TRUE(fs::exists(folder / "report" / "balance.png"));
 }
 
 } // namespace

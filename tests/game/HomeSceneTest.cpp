@@ -20,9 +20,14 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayStats.h"
+#include "game/progress/UpgradeManager.h"
+#include "game/stage/Player.h"
+#include "game/stage/StageManager.h"
 #include "game/ui/FarmScreen.h"
 #include "game/ui/Footer.h"
+#include "game/ui/GamePanels.h"
 #include "game/ui/GameTutorialManager.h"
+#include "game/ui/GameUIManager.h"
 #include "game/ui/HomeSettingsPanel.h"
 #include "game/ui/HomeUIManager.h"
 #include "game/ui/PlayTotals.h"
@@ -33,6 +38,7 @@
 #include "scenes/SceneIndex.h"
 #include "support/TempFolders.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -162,18 +168,18 @@ TEST_F(HomeSceneTest, EachTabIsAThirdOfTheFooterAndTheOpenOnesStandsLit) {
 }
 
 // The figures the two screens show on a record with known counts, against
-// the shipped ratios (refill 0.08, health and damage 0.04 per upgrade).
+// the shipped ratios (refill 0.08, health and damage 0.06 per upgrade).
 TEST_F(HomeSceneTest, TheShopShowsOwnedUpgradesTheirBonusAndNextPrice) {
     auto* counts = LocalDataManager::Instance()->UserData()->UpgradeData().get();
     counts->SetRefreshRateUpgradeAmount(2);  // 16 %
-    counts->SetMinionHealthUpgradeAmount(3); // 12 %
+    counts->SetMinionHealthUpgradeAmount(3); // 18 %
     counts->SetPlayerHealthUpgradeAmount(3);
     counts->SetMinionDamageUpgradeAmount(0);
     Tap("Shop Tab");
     auto* shop = engine::FindObjectOfType<Clutchbound::Home::ShopScreen>();
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->LineText(0), "Faster refill  +16%\nowned 2, next costs 3");
-    EXPECT_EQ(shop->LineText(1), "Health  +12%\nowned 3, next costs 4");
+    EXPECT_EQ(shop->LineText(1), "Health  +18%\nowned 3, next costs 4");
     EXPECT_EQ(shop->LineText(2), "Damage  +0%\nowned 0, next costs 1");
     // What the screen shows is what it computes.
     bool shown = false;
@@ -202,15 +208,16 @@ TEST_F(HomeSceneTest, TheShopBonusRoundsHalvesToEven) {
 // normal 120/14, strong 110/20) plus the boost, nearest integer, halves to even.
 TEST_F(HomeSceneTest, TheFarmShowsEachKindsAllyWithTheUpgradesIncluded) {
     auto* counts = LocalDataManager::Instance()->UserData()->UpgradeData().get();
-    counts->SetMinionHealthUpgradeAmount(5); // 20 %
-    counts->SetMinionDamageUpgradeAmount(2); // 8 %
+    counts->SetMinionHealthUpgradeAmount(5); // 30 %
+    counts->SetMinionDamageUpgradeAmount(2); // 12 %
     Tap("Farm Tab");
     auto* farm = engine::FindObjectOfType<Clutchbound::Home::FarmScreen>();
     ASSERT_NE(farm, nullptr);
     ASSERT_EQ(farm->RowCount(), 3u);
-    EXPECT_EQ(farm->LineText(0), "Weak egg\nhealth 96\ndamage 9\nweapon: bare fists"); // 8 x 0.08 = 0.64
-    EXPECT_EQ(farm->LineText(1), "Normal egg\nhealth 144\ndamage 15\nweapon: sword");  // 14 x 0.08 = 1.12
-    EXPECT_EQ(farm->LineText(2), "Strong egg\nhealth 132\ndamage 22\nweapon: staff");  // 20 x 0.08 = 1.6
+    EXPECT_EQ(farm->LineText(0), "Weak egg\nhealth 52\ndamage 9\nweapon: bare fists"); // 8 x 0.12 = 0.96
+    EXPECT_EQ(farm->LineText(1), "Normal egg\nhealth 78\ndamage 16\nweapon: sword");   // 14 x 0.12 = 1.68
+    EXPECT_EQ(farm->LineText(2),
+              "Strong egg\nhealth 71\ndamage 22\nweapon: staff"); // 55 x 0.3 = 16.5: to even
     // A fresh record shows the configured values.
     counts->SetMinionHealthUpgradeAmount(0);
     counts->SetMinionDamageUpgradeAmount(0);
@@ -218,7 +225,7 @@ TEST_F(HomeSceneTest, TheFarmShowsEachKindsAllyWithTheUpgradesIncluded) {
     Tap("Farm Tab");
     bool shown = false;
     for (engine::Text* t : farm->GetGameObject().GetComponentsInChildren<engine::Text>())
-        shown = shown || t->GetText() == "Normal egg\nhealth 120\ndamage 14\nweapon: sword";
+        shown = shown || t->GetText() == "Normal egg\nhealth 60\ndamage 14\nweapon: sword";
     EXPECT_TRUE(shown);
 }
 
@@ -424,6 +431,68 @@ TEST_F(HomeSceneTest, PlayEntersTheGameBehindTheLoadingScreenOnTheFirstPlayLesso
         600));
     EXPECT_EQ(GameTutorialManager::Instance()->CurrentRequest()->id, 0);
     EXPECT_FALSE(Clutchbound::Gameplay::GameManager::Instance()->HasStarted());
+}
+
+// The king of a play entered as a player enters it carries the saved
+// upgrades: from Home's Play, and again after the game-over panel's "Play
+// again" reloads the scene. The upgrade manager is built after the stage, so
+// the king used to start with the rates still at 0 (600 health, not 840).
+TEST_F(HomeSceneTest, TheKingStartsEveryPlayWithTheSavedUpgrades) {
+    auto* data = LocalDataManager::Instance();
+    data->UserData()->SetIsFirstPlay(false);
+    auto* counts = data->UserData()->UpgradeData().get();
+    counts->SetMinionHealthUpgradeAmount(10);
+    counts->SetPlayerHealthUpgradeAmount(10);
+    counts->SetMinionDamageUpgradeAmount(10);
+    counts->SetPlayerDamageUpgradeAmount(10);
+    ASSERT_TRUE(data->Save());
+
+    using namespace Clutchbound::Gameplay;
+    auto playing = [this] {
+        return run.Until(
+            [] {
+                auto* driver = GameManager::Instance();
+                auto* stage = StageManager::Instance();
+                return !engine::SceneLoader::Current().IsLoading() && driver && driver->HasStarted() &&
+                       stage && stage->Player();
+            },
+            1200);
+    };
+    auto expectBoosted = [this](const char* entry) {
+        SCOPED_TRACE(entry);
+        run.Frames(2);
+        const Player* king = StageManager::Instance()->Player();
+        const UpgradeConfig& ratios = UpgradeManager::Instance()->Config();
+        const int health = king->Config()->Health(), damage = king->Config()->Damage();
+        const int boostedHealth =
+            health + static_cast<int>(std::nearbyint(health * ratios.HealthUpgradeRatio * 10));
+        const int boostedDamage =
+            damage + static_cast<int>(std::nearbyint(damage * ratios.DamageUpgradeRatio * 10));
+        ASSERT_GT(boostedHealth, health);
+        EXPECT_EQ(king->MaxHealth(), boostedHealth);
+        EXPECT_EQ(king->Health(), boostedHealth);
+        EXPECT_EQ(king->Damage(), boostedDamage);
+    };
+
+    Tap("Play Button");
+    ASSERT_TRUE(playing());
+    ASSERT_EQ(engine::SceneManager::ActiveScene()->Name(), SceneIndex::Game);
+    expectBoosted("entered through Play");
+
+    // The game-over panel's button, tapped as a finger taps it.
+    GameOverPanel* over = GameUIManager::Instance()->GameOverPanel();
+    ASSERT_NE(over, nullptr);
+    over->OpenPanel();
+    run.Frames(60); // the panel stops game time: frames, not seconds
+    ASSERT_NE(over->restartButton(), nullptr);
+    const engine::Vector2 at =
+        over->restartButton()->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    events.PointerDown(engine::EventSystem::kMousePointer, at);
+    events.PointerUp(engine::EventSystem::kMousePointer, at);
+    run.Step();
+    ASSERT_TRUE(engine::SceneLoader::Current().IsLoading());
+    ASSERT_TRUE(playing());
+    expectBoosted("entered again through Play again");
 }
 
 } // namespace

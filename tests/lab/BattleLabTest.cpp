@@ -35,7 +35,7 @@ TEST(BattleLab, TwoBlowsInOneFrameKillOnceAndTheCoinsDropOnce) {
     ASSERT_EQ(run.code, 0) << run.err;
     auto result = nlohmann::json::parse(run.out);
     ASSERT_EQ(result["deaths"].size(), 1u);
-    EXPECT_EQ(result["deaths"][0]["coins"], 4);
+    EXPECT_EQ(result["deaths"][0]["coins"], 1);
     // The last two blows landed in the frame of the death.
     auto& blows = result["blows"];
     ASSERT_GE(blows.size(), 2u);

@@ -50,14 +50,22 @@ protected:
         upgrades = engine::GameObject::Create("UpgradeManager")->AddComponent<UpgradeManager>();
         upgrades->SetConfig(config);
         upgrades->SetUpgradeSuccess("upgrade_success");
+        upgrades->SetRecompute(Recording());
+        run.Frames(3);
+        // The start-up round (every step once, on the first rates); the
+        // tests below are about what a purchase asks.
+        EXPECT_EQ(steps.size(), 5u);
+        steps.clear();
+    }
+    // Each recompute step as it runs, with the rates it sees.
+    UpgradeManager::Recompute Recording() {
         UpgradeManager::Recompute recompute;
         recompute.RefreshCooldowns = [this] { steps.push_back("cooldowns " + Rates()); };
         recompute.AlliedMinionHealth = [this] { steps.push_back("minion health " + Rates()); };
         recompute.PlayerHealth = [this] { steps.push_back("king health " + Rates()); };
         recompute.AlliedMinionDamage = [this] { steps.push_back("minion damage " + Rates()); };
         recompute.PlayerDamage = [this] { steps.push_back("king damage " + Rates()); };
-        upgrades->SetRecompute(recompute);
-        run.Frames(3);
+        return recompute;
     }
     std::string Rates() const {
         std::string out;
@@ -281,9 +289,15 @@ TEST_F(UpgradeManagerTest, RatesWaitForTheRecordAndComeFromItsSavedCounts) {
     data = engine::GameObject::Create("LocalDataManager")->AddComponent<LocalDataManager>();
     upgrades = engine::GameObject::Create("UpgradeManager")->AddComponent<UpgradeManager>();
     upgrades->SetConfig(config);
+    upgrades->SetRecompute(Recording());
     EXPECT_EQ(upgrades->RefreshRateReduceRate(), 0);
     run.Frames(3);
     EXPECT_EQ(Rates(), "40,0,100,0,100");
+    // Once the rates are first computed, everything that read them before
+    // (the king and the groups, built first) computes again, once.
+    EXPECT_EQ(steps, (std::vector<std::string>{"cooldowns 40,0,100,0,100", "minion health 40,0,100,0,100",
+                                               "minion damage 40,0,100,0,100", "king health 40,0,100,0,100",
+                                               "king damage 40,0,100,0,100"}));
     EXPECT_EQ(upgrades->GetUpgradeCost(Type::PlayerDamage), 5);
     EXPECT_EQ(upgrades->GetUpgradeCost(Type::RefreshRate), 3);
 }

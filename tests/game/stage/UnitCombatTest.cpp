@@ -75,6 +75,28 @@ TEST_F(UnitCombat, AWalkerStopsWithin90PercentOfItsRangeAttacksAndWalksAgainWhen
     EXPECT_LE(Gap(ally, enemy), 0.9f + 1e-4f);
 }
 
+// A second of walking covers MoveSpeed world units, at 60 frames a second
+// over 50 physics steps and through the fighter template's drag.
+TEST_F(UnitCombat, AWalkerCoversItsMoveSpeedInEverySecondOfWalking) {
+    for (float speed : {0.25f, 0.5f, 1.0f, 2.0f, 3.0f}) {
+        SCOPED_TRACE("MoveSpeed " + std::to_string(speed));
+        Minion* ally = Spawn(Record(Faction::Player, 100, 0, 1, 0.3f, speed), -4.0f, 1.75f, "ally");
+        Minion* enemy = Spawn(Dummy(Faction::Enemy), 4.0f, 1.75f, "enemy");
+        ASSERT_TRUE(run.Until([&] { return ally->Body().CurrentState == Body::State::Move; }, 60));
+        run.Frames(6); // well under way
+        const float from = ally->PhysicsBody()->Position().x;
+        for (int frame = 0; frame < 60; ++frame) {
+            run.Step();
+            ASSERT_EQ(ally->Body().CurrentState, Body::State::Move) << "frame " << frame;
+        }
+        const float covered = ally->PhysicsBody()->Position().x - from;
+        EXPECT_NEAR(covered, speed, speed * 0.05f);
+        engine::Destroy(&ally->GetGameObject());
+        engine::Destroy(&enemy->GetGameObject());
+        run.Step();
+    }
+}
+
 TEST_F(UnitCombat, WalkersPushEachOtherAndNeverPassThrough) {
     // Two allies walk at one enemy along the same line: the one behind is
     // blocked by the one in front, not walked through.
