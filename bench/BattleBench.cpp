@@ -110,6 +110,11 @@ struct Battle {
         pooler->Initialize();
         StageParts parts = StageBuilder::Build(*layout, false);
         stage = parts.Stage;
+        // Crowds of thousands measure how the battle's cost grows, which the
+        // stage's band cannot hold: it would press them into one pile. The
+        // landing keeps the band, as in the game.
+        if (!alliesOnly)
+            stage->SetBand({}, 0, 0, 0, layout->Rig.Radius);
         residentBefore = ResidentMb();
         // Every kind, too tough to fall while measured.
         const char* kinds[] = {"ally_weak",     "ally_normal", "ally_strong", "goblin",

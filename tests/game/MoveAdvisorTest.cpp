@@ -28,45 +28,20 @@ TEST_F(MoveAdvisorTest, ItPicksTheDropThatCompletesElseGathersMostAndSkipsLocked
         Reason reason;
         int gathered;
     };
+    // clang-format off
     const Case cases[] = {
         {"two weak complete the pair on (0, 0), whatever gathers elsewhere",
-         {Strong(), Strong()},
-         {Weak(), Weak()},
-         {Normal()},
-         -1,
-         1,
-         {1, 0},
-         Reason::Completes,
-         4},
+         {Strong(), Strong()}, {Weak(), Weak()}, {Normal()}, -1, 1, {1, 0}, Reason::Completes, 4},
         {"the most eggs brought together wins",
-         {Strong()},
-         {Weak()},
-         {Normal()},
-         -1,
-         1,
-         {1, 0},
-         Reason::Gathers,
-         3},
-        {"a locked group is not offered", {Strong()}, {Weak()}, {Normal()}, 1, 0, {2, 0}, Reason::Gathers, 2},
+         {Strong()}, {Weak()}, {Normal()}, -1, 1, {1, 0}, Reason::Gathers, 3},
+        {"a locked group is not offered",
+         {Strong()}, {Weak()}, {Normal()}, 1, 0, {2, 0}, Reason::Gathers, 2},
         {"equal gains go to the first group met",
-         {Weak()},
-         {Weak()},
-         {Normal()},
-         -1,
-         0,
-         {1, 0},
-         Reason::Gathers,
-         3},
+         {Weak()}, {Weak()}, {Normal()}, -1, 0, {1, 0}, Reason::Gathers, 3},
         {"no kind in common: the first empty tile, not a good move",
-         {Normal()},
-         {Normal(), Normal()},
-         {Normal()},
-         -1,
-         0,
-         {1, 0},
-         Reason::AnyEmpty,
-         0},
+         {Normal()}, {Normal(), Normal()}, {Normal()}, -1, 0, {1, 0}, Reason::AnyEmpty, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Refill(0, c.group0);
