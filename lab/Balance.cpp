@@ -249,9 +249,10 @@ void Panel(PlotImage& image, int x0, int y0, int width, int height, const Player
     }
     for (std::size_t i = 1; i < median.size(); ++i)
         image.Line(X((i - 1) * step), Y(median[i - 1]), X(i * step), Y(median[i]), {0, 0, 0}, 4);
-    // The legend, at the top right: each seed, the median and the range.
-    int lx = right - 210, ly = top + 8;
-    image.FillRect(lx - 10, ly - 8, right - 6, ly + 20 * static_cast<int>(player.runs.size() + 2) + 2,
+    // The legend, at the top left, where the waves have not climbed yet
+    // (the curves rise to the right): each seed, the median and the range.
+    int lx = left + 20, ly = top + 8;
+    image.FillRect(lx - 10, ly - 8, lx + 200, ly + 20 * static_cast<int>(player.runs.size() + 2) + 2,
                    {255, 255, 255});
     for (std::size_t i = 0; i < player.runs.size(); ++i, ly += 20) {
         image.FillRect(lx, ly + 5, lx + 30, ly + 8, SeedColour(static_cast<int>(i)));
