@@ -145,20 +145,23 @@ def brass(freq, t):
     return tone(freq, t, ((1, 1.0), (2, 0.6), (3, 0.4), (4, 0.25), (5, 0.15)))
 
 
+def brass_call(notes, t, attack, vibrato=0.0):
+    """The brass notes (start, frequency, length) sounding at time t: each
+    rises over attack seconds and dies away quickly after its length."""
+    s = 0.0
+    for start, freq, length in notes:
+        if start <= t < start + length + 0.05:
+            local = t - start
+            wobble = 1 + vibrato * math.sin(2 * math.pi * 5.5 * local)
+            s += brass(freq * wobble, local) * min(1, local / attack) * decay(max(0, local - length), 40)
+    return s
+
+
 def fanfare():
     """A wave starts: a rising call ending on a held chord."""
     notes = [(0.0, 523.3, 0.13), (0.14, 659.3, 0.13), (0.28, 784.0, 0.13), (0.42, 1046.5, 0.55)]
-    n, out = seconds(1.0), []
-    for i in range(n):
-        t = i / RATE
-        s = 0.0
-        for start, freq, length in notes:
-            if start <= t < start + length + 0.05:
-                local = t - start
-                vibrato = 1 + 0.004 * math.sin(2 * math.pi * 5.5 * local)
-                s += brass(freq * vibrato, local) * min(1, local / 0.015) * decay(max(0, local - length), 40)
-        out.append(s * envelope(i, n, 0.002, 0.08))
-    return out
+    n = seconds(1.0)
+    return [brass_call(notes, i / RATE, 0.015, 0.004) * envelope(i, n, 0.002, 0.08) for i in range(n)]
 
 
 def victory():
@@ -170,11 +173,7 @@ def victory():
     n, out = seconds(2.0), []
     for i in range(n):
         t = i / RATE
-        s = 0.0
-        for start, freq, length in calls:
-            if start <= t < start + length + 0.05:
-                local = t - start
-                s += brass(freq, local) * min(1, local / 0.012) * decay(max(0, local - length), 40)
+        s = brass_call(calls, t, 0.012)
         if t >= 0.7:
             local = t - 0.7
             swell = min(1, local / 0.08) * decay(local, 1.4)
