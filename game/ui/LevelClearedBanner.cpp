@@ -17,11 +17,6 @@ std::string LevelClearedBanner::LoopLine(int nextLoop) {
     return "Loop " + std::to_string(nextLoop) + ": the enemies grow stronger";
 }
 
-void LevelClearedBanner::Awake() {
-    if (_parts.group)
-        _parts.group->SetAlpha(0);
-}
-
 engine::RoutineHandle LevelClearedBanner::Play(int nextLoop) {
     StopRoutine(_playing);
     _playing = StartRoutine(Celebrate(nextLoop));

@@ -40,9 +40,6 @@ public:
     static constexpr const char* kSound = "level_cleared";
     static constexpr int kConfetti = 120;
 
-protected:
-    void Awake() override;
-
 private:
     engine::Routine Celebrate(int nextLoop);
 
