@@ -186,6 +186,7 @@ public:
         rb._body = _world.CreateBody(&def);
         ApplyMass(rb);
         _bodies.push_back(&rb);
+        ++_bodyChanges;
     }
 
     void Remove(Rigidbody2D& rb) {
@@ -200,6 +201,7 @@ public:
         rb._body = nullptr;
         rb._hasMoveTarget = false;
         std::erase(_bodies, &rb);
+        ++_bodyChanges;
     }
 
     void Add(Collider2D& c) {
@@ -316,8 +318,25 @@ private:
         rb._syncedRotation = t.Rotation();
     }
 
+    // The collider's AttachedRigidbody(). The walk up the parents casts every
+    // component it meets, for each collider before each step; a body on the
+    // collider's own object, found before, is still the one while no body
+    // entered or left the world, no transform changed parent and the body is
+    // not being destroyed (which the walk would pass over).
+    Rigidbody2D* Attachment(Collider2D& c) const {
+        Rigidbody2D* cached = c._attachedTo;
+        if (cached && c._attachedAtBodies == _bodyChanges && c._attachedAtParents == Transform::ParentChanges() &&
+            !cached->IsDestroying() && &cached->GetGameObject() == &c.GetGameObject())
+            return cached;
+        return c.AttachedRigidbody();
+    }
+
     void Sync(Collider2D& c) {
-        Rigidbody2D* rb = c.AttachedRigidbody();
+        Rigidbody2D* rb = Attachment(c);
+        if (rb) {
+            c._attachedAtBodies = _bodyChanges;
+            c._attachedAtParents = Transform::ParentChanges();
+        }
         Collider2D::WorldBox box = c.GetWorldBox();
         box.halfExtents = {std::max(box.halfExtents.x, kMinHalfExtent),
                            std::max(box.halfExtents.y, kMinHalfExtent)};
@@ -396,6 +415,7 @@ private:
     std::vector<Rigidbody2D*> _bodies;   // in the order they entered the world
     std::vector<Collider2D*> _colliders; // likewise
     std::vector<std::pair<Rigidbody2D*, b2Vec2>> _moved;
+    std::uint64_t _bodyChanges = 0; // bodies that entered or left the world
 };
 
 } // namespace detail

@@ -67,6 +67,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (_parent)
         std::erase(_parent->_children, this);
     _parent = parent;
+    ++s_parentChanges;
     NoteMove();
     if (_watched && parent)
         parent->Watch();

@@ -158,12 +158,15 @@ void FighterGrid::Search(const Side& side, engine::Vector3 position, Best& best)
                               static_cast<std::size_t>(column);
         for (std::uint32_t i = side.cells[c]; i < side.cells[c + 1]; ++i) {
             const Entry& e = side.entries[i];
+            const float distance = engine::Vector3::Distance(position, e.position);
+            if (best.unit && !(distance < best.distance || (distance == best.distance && e.order < best.order)))
+                continue;
+            // Asked of the few that would win only: reading each fighter's
+            // flags costs more than all the distances of a crowded cell.
             const Unit* unit = e.unit;
             if (unit->IsDestroying() || unit->GetGameObject().IsDestroying())
                 continue;
-            const float distance = engine::Vector3::Distance(position, e.position);
-            if (!best.unit || distance < best.distance || (distance == best.distance && e.order < best.order))
-                best = {e.unit, distance, e.order};
+            best = {e.unit, distance, e.order};
         }
     };
     for (int ring = 0; ring <= lastRing; ++ring) {
