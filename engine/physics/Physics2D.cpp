@@ -325,8 +325,9 @@ private:
     // not being destroyed (which the walk would pass over).
     Rigidbody2D* Attachment(Collider2D& c) const {
         Rigidbody2D* cached = c._attachedTo;
-        if (cached && c._attachedAtBodies == _bodyChanges && c._attachedAtParents == Transform::ParentChanges() &&
-            !cached->IsDestroying() && &cached->GetGameObject() == &c.GetGameObject())
+        if (cached && c._attachedAtBodies == _bodyChanges &&
+            c._attachedAtParents == Transform::ParentChanges() && !cached->IsDestroying() &&
+            &cached->GetGameObject() == &c.GetGameObject())
             return cached;
         return c.AttachedRigidbody();
     }

@@ -7,6 +7,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Object.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -43,9 +44,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // These three note that they do nothing, so that the frame loop passes
+    // the component by from then on (most components have no per-frame step).
+    virtual void FixedUpdate() { _idleSteps |= kIdleFixedUpdate; }
+    virtual void Update() { _idleSteps |= kIdleUpdate; }
+    virtual void LateUpdate() { _idleSteps |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -64,6 +67,8 @@ private:
     bool _gone = false; // its destroy has begun: no lifecycle call reaches it again
     int _firstRoutine = -1;
     std::size_t _updateIndex = 0; // place in the engine's component list
+    static constexpr std::uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+    std::uint8_t _idleSteps = 0; // the per-frame steps it left to the defaults above
 };
 
 } // namespace engine

@@ -159,7 +159,8 @@ void FighterGrid::Search(const Side& side, engine::Vector3 position, Best& best)
         for (std::uint32_t i = side.cells[c]; i < side.cells[c + 1]; ++i) {
             const Entry& e = side.entries[i];
             const float distance = engine::Vector3::Distance(position, e.position);
-            if (best.unit && !(distance < best.distance || (distance == best.distance && e.order < best.order)))
+            if (best.unit &&
+                !(distance < best.distance || (distance == best.distance && e.order < best.order)))
                 continue;
             // Asked of the few that would win only: reading each fighter's
             // flags costs more than all the distances of a crowded cell.
