@@ -186,7 +186,6 @@ public:
         rb._body = _world.CreateBody(&def);
         ApplyMass(rb);
         _bodies.push_back(&rb);
-        ++_bodyChanges;
     }
 
     void Remove(Rigidbody2D& rb) {
@@ -201,7 +200,6 @@ public:
         rb._body = nullptr;
         rb._hasMoveTarget = false;
         std::erase(_bodies, &rb);
-        ++_bodyChanges;
     }
 
     void Add(Collider2D& c) {
@@ -318,26 +316,30 @@ private:
         rb._syncedRotation = t.Rotation();
     }
 
-    // The collider's AttachedRigidbody(). The walk up the parents casts every
-    // component it meets, for each collider before each step; a body on the
-    // collider's own object, found before, is still the one while no body
-    // entered or left the world, no transform changed parent and the body is
-    // not being destroyed (which the walk would pass over).
-    Rigidbody2D* Attachment(Collider2D& c) const {
+    // The collider's AttachedRigidbody(), asked for before every step. Its
+    // walk up the parents casts every component it meets; the body it found
+    // last, on the collider's own object and still in the world, is still the
+    // answer when no component before it on that object is another body the
+    // walk would stop at (the object's transform never is).
+    static Rigidbody2D* Attachment(const Collider2D& c) {
         Rigidbody2D* cached = c._attachedTo;
-        if (cached && c._attachedAtBodies == _bodyChanges &&
-            c._attachedAtParents == Transform::ParentChanges() && !cached->IsDestroying() &&
-            &cached->GetGameObject() == &c.GetGameObject())
-            return cached;
+        GameObject& go = c.GetGameObject();
+        if (!cached || cached->IsDestroying() || &cached->GetGameObject() != &go)
+            return c.AttachedRigidbody();
+        const Component* transform = &go.GetTransform();
+        for (const auto& component : go.Components()) {
+            if (component.get() == cached)
+                return cached;
+            if (component.get() != transform)
+                if (auto* other = dynamic_cast<const Rigidbody2D*>(component.get());
+                    other && !other->IsDestroying())
+                    return c.AttachedRigidbody();
+        }
         return c.AttachedRigidbody();
     }
 
     void Sync(Collider2D& c) {
         Rigidbody2D* rb = Attachment(c);
-        if (rb) {
-            c._attachedAtBodies = _bodyChanges;
-            c._attachedAtParents = Transform::ParentChanges();
-        }
         Collider2D::WorldBox box = c.GetWorldBox();
         box.halfExtents = {std::max(box.halfExtents.x, kMinHalfExtent),
                            std::max(box.halfExtents.y, kMinHalfExtent)};
@@ -416,7 +418,6 @@ private:
     std::vector<Rigidbody2D*> _bodies;   // in the order they entered the world
     std::vector<Collider2D*> _colliders; // likewise
     std::vector<std::pair<Rigidbody2D*, b2Vec2>> _moved;
-    std::uint64_t _bodyChanges = 0; // bodies that entered or left the world
 };
 
 } // namespace detail

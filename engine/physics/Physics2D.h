@@ -16,7 +16,6 @@
 #include "engine/base/Vector.h"
 #include "engine/scene/Component.h"
 
-#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -93,10 +92,6 @@ private:
     b2Fixture* _fixture = nullptr;
     b2Body* _ownBody = nullptr; // static body of a collider without a Rigidbody2D
     Rigidbody2D* _attachedTo = nullptr;
-    // When _attachedTo was last found by the walk up the parents (world body
-    // changes, parent changes): until either moves on, it is still the answer.
-    std::uint64_t _attachedAtBodies = 0;
-    std::uint64_t _attachedAtParents = 0;
     WorldBox _builtBox; // the geometry the fixture was built from
     bool _builtTrigger = false;
     bool _dirty = true;

@@ -20,7 +20,9 @@ public:
     ~Component() override;
 
     GameObject& GetGameObject() const { return *_gameObject; }
-    Transform& GetTransform() const;
+    // Inline and held here: asked for on every per-fighter path, it is one
+    // read from the component instead of two.
+    Transform& GetTransform() const { return *_transform; }
 
     // Transforms are always enabled.
     bool Enabled() const { return _enabled; }
@@ -58,6 +60,7 @@ private:
     friend class RoutineRunner;
 
     GameObject* _gameObject = nullptr;
+    Transform* _transform = nullptr; // its object's, which it keeps for life
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

@@ -67,7 +67,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (_parent)
         std::erase(_parent->_children, this);
     _parent = parent;
-    ++s_parentChanges;
     NoteMove();
     if (_watched && parent)
         parent->Watch();

@@ -49,9 +49,6 @@ public:
     bool Watched() const { return _watched; }
     // Only ever grows, over every engine of the process.
     static std::uint64_t WatchedMoves() { return s_watchedMoves; }
-    // Counts every change of parent of any transform, over every engine of
-    // the process: for caches of what a transform's parents hold.
-    static std::uint64_t ParentChanges() { return s_parentChanges; }
 
     Vector3 Position() const;
     void SetPosition(Vector3 world);
@@ -77,7 +74,6 @@ private:
     }
 
     static inline std::uint64_t s_watchedMoves = 0;
-    static inline std::uint64_t s_parentChanges = 0;
 
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
