@@ -150,24 +150,22 @@ struct Battle {
             engine::Renderer::RenderFrame(*display);
     }
 
-    // Half the fighters are allies, summoned at once into the king's spawn
-    // area through the landing: those with no free spot wait out of the
-    // collisions, as a summoned army does. The other half are enemies
-    // entering at their spawn area a group of kGroup every half second, as
-    // a wave's groups do (the level's hold at most 7). The melee's crowd,
-    // put down at random points with no band and no landing, is a pile the
-    // game never makes: Box2D keeps the blocks of its contacts (47 MB of
-    // them for a thousand) for as long as the world lives.
+    // Half the fighters are allies, summoned into the king's spawn area
+    // through the landing: those with no free spot wait out of the
+    // collisions, as a summoned army does. The other half are enemies at
+    // their spawn area, landed the same way: a level's wave brings at most
+    // a few dozen, so the game has no rule for hundreds of them at once, and
+    // without the landing they would be the pile the melee's crowd is (put
+    // down at random points with no band): a pile the game never makes,
+    // whose contacts leave Box2D holding 47 MB of blocks for a thousand
+    // fighters for as long as the world lives.
     void Summon(int count) {
-        constexpr int kGroup = 7;
-        const int allies = count - count / 2;
-        for (int i = 0; i < allies; ++i)
-            stage->SpawnMinion(records[static_cast<std::size_t>(i % 3)].get());
-        for (int i = 0; i < count / 2; ++i) {
-            if (i > 0 && i % kGroup == 0)
-                for (int frame = 0; frame < 30; ++frame)
-                    run.Step();
-            stage->SpawnMinion(records[static_cast<std::size_t>(3 + i % 4)].get());
+        for (int i = 0; i < count; ++i) {
+            const bool ally = i % 2 == 0;
+            Minion* minion = stage->SpawnMinion(
+                records[static_cast<std::size_t>(ally ? (i / 2) % 3 : 3 + (i / 2) % 4)].get());
+            if (minion && !ally)
+                stage->Land(*minion, minion->GetTransform().Position());
         }
     }
 
