@@ -30,11 +30,16 @@ bool FighterGrid::Fresh() const {
     return _built && _moves == engine::Transform::WatchedMoves() && _setChanges == UnitSetChanges::Count();
 }
 
-std::optional<Unit*> FighterGrid::Nearest(Faction own, engine::Vector3 position) {
+std::optional<Unit*> FighterGrid::Nearest(Faction own, engine::Vector3 position, Memo* memo) {
     if (!Fresh())
         Build();
     if (_unbounded || !Finite(position))
         return std::nullopt;
+    // Being destroyed is the one change a grid does not see; a fighter that
+    // lost to this one was passed over for good.
+    if (memo && memo->build == _builds && memo->own == own && memo->position == position &&
+        (!memo->nearest || !(memo->nearest->IsDestroying() || memo->nearest->GetGameObject().IsDestroying())))
+        return memo->nearest;
     Best best;
     Unit* nearest = nullptr;
     float nearestDistance = 0;
@@ -49,6 +54,8 @@ std::optional<Unit*> FighterGrid::Nearest(Faction own, engine::Vector3 position)
             nearestDistance = best.distance;
         }
     }
+    if (memo)
+        *memo = {_builds, own, position, nearest};
     return nearest;
 }
 
