@@ -82,11 +82,13 @@ struct Battle {
     double residentBefore = 0; // MB, the stage built and no fighter on it
 
     // Walking: the two sides far apart, crawling; AlliesStanding: every
-    // fighter on the king's side, standing (nobody to fight).
-    enum class Shape { Melee, Walking, AlliesStanding };
+    // fighter on the king's side, standing (nobody to fight); Summoned: the
+    // melee's two sides brought on as the game brings them, within the band.
+    enum class Shape { Melee, Walking, AlliesStanding, Summoned };
 
     Battle(int count, bool draw, Shape shape = Shape::Melee) {
         const bool alliesOnly = shape == Shape::AlliesStanding;
+        const bool inBand = alliesOnly || shape == Shape::Summoned;
         engine::Paths::SetAssetRoot(CLUTCHBOUND_ASSET_DIR);
         if (draw) {
             engine::DisplayOptions o;
@@ -113,7 +115,7 @@ struct Battle {
         // Crowds of thousands measure how the battle's cost grows, which the
         // stage's band cannot hold: it would press them into one pile. The
         // landing keeps the band, as in the game.
-        if (!alliesOnly)
+        if (!inBand)
             stage->SetBand({}, 0, 0, 0, layout->Rig.Radius);
         residentBefore = ResidentMb();
         // Every kind, too tough to fall while measured.
@@ -131,7 +133,9 @@ struct Battle {
         // Walkers stand in two wide bands that the measured frames cannot close.
         const float nearEdge = shape == Shape::Walking ? 12.0f : 0.3f;
         const float farEdge = shape == Shape::Walking ? 40.0f : 3.0f;
-        for (int i = 0; i < count; ++i) {
+        if (shape == Shape::Summoned)
+            Summon(count);
+        for (int i = 0; shape != Shape::Summoned && i < count; ++i) {
             const bool ally = alliesOnly || i % 2 == 0;
             auto& record =
                 records[static_cast<std::size_t>(ally ? (alliesOnly ? i : i / 2) % 3 : 3 + (i / 2) % 4)];
@@ -144,6 +148,25 @@ struct Battle {
             run.Step();
         if (display)
             engine::Renderer::RenderFrame(*display);
+    }
+
+    // Half the fighters are allies, summoned into the king's spawn area
+    // through the landing: those with no free spot wait out of the
+    // collisions, as a summoned army does. The other half are enemies at
+    // their spawn area, landed the same way: a level's wave brings at most
+    // a few dozen, so the game has no rule for hundreds of them at once, and
+    // without the landing they would be the pile the melee's crowd is (put
+    // down at random points with no band): a pile the game never makes,
+    // whose contacts leave Box2D holding 47 MB of blocks for a thousand
+    // fighters for as long as the world lives.
+    void Summon(int count) {
+        for (int i = 0; i < count; ++i) {
+            const bool ally = i % 2 == 0;
+            Minion* minion = stage->SpawnMinion(
+                records[static_cast<std::size_t>(ally ? (i / 2) % 3 : 3 + (i / 2) % 4)].get());
+            if (minion && !ally)
+                stage->Land(*minion, minion->GetTransform().Position());
+        }
     }
 
     void Finish() {
@@ -246,12 +269,12 @@ void BM_BattleUpdate(benchmark::State& state) {
         static_cast<double>(benchsupport::AllocationCount() - before) / frames;
 }
 
-// Resident memory before an army of N, at its height, and after it fell and a
-// small fight went on for a minute and a half (long enough for the pools to
-// give back what waited unused).
+// Resident memory before an army of N (brought on as the game brings one),
+// at its height, and after it fell and a small fight went on for a minute
+// and a half (long enough for the pools to give back what waited unused).
 void BM_MemoryAfterTheArmyFalls(benchmark::State& state) {
     for (auto _ : state) {
-        Battle battle(static_cast<int>(state.range(0)), false);
+        Battle battle(static_cast<int>(state.range(0)), false, Battle::Shape::Summoned);
         const double peak = ResidentMb();
         std::vector<Unit*> everyone;
         for (const auto& [side, set] : Unit::Units)
@@ -259,6 +282,9 @@ void BM_MemoryAfterTheArmyFalls(benchmark::State& state) {
                 everyone.push_back(unit);
         for (Unit* unit : everyone)
             unit->TakeDamage(unit->Health());
+        // The worst frame of the last half minute, where the pools drain
+        // and hand the heap back.
+        double worstDraining = 0;
         for (int frame = 0; frame < 90 * 60; ++frame) {
             // One fighter a second comes and goes: the pools are in use.
             if (frame % 60 == 0)
@@ -267,11 +293,15 @@ void BM_MemoryAfterTheArmyFalls(benchmark::State& state) {
                 for (Unit* unit : std::vector<Unit*>(Unit::Units[Faction::Player].begin(),
                                                      Unit::Units[Faction::Player].end()))
                     unit->TakeDamage(unit->Health());
+            const double t0 = ThreadMs();
             battle.run.Step();
+            if (frame >= 60 * 60)
+                worstDraining = std::max(worstDraining, ThreadMs() - t0);
         }
         state.counters["rss_before_mb"] = battle.residentBefore;
         state.counters["rss_peak_mb"] = peak;
         state.counters["rss_after_mb"] = ResidentMb();
+        state.counters["worst_frame_draining_ms"] = worstDraining;
         state.counters["kept_fighters_after"] =
             static_cast<double>(engine::ObjectPool<Minion>::Current().ParkedCount());
     }

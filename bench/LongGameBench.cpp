@@ -6,8 +6,9 @@
 //
 // BM_WindowLastMinute plays the same bot for WINDOW_GAME_MINUTES (30) in a
 // real window (needs DISPLAY: an X server or Xvfb) and draws and presents
-// only the last minute, every frame, without vsync: mean, median, p95 and
-// worst frame.
+// the scene's first frame and then only the last minute, every frame,
+// without vsync: mean, median, p95 and worst frame, and each frame over
+// 33 ms by phase.
 #include "engine/app/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/content/Paths.h"
@@ -148,19 +149,36 @@ void BM_WindowLastMinute(benchmark::State& state) {
         BoardBot bot{events};
         engine::SceneManager::LoadScene("Game");
         run.Step();
+        // The scene's first picture, as the game draws it when the scene
+        // starts: its art's textures are made and the GL driver warms up
+        // (55 ms of the present under Xvfb's software GL). Drawn first in the
+        // last minute instead, it was that minute's one frame of 68 ms.
+        engine::Renderer::RenderFrame(*display);
+        display->Present();
         for (int frame = 0; frame < (minutes - 1) * 3600; ++frame) {
             bot.Tick();
             run.Step();
         }
         std::vector<double> frames;
+        using Clock = std::chrono::steady_clock;
+        auto ms = [](Clock::time_point a, Clock::time_point b) {
+            return std::chrono::duration<double, std::milli>(b - a).count();
+        };
         for (int frame = 0; frame < 3600; ++frame) {
-            const auto t0 = std::chrono::steady_clock::now();
+            const auto t0 = Clock::now();
             bot.Tick();
             run.Step();
+            const auto t1 = Clock::now();
             engine::Renderer::RenderFrame(*display);
+            const auto t2 = Clock::now();
             display->Present();
-            frames.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            const auto t3 = Clock::now();
+            frames.push_back(ms(t0, t3));
+            // A frame a player would notice, by phase, to tell what it was.
+            if (frames.back() > 33)
+                std::printf(
+                    "frame %d of the last minute: %.1f ms (bot and step %.1f, draw %.1f, present %.1f)\n",
+                    frame, frames.back(), ms(t0, t1), ms(t1, t2), ms(t2, t3));
         }
         fighters = Unit::Units.Count(Faction::Player) + Unit::Units.Count(Faction::Enemy);
         for (double ms : frames)

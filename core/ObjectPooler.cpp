@@ -43,7 +43,7 @@ void ObjectPooler::Initialize() {
     if (_isInit)
         return;
     _isInit = true;
-    _poolDictionary = std::make_unique<std::unordered_map<std::type_index, Queue>>();
+    _poolDictionary = std::make_unique<std::unordered_map<std::type_index, PoolQueue>>();
     // 2.
     for (const auto& record : _poolsCollection) {
         if (!record)
@@ -61,7 +61,9 @@ void ObjectPooler::Initialize() {
                 continue;
             }
             // 2.1
-            Queue queue;
+            PoolQueue made;
+            made.kept = static_cast<std::size_t>(pool.initCount);
+            Queue& queue = made.queue;
             // 2.2
             if (!pool.parent) {
                 engine::GameObject* holder = engine::GameObject::Create(
@@ -74,11 +76,46 @@ void ObjectPooler::Initialize() {
                 if (!copy)
                     continue;
                 copy->SetActive(false);
-                queue.push_back(engine::Ref<PooledObject>(poolTemplate.Find(*copy)));
+                queue.push_back({engine::Ref<PooledObject>(poolTemplate.Find(*copy)),
+                                 engine::Time::RealtimeSinceStartupAsDouble()});
             }
-            // 2.4
-            _poolDictionary->emplace(poolTemplate.Type, std::move(queue));
+            // 2.4 (the map's nodes stay put, so the trim's list can point at them)
+            _trimOrder.push_back(&_poolDictionary->emplace(poolTemplate.Type, std::move(made)).first->second);
         }
+    }
+}
+
+void ObjectPooler::Trim() {
+    if (!_poolDictionary)
+        return;
+    const double now = engine::Time::RealtimeSinceStartupAsDouble();
+    auto idle = [now](const PoolQueue& pool) {
+        return pool.queue.size() > pool.kept &&
+               now - pool.queue.front().since > engine::ObjectPoolBase::kIdleSeconds;
+    };
+    // A few at a time, as the engine's pools: a thousand copies destroyed in
+    // one frame would be a stop of its own.
+    std::size_t budget = engine::ObjectPoolBase::kTrimmedPerCall;
+    bool idleLeft = false;
+    for (PoolQueue* pool : _trimOrder) {
+        while (budget > 0 && idle(*pool)) {
+            PooledObject* object = pool->queue.front().object.Get();
+            pool->queue.pop_front();
+            if (!object || object->IsDestroying() || object->GetGameObject().IsDestroying())
+                continue;
+            // Queued twice and taken back once: it is in play, not idle.
+            if (object->GetGameObject().ActiveSelf())
+                continue;
+            engine::Destroy(&object->GetGameObject());
+            ++_trimmedSinceRelease;
+            --budget;
+        }
+        idleLeft = idleLeft || idle(*pool);
+    }
+    // Once the idle are all gone, what they held goes back to the system.
+    if (!idleLeft && _trimmedSinceRelease >= engine::ObjectPoolBase::kTrimmedBeforeRelease) {
+        _trimmedSinceRelease = 0;
+        engine::Engine::Current().ReleaseHeapAfterFrees();
     }
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 // The scene's pools of reusable effect objects: per exact class, a queue of
 // inactive copies of a template. The pools are declared in records under
-// assets/data/pools, made by Initialize at the start of a play, grow by one
-// copy whenever a queue is empty and never shrink.
+// assets/data/pools, made by Initialize at the start of a play and grow by
+// one copy whenever a queue is empty. They shrink as the engine's pools of
+// fighters do: a copy queued unused for ObjectPoolBase::kIdleSeconds is
+// destroyed, a few a frame, down to the pool's initCount, and once none is
+// left idle after a fight's worth of them the heap they held goes back to
+// the system. Queued copies are taken oldest first (the oldest has surely
+// played out), so a pool keeps about a minute's worth of its steady use.
 //
 // Templates are built in C++, so a record names them: scene code registers
 // each pooled template under a name before the records are read.
@@ -23,7 +28,9 @@
 #include "engine/content/Content.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/ObjectPool.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 
 #include <cstddef>
@@ -136,7 +143,8 @@ public:
             engine::Destroy(&poolObject->GetGameObject());
             return;
         }
-        entry->second.push_back(engine::Ref<PooledObject>(poolObject));
+        entry->second.queue.push_back(
+            {engine::Ref<PooledObject>(poolObject), engine::Time::RealtimeSinceStartupAsDouble()});
         poolObject->GetGameObject().SetActive(false);
         poolObject->GetTransform().SetParent(pooler->template GetPool<T>().parent.Get());
     }
@@ -151,12 +159,29 @@ public:
         if (!_poolDictionary)
             return 0;
         auto entry = _poolDictionary->find(typeid(T));
-        return entry == _poolDictionary->end() ? 0 : entry->second.size();
+        return entry == _poolDictionary->end() ? 0 : entry->second.queue.size();
     }
 
+    // Destroys the copies queued unused for longer than the idle time
+    // (oldest first, at most ObjectPoolBase::kTrimmedPerCall a call), keeping
+    // each pool's initCount; Update calls it once a frame.
+    void Trim();
+
+protected:
+    void Update() override { Trim(); }
+
 private:
-    // A pool cycling copies in and out reuses its queue's storage.
-    using Queue = BCHelpers::VectorQueue<engine::Ref<PooledObject>>;
+    struct Queued {
+        engine::Ref<PooledObject> object;
+        double since; // real time it was queued
+    };
+    // A pool cycling copies in and out reuses its queue's storage. Queued in
+    // time order: the front waited longest, and is taken first.
+    using Queue = BCHelpers::VectorQueue<Queued>;
+    struct PoolQueue {
+        Queue queue;
+        std::size_t kept = 0; // the pool's initCount, which the trim leaves
+    };
 
     template <typename T> static engine::Routine AddAfter(engine::Ref<T> poolObject, float time) {
         co_await engine::TimedWait{time};
@@ -171,9 +196,9 @@ private:
         auto entry = _poolDictionary->find(typeid(T));
         if (entry == _poolDictionary->end())
             return nullptr;
-        Queue& queue = entry->second;
+        Queue& queue = entry->second.queue;
         // A queued copy destroyed by someone else is dropped, not handed out.
-        while (!queue.empty() && !queue.front())
+        while (!queue.empty() && !queue.front().object)
             queue.pop_front();
         PooledObject* object = nullptr;
         if (queue.empty()) {
@@ -181,7 +206,7 @@ private:
             engine::GameObject* copy = pool.poolObject->Factory.Instantiate();
             object = copy ? pool.poolObject->Find(*copy) : nullptr;
         } else {
-            object = queue.front().Get();
+            object = queue.front().object.Get();
             queue.pop_front();
         }
         if (!object)
@@ -208,7 +233,9 @@ private:
 
     bool _isInit = false;
     std::vector<std::shared_ptr<ObjectPoolsSO>> _poolsCollection;
-    std::unique_ptr<std::unordered_map<std::type_index, Queue>> _poolDictionary;
+    std::unique_ptr<std::unordered_map<std::type_index, PoolQueue>> _poolDictionary;
+    std::vector<PoolQueue*> _trimOrder;   // the pools in the order they were made
+    std::size_t _trimmedSinceRelease = 0; // copies destroyed since the heap was last handed back
 };
 
 } // namespace Brindlecap::BCObjectPooler

@@ -14,6 +14,7 @@ public:
     bool empty() const { return _head == _items.size(); }
     std::size_t size() const { return _items.size() - _head; }
     T& front() { return _items[_head]; }
+    const T& front() const { return _items[_head]; }
     void push_back(T item) { _items.push_back(std::move(item)); }
     void pop_front() {
         if (++_head == _items.size()) {

@@ -59,6 +59,15 @@ void FramePool::Free(void* block, std::size_t size) noexcept {
     pools.heads[c] = b;
 }
 
+void FramePool::ReleaseFree() noexcept {
+    auto& pools = ThreadPools();
+    for (FreeBlock*& head : pools.heads)
+        while (FreeBlock* block = head) {
+            head = block->next;
+            ::operator delete(block);
+        }
+}
+
 std::size_t FramePool::HeapBlocks() {
     return ThreadPools().heapBlocks;
 }

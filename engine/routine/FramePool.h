@@ -12,6 +12,10 @@ public:
     static void Free(void* block, std::size_t size) noexcept;
     // Blocks taken from the general heap so far (for benchmarks).
     static std::size_t HeapBlocks();
+    // Gives this thread's free blocks back to the general heap: after a
+    // crowd's routines ended, so that its frames do not stay kept for good.
+    // Warm code allocates its few frames again afterwards.
+    static void ReleaseFree() noexcept;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/base/FrameMarks.h"
 #include "engine/base/Log.h"
+#include "engine/routine/FramePool.h"
 #include "engine/routine/Task.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -550,6 +551,9 @@ void Engine::Compact() {
 }
 
 void Engine::ReleaseFreeHeap() {
+    // The routines' frame pool keeps every frame a crowd's routines ever
+    // used; they go back to the heap first, then the heap to the system.
+    FramePool::ReleaseFree();
 #if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
     // The allocator keeps freed pages for reuse; a scene's worth of freed
     // objects (a large army's) goes back to the system here instead.

@@ -7,6 +7,11 @@
 
 namespace engine {
 
+ObjectPoolBase::ObjectPoolBase(Engine& engine, std::string holderName) : _holderName(std::move(holderName)) {
+    // The pool lives as long as its engine, so the hook goes with the engine.
+    engine.AddHook(FramePhase::Input, [this] { Trim(); });
+}
+
 std::size_t ObjectPoolBase::ParkedCount() const {
     std::size_t count = 0;
     for (const Parked& entry : _parked)
@@ -60,7 +65,7 @@ void ObjectPoolBase::Trim() {
         } else if (budget > 0) {
             --budget;
             Destroy(copy);
-            _trimmedSinceRelease = true;
+            ++_trimmedSinceRelease;
         } else {
             kept.push_back(entry);
             idleLeft = true;
@@ -70,8 +75,8 @@ void ObjectPoolBase::Trim() {
                      [](const Parked& a, const Parked& b) { return a.since < b.since; });
     _parked = std::move(kept);
     // Once the idle are all gone, what they held goes back to the system.
-    if (!idleLeft && _trimmedSinceRelease) {
-        _trimmedSinceRelease = false;
+    if (!idleLeft && _trimmedSinceRelease >= kTrimmedBeforeRelease) {
+        _trimmedSinceRelease = 0;
         Engine::Current().ReleaseHeapAfterFrees();
     }
 }
@@ -87,7 +92,6 @@ void ObjectPoolBase::Reserved(const Template& original, std::size_t count) {
 
 GameObject* ObjectPoolBase::TakeParked(const Template& original, Transform* parent,
                                        std::optional<Vector3> worldPosition, float worldRotation) {
-    Trim();
     GameObject* copy = Unpark(original);
     if (copy) {
         copy->GetTransform().SetParent(parent, false);
@@ -125,7 +129,6 @@ void ObjectPoolBase::Park(GameObject& copy) {
 
 void ObjectPoolBase::List(GameObject& copy) {
     _parked.push_back({Ref<GameObject>(&copy), Template::IdOf(copy), Time::RealtimeSinceStartupAsDouble()});
-    Trim();
 }
 
 } // namespace engine

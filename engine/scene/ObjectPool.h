@@ -26,7 +26,10 @@
 // is destroyed, so that a pool grown for a large fight gives its memory
 // back once the fight is over; the copies in steady use are the newest
 // parked and are taken first, so they are never the idle ones. As many as
-// Reserve asked for of a template stay whatever their wait.
+// Reserve asked for of a template stay whatever their wait. The pool looks
+// for idle copies once a frame, not when it is used: a pool that a fight
+// grew to a thousand copies and that now serves one a second still drains
+// within seconds of the minute, and Take and Return pay nothing for it.
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
@@ -55,12 +58,17 @@ public:
     // Idle copies destroyed at most per call, so that a large pool drains
     // over a few frames.
     static constexpr std::size_t kTrimmedPerCall = 8;
-    // Destroys the copies that waited longer than kIdleSeconds; Take and
-    // Return call it too.
+    // Copies destroyed before a drained pool hands the heap back to the
+    // system: the allocator's trim costs up to a few milliseconds on a large
+    // heap, worth it after a fight's worth of copies, not after every few
+    // that aged out of steady use.
+    static constexpr std::size_t kTrimmedBeforeRelease = 64;
+    // Destroys the copies that waited longer than kIdleSeconds; the engine
+    // calls it once a frame.
     void Trim();
 
 protected:
-    explicit ObjectPoolBase(std::string holderName) : _holderName(std::move(holderName)) {}
+    ObjectPoolBase(Engine& engine, std::string holderName);
     // A waiting copy of original, under parent, placed and active; null when
     // none waits. With a world position it is placed there before it wakes,
     // so that what it builds on waking (a physics body) starts there.
@@ -83,14 +91,14 @@ private:
     };
     std::vector<Parked> _parked;                             // in the order they were parked
     std::vector<std::pair<uint64_t, std::size_t>> _reserved; // template id, copies kept
-    bool _trimmedSinceRelease = false; // copies destroyed since the heap was last handed back
+    std::size_t _trimmedSinceRelease = 0; // copies destroyed since the heap was last handed back
     Ref<GameObject> _holder;
     std::string _holderName;
 };
 
 template <typename T> class ObjectPool : public ObjectPoolBase {
 public:
-    explicit ObjectPool(Engine&) : ObjectPoolBase("Object Pool") {}
+    explicit ObjectPool(Engine& engine) : ObjectPoolBase(engine, "Object Pool") {}
 
     // The pool of the current engine.
     static ObjectPool& Current() { return Engine::Current().Service<ObjectPool<T>>(); }

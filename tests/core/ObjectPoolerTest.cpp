@@ -8,8 +8,10 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/ObjectPool.h"
 #include "engine/scene/Time.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -308,6 +310,54 @@ TEST_F(Pooling, AnObjectReturnsAfterItsDurationEachTimeItIsTaken) {
         EXPECT_EQ(spark->adds, take);
         EXPECT_EQ(pooler->QueuedCount<Spark>(), 1u);
     }
+}
+
+// A pool a fight grew gives back what then waits unused, as the fighters'
+// pools do: down to its initCount, a few a frame, never a copy in play; the
+// copies in steady use stay.
+TEST_F(Pooling, CopiesQueuedUnusedForTheIdleTimeAreDestroyedDownToTheInitCount) {
+    MakePooler(kSparkAndFlier)->Initialize();
+    run.Step();
+    std::vector<Spark*> fight;
+    for (int i = 0; i < 40; ++i)
+        fight.push_back(ObjectPooler::Get<Spark>());
+    // Queued by two returns and taken again once: in play, yet still listed.
+    Spark* twice = fight.back();
+    fight.pop_back();
+    ObjectPooler::Add<Spark>(twice);
+    ObjectPooler::Add<Spark>(twice);
+    twice->GetGameObject().SetActive(true); // back in play by a way of its own
+    for (Spark* spark : fight)
+        ObjectPooler::Add<Spark>(spark);
+    run.Step();
+    ASSERT_EQ(pooler->QueuedCount<Spark>(), 41u);
+    const std::size_t objects = run.GetEngine().ObjectCount();
+
+    std::size_t mostGoneInAFrame = 0;
+    const int frames = static_cast<int>((engine::ObjectPoolBase::kIdleSeconds + 1) * 60);
+    for (int frame = 0; frame < frames; ++frame) {
+        const std::size_t before = run.GetEngine().ObjectCount();
+        run.Step();
+        mostGoneInAFrame =
+            std::max(mostGoneInAFrame, before - std::min(before, run.GetEngine().ObjectCount()));
+    }
+    EXPECT_FALSE(twice->GetGameObject().IsDestroying());
+    EXPECT_TRUE(twice->GetGameObject().ActiveSelf());
+    EXPECT_EQ(pooler->QueuedCount<Spark>(), 2u); // the initCount
+    // 37 sparks went (the one in play stays, its entries dropped), a few a frame.
+    EXPECT_EQ(run.GetEngine().ObjectCount(), objects - 37);
+    EXPECT_LE(mostGoneInAFrame, engine::ObjectPoolBase::kTrimmedPerCall);
+
+    // A copy that goes out and back every frame is never idle, however long.
+    Spark* steady = ObjectPooler::Get<Spark>();
+    for (int frame = 0; frame < frames; ++frame) {
+        ObjectPooler::Add<Spark>(steady);
+        run.Step();
+        steady = ObjectPooler::Get<Spark>();
+    }
+    EXPECT_FALSE(steady->GetGameObject().IsDestroying());
+    EXPECT_EQ(pooler->QueuedCount<Spark>(), 1u);
+    EXPECT_EQ(run.GetEngine().ObjectCount(), objects - 37);
 }
 
 TEST_F(Pooling, ATimedReturnWaitsItsGameTimeAndFindsThePoolerOnlyThen) {

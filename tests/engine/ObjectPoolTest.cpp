@@ -251,8 +251,8 @@ TEST_F(ObjectPools, CopiesLeftUnusedForAWhileAreDestroyedButThoseInUseAndTheRese
             std::max(mostGoneInAFrame, before - std::min(before, run.GetEngine().ObjectCount()));
     }
     EXPECT_EQ(pool.ParkedCount(original), 1u);
-    // A few copies a call (a take and a return a frame), each with its
-    // child: a large pool drains over some frames, not in one stop.
+    // A few copies a frame, each with its child: a large pool drains over
+    // some frames, not in one stop.
     EXPECT_LE(mostGoneInAFrame, 2 * ObjectPoolBase::kTrimmedPerCall * 2);
     EXPECT_EQ(pool.ParkedCount(other), 2u);
     // 39 copies, each with its child, are gone.
@@ -264,6 +264,31 @@ TEST_F(ObjectPools, CopiesLeftUnusedForAWhileAreDestroyedButThoseInUseAndTheRese
     run.Step();
     EXPECT_EQ(again->starts, 1);
     EXPECT_TRUE(again->GetGameObject().ActiveInHierarchy());
+}
+
+// Nobody takes or returns a copy after the fight: the pool still drains,
+// since it looks for idle copies every frame, and a few a frame.
+TEST_F(ObjectPools, APoolNobodyUsesAnyMoreStillDrainsAFewAFrame) {
+    std::vector<Pooled*> crowd;
+    for (int i = 0; i < 40; ++i)
+        crowd.push_back(pool.Take(original, parent));
+    Pooled* kept = crowd.back();
+    crowd.pop_back();
+    for (Pooled* copy : crowd)
+        pool.Return(*copy);
+    run.Step();
+    const std::size_t objects = run.GetEngine().ObjectCount();
+    std::size_t mostGoneInAFrame = 0;
+    for (int frame = 0; frame < static_cast<int>((ObjectPoolBase::kIdleSeconds + 1) * 60); ++frame) {
+        const std::size_t before = run.GetEngine().ObjectCount();
+        run.Step();
+        mostGoneInAFrame =
+            std::max(mostGoneInAFrame, before - std::min(before, run.GetEngine().ObjectCount()));
+    }
+    EXPECT_EQ(pool.ParkedCount(), 0u);
+    EXPECT_EQ(run.GetEngine().ObjectCount(), objects - 2 * 39); // each with its child
+    EXPECT_LE(mostGoneInAFrame, 2 * ObjectPoolBase::kTrimmedPerCall);
+    EXPECT_TRUE(kept->GetGameObject().ActiveInHierarchy()); // in play the whole time
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/app/HeadlessRunner.h"
 #include "engine/base/Log.h"
+#include "engine/routine/FramePool.h"
 #include "engine/scene/Time.h"
 #include "engine/tween/Tween.h"
 
@@ -36,6 +37,32 @@ TEST_F(RoutineFrames, StartRunsToFirstSuspensionThenOncePerFrame) {
     EXPECT_EQ(events, (std::vector<std::string>{"a@0"}));
     run.Frames(3);
     EXPECT_EQ(events, (std::vector<std::string>{"a@0", "b@1", "c@2"}));
+}
+
+// A crowd's routines leave their frames in the pool; released, the pool
+// holds none, and routines after it take fresh frames and run as before.
+TEST_F(RoutineFrames, FramesReleasedFromThePoolAreTakenAnewAndRoutinesRunOn) {
+    auto body = [](int* steps) -> Routine {
+        ++*steps;
+        co_await NextFrame{};
+        ++*steps;
+    };
+    int steps = 0;
+    auto crowd = [&] {
+        for (int i = 0; i < 50; ++i)
+            host->StartRoutine(body(&steps));
+        run.Frames(2);
+    };
+    crowd();
+    const std::size_t warm = FramePool::HeapBlocks();
+    if (warm == 0)
+        GTEST_SKIP() << "coroutine frames on the plain heap (the sanitizers' build)";
+    crowd(); // warm: every frame comes from the pool
+    EXPECT_EQ(FramePool::HeapBlocks(), warm);
+    FramePool::ReleaseFree();
+    crowd();
+    EXPECT_GE(FramePool::HeapBlocks(), warm + 50);
+    EXPECT_EQ(steps, 3 * 100);
 }
 
 TEST_F(RoutineFrames, TimedWaitOfATenthEndsOnTheSixthFrame) {
