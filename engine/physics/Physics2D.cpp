@@ -316,8 +316,30 @@ private:
         rb._syncedRotation = t.Rotation();
     }
 
+    // The collider's AttachedRigidbody(), asked for before every step. Its
+    // walk up the parents casts every component it meets; the body it found
+    // last, on the collider's own object and still in the world, is still the
+    // answer when no component before it on that object is another body the
+    // walk would stop at (the object's transform never is).
+    static Rigidbody2D* Attachment(const Collider2D& c) {
+        Rigidbody2D* cached = c._attachedTo;
+        GameObject& go = c.GetGameObject();
+        if (!cached || cached->IsDestroying() || &cached->GetGameObject() != &go)
+            return c.AttachedRigidbody();
+        const Component* transform = &go.GetTransform();
+        for (const auto& component : go.Components()) {
+            if (component.get() == cached)
+                return cached;
+            if (component.get() != transform)
+                if (auto* other = dynamic_cast<const Rigidbody2D*>(component.get());
+                    other && !other->IsDestroying())
+                    return c.AttachedRigidbody();
+        }
+        return c.AttachedRigidbody();
+    }
+
     void Sync(Collider2D& c) {
-        Rigidbody2D* rb = c.AttachedRigidbody();
+        Rigidbody2D* rb = Attachment(c);
         Collider2D::WorldBox box = c.GetWorldBox();
         box.halfExtents = {std::max(box.halfExtents.x, kMinHalfExtent),
                            std::max(box.halfExtents.y, kMinHalfExtent)};

@@ -13,10 +13,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const {
-    return _gameObject->GetTransform();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled || dynamic_cast<Transform*>(this))
         return;

@@ -7,6 +7,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Object.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -19,7 +20,9 @@ public:
     ~Component() override;
 
     GameObject& GetGameObject() const { return *_gameObject; }
-    Transform& GetTransform() const;
+    // Inline and held here: asked for on every per-fighter path, it is one
+    // read from the component instead of two.
+    Transform& GetTransform() const { return *_transform; }
 
     // Transforms are always enabled.
     bool Enabled() const { return _enabled; }
@@ -43,9 +46,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // These three note that they do nothing, so that the frame loop passes
+    // the component by from then on (most components have no per-frame step).
+    virtual void FixedUpdate() { _idleSteps |= kIdleFixedUpdate; }
+    virtual void Update() { _idleSteps |= kIdleUpdate; }
+    virtual void LateUpdate() { _idleSteps |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -55,6 +60,7 @@ private:
     friend class RoutineRunner;
 
     GameObject* _gameObject = nullptr;
+    Transform* _transform = nullptr; // its object's, which it keeps for life
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
@@ -64,6 +70,8 @@ private:
     bool _gone = false; // its destroy has begun: no lifecycle call reaches it again
     int _firstRoutine = -1;
     std::size_t _updateIndex = 0; // place in the engine's component list
+    static constexpr std::uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+    std::uint8_t _idleSteps = 0; // the per-frame steps it left to the defaults above
 };
 
 } // namespace engine

@@ -129,16 +129,22 @@ void Engine::Call(Component& c, void (Component::*step)(), const char* name) {
     }
 }
 
-template <typename F> void Engine::EachStarted(const char* name, F step) {
+template <typename F> void Engine::EachStarted(const char* name, std::uint8_t idleBit, F step) {
     // The try sits outside the inner loop so that the common, throw-free pass
     // is a plain loop; a throw is logged and the walk goes on after it.
     const std::size_t n = _components.size();
     Component* current = nullptr;
     for (std::size_t i = 0; i < n; ++i) {
         try {
-            for (; i < n; ++i)
-                if (current = _components[i]; current && current->_live && current->_started)
+            for (; i < n; ++i) {
+                if (_idleSteps[i] & idleBit)
+                    continue;
+                if (current = _components[i]; current && current->_live && current->_started) {
                     step(*current);
+                    // Still readable if the step destroyed it: freed at the frame's end.
+                    _idleSteps[i] |= current->_idleSteps;
+                }
+            }
         } catch (...) {
             LogThrow(*current, name); // its memory stays until the frame's end
         }
@@ -177,7 +183,7 @@ void Engine::Step(float unscaledDelta) {
     c.fixedAccumulator += c.deltaTime;
     while (c.fixedDeltaTime > 0 && c.fixedAccumulator >= c.fixedDeltaTime) {
         c.fixedAccumulator -= c.fixedDeltaTime;
-        EachStarted("FixedUpdate", [](Component& comp) { comp.FixedUpdate(); });
+        EachStarted("FixedUpdate", Component::kIdleFixedUpdate, [](Component& comp) { comp.FixedUpdate(); });
         RunHooks(FramePhase::Physics);
     }
 
@@ -195,7 +201,7 @@ void Engine::Step(float unscaledDelta) {
         }
     }
     _startScratch.clear();
-    EachStarted("Update", [](Component& comp) { comp.Update(); });
+    EachStarted("Update", Component::kIdleUpdate, [](Component& comp) { comp.Update(); });
 
     // 5. routines, then async continuations
     _routines.ResumeAll(c.deltaTime, c.unscaledDeltaTime);
@@ -205,7 +211,7 @@ void Engine::Step(float unscaledDelta) {
     RunHooks(FramePhase::Tweens);
 
     // 7. late updates
-    EachStarted("LateUpdate", [](Component& comp) { comp.LateUpdate(); });
+    EachStarted("LateUpdate", Component::kIdleLateUpdate, [](Component& comp) { comp.LateUpdate(); });
 
     // 8. deferred destroys, and freeing what was destroyed during the frame
     busy.reset();
@@ -259,6 +265,7 @@ void Engine::ComponentAdded(Component& c) {
     if (&c != c._gameObject->_transform) {
         c._updateIndex = _components.size();
         _components.push_back(&c);
+        _idleSteps.push_back(c._idleSteps);
     }
     if (!_batches.empty()) {
         c._awakeQueued = true;
@@ -529,9 +536,16 @@ void Engine::Compact() {
         return;
     _needsCompaction = false;
     _graveyard.clear();
-    std::erase(_components, nullptr);
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < _components.size(); ++i)
-        _components[i]->_updateIndex = i;
+        if (Component* c = _components[i]) {
+            c->_updateIndex = kept;
+            _components[kept] = c;
+            _idleSteps[kept] = _idleSteps[i];
+            ++kept;
+        }
+    _components.resize(kept);
+    _idleSteps.resize(kept);
     // Delete dead objects; their Refs read as empty from here on.
     auto deadLease = _deadLists.Take();
     std::vector<std::unique_ptr<GameObject>>& dead = *deadLease;

@@ -191,7 +191,7 @@ private:
     // Runs one lifecycle call of c; a throw is logged and skipped.
     void Call(Component& c, void (Component::*step)(), const char* name);
     // Runs step on every started, live component of the per-frame list, in order.
-    template <typename F> void EachStarted(const char* name, F step);
+    template <typename F> void EachStarted(const char* name, std::uint8_t idleBit, F step);
     void LogThrow(Component& c, const char* name);
     void RunHooks(FramePhase phase);
     void AwakeAndEnable(Component& c);
@@ -208,6 +208,9 @@ private:
     bool _releaseHeap = false; // free memory goes back to the system once the dead are freed
     int _busy = 0;
     std::vector<Component*> _components; // every live component, in creation order (null when gone)
+    // Beside each of _components, its _idleSteps as last seen: read from
+    // this dense list, a component without the step costs no visit to it.
+    std::vector<std::uint8_t> _idleSteps;
     std::vector<Ref<Component>> _pendingStarts;
     std::vector<Ref<Component>> _startScratch;
     std::vector<Ref<Object>> _pendingDestroys;

@@ -56,6 +56,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._gameObject = this;
+    c._transform = _transform;
     c.SetName(_name);
     _components.push_back(std::move(component));
     Engine::Current().ComponentAdded(c);

@@ -30,11 +30,16 @@ bool FighterGrid::Fresh() const {
     return _built && _moves == engine::Transform::WatchedMoves() && _setChanges == UnitSetChanges::Count();
 }
 
-std::optional<Unit*> FighterGrid::Nearest(Faction own, engine::Vector3 position) {
+std::optional<Unit*> FighterGrid::Nearest(Faction own, engine::Vector3 position, Memo* memo) {
     if (!Fresh())
         Build();
     if (_unbounded || !Finite(position))
         return std::nullopt;
+    // Being destroyed is the one change a grid does not see; a fighter that
+    // lost to this one was passed over for good.
+    if (memo && memo->build == _builds && memo->own == own && memo->position == position &&
+        (!memo->nearest || !(memo->nearest->IsDestroying() || memo->nearest->GetGameObject().IsDestroying())))
+        return memo->nearest;
     Best best;
     Unit* nearest = nullptr;
     float nearestDistance = 0;
@@ -49,6 +54,8 @@ std::optional<Unit*> FighterGrid::Nearest(Faction own, engine::Vector3 position)
             nearestDistance = best.distance;
         }
     }
+    if (memo)
+        *memo = {_builds, own, position, nearest};
     return nearest;
 }
 
@@ -158,12 +165,16 @@ void FighterGrid::Search(const Side& side, engine::Vector3 position, Best& best)
                               static_cast<std::size_t>(column);
         for (std::uint32_t i = side.cells[c]; i < side.cells[c + 1]; ++i) {
             const Entry& e = side.entries[i];
+            const float distance = engine::Vector3::Distance(position, e.position);
+            if (best.unit &&
+                !(distance < best.distance || (distance == best.distance && e.order < best.order)))
+                continue;
+            // Asked of the few that would win only: reading each fighter's
+            // flags costs more than all the distances of a crowded cell.
             const Unit* unit = e.unit;
             if (unit->IsDestroying() || unit->GetGameObject().IsDestroying())
                 continue;
-            const float distance = engine::Vector3::Distance(position, e.position);
-            if (!best.unit || distance < best.distance || (distance == best.distance && e.order < best.order))
-                best = {e.unit, distance, e.order};
+            best = {e.unit, distance, e.order};
         }
     };
     for (int ring = 0; ring <= lastRing; ++ring) {

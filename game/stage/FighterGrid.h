@@ -19,10 +19,19 @@ class Unit;
 
 class FighterGrid {
 public:
+    // A caller's last answer: asked again from the same place of the same
+    // grid (a frame without a physics step, or a second question in a
+    // frame), the answer stands unless its fighter is being destroyed since.
+    struct Memo {
+        std::uint64_t build = 0; // 0: nothing kept
+        Faction own{};
+        engine::Vector3 position;
+        Unit* nearest = nullptr;
+    };
     // The nearest fighter of another side than own, seen from position;
     // null when there is none. Empty when a position is not finite, where
     // nearness has no order: the caller walks the registry then.
-    std::optional<Unit*> Nearest(Faction own, engine::Vector3 position);
+    std::optional<Unit*> Nearest(Faction own, engine::Vector3 position, Memo* memo = nullptr);
     // Times the grid was built; for benchmarks and tests.
     std::uint64_t Builds() const { return _builds; }
 

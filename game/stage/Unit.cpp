@@ -298,7 +298,7 @@ void Unit::CheckTarget() {
 
 Unit* Unit::ClosestEnemy() const {
     const Faction own = _config ? _config->Faction() : static_cast<Faction>(0);
-    if (std::optional<Unit*> nearest = Grid.Nearest(own, CurrentPosition()))
+    if (std::optional<Unit*> nearest = Grid.Nearest(own, CurrentPosition(), &_nearestMemo))
         return *nearest;
     return ClosestEnemyByScan();
 }

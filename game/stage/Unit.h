@@ -132,6 +132,7 @@ private:
     bool _hidden = false;
     Gameplay::HealthBarLook* _healthBarLook = nullptr;
     mutable engine::Collider2D* _collider = nullptr;
+    mutable FighterGrid::Memo _nearestMemo;  // ClosestEnemy's last answer
     Faction _side = static_cast<Faction>(0); // the registry's key, from the record
     bool _registered = false;
     // The world position as read when Transform::WatchedMoves() was _positionMoves.

@@ -61,6 +61,65 @@ TEST(FrameOrder, FixedStepsFollowAccumulatedGameTime) {
     EXPECT_EQ(steps, 10);
 }
 
+// Components with some of the per-frame steps: the frame loop passes by the
+// steps a component leaves to Component's defaults, and must still reach
+// every step it does have, frame after frame.
+struct Counts {
+    int fixed = 0, update = 0, late = 0;
+};
+struct LateOnly : Component {
+    Counts* counts = nullptr;
+    void LateUpdate() override { ++counts->late; }
+};
+struct FixedOnly : Component {
+    Counts* counts = nullptr;
+    void FixedUpdate() override { ++counts->fixed; }
+};
+// Its Update adds to the one it inherits: both run every frame.
+struct UpdateChain : LateOnly {
+    void Update() override { ++counts->update; }
+    void LateUpdate() override {
+        LateOnly::LateUpdate();
+        ++counts->late;
+    }
+};
+struct None : Component {};
+
+TEST(FrameOrder, EveryStepAComponentHasRunsEachFrameAndOnlyThose) {
+    HeadlessRunner run(1, 0.02f); // one fixed step per frame
+    Counts lateOnly, fixedOnly, chain;
+    GameObject* go = GameObject::Create("steps");
+    go->AddComponent<None>();
+    go->AddComponent<LateOnly>()->counts = &lateOnly;
+    go->AddComponent<FixedOnly>()->counts = &fixedOnly;
+    go->AddComponent<UpdateChain>()->counts = &chain;
+    run.Frames(5);
+    // A component disabled and enabled again, or added later, keeps its steps.
+    go->GetComponent<FixedOnly>()->SetEnabled(false);
+    run.Step();
+    go->GetComponent<FixedOnly>()->SetEnabled(true);
+    Counts added;
+    go->AddComponent<LateOnly>()->counts = &added;
+    run.Frames(4);
+    struct Case {
+        const char* what;
+        const Counts& counts;
+        Counts expected;
+    } cases[] = {
+        // The first frame starts the components after its fixed step.
+        {"late only", lateOnly, {0, 0, 10}},
+        {"fixed only", fixedOnly, {8, 0, 0}},
+        {"update and an inherited late update", chain, {0, 10, 20}},
+        {"added later", added, {0, 0, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.counts.fixed, c.expected.fixed);
+        EXPECT_EQ(c.counts.update, c.expected.update);
+        EXPECT_EQ(c.counts.late, c.expected.late);
+    }
+}
+
 Task<int> Delayed(float seconds) {
     co_await Delay{seconds};
     co_return 7;
