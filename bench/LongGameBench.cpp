@@ -95,8 +95,13 @@ void BM_LongGame(benchmark::State& state) {
                 const auto t0 = std::chrono::steady_clock::now();
                 bot.Tick();
                 run.Step();
-                frames.push_back(
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                const auto t1 = std::chrono::steady_clock::now();
+                frames.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                // A frame a player would notice, with its steady-clock time,
+                // to find it in a profile recorded with -k CLOCK_MONOTONIC.
+                if (frames.back() > 33)
+                    std::printf("frame %d of minute %d: %.1f ms, ending at %.6f s\n", frame, minute,
+                                frames.back(), std::chrono::duration<double>(t1.time_since_epoch()).count());
             }
             const std::size_t fighters =
                 Unit::Units.Count(Faction::Player) + Unit::Units.Count(Faction::Enemy);

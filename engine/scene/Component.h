@@ -48,6 +48,7 @@ protected:
     virtual void Start() {}
     // These three note that they do nothing, so that the frame loop passes
     // the component by from then on (most components have no per-frame step).
+    // An override must not call them: its component would be passed by too.
     virtual void FixedUpdate() { _idleSteps |= kIdleFixedUpdate; }
     virtual void Update() { _idleSteps |= kIdleUpdate; }
     virtual void LateUpdate() { _idleSteps |= kIdleLateUpdate; }
